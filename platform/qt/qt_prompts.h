@@ -1,0 +1,24 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/user_prompts.h"
+
+namespace platform {
+
+// Real message boxes. An empty caption stays empty, as the programs ask.
+class QtPrompts final : public UserPrompts {
+ public:
+  explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+
+  void ShowMessage(const std::string& text, const std::string& caption,
+                   MessageIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption,
+                MessageIcon icon) override;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
+}  // namespace platform

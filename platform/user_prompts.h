@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+enum class MessageIcon { None, Error, Warning, Exclamation, Information, Question };
+
+// Every message box and question that a rule of behaviour depends on goes
+// through this seam: the widget layer shows real boxes, tests record and answer.
+// Texts are UTF-8.
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+  // A message with an OK button.
+  virtual void ShowMessage(const std::string& text, const std::string& caption,
+                           MessageIcon icon) = 0;
+  // A question with Yes and No buttons; true for Yes.
+  virtual bool AskYesNo(const std::string& text, const std::string& caption,
+                        MessageIcon icon) = 0;
+};
+
+// The prompt shown when an integer field does not hold an integer.
+inline constexpr const char* kEnterIntegerText = "Введите целое число.";
+
+}  // namespace platform
