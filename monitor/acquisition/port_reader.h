@@ -1,0 +1,57 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "monitor/acquisition/reading_buffer.h"
+#include "platform/user_prompts.h"
+
+namespace platform {
+class SerialPort;
+}
+
+// Owns the pyrometer's serial port, the re-entrant lock, the stop flag, the
+// reader thread and the shared buffer that the thread fills. The user-interface
+// thread takes the lock with an unlimited wait; the reader thread only tries
+// it and meanwhile keeps its readings in a private buffer.
+class PortReader {
+ public:
+  // prompts shows the four set-up failure messages of Open.
+  explicit PortReader(platform::UserPrompts& prompts);
+  ~PortReader();  // asks a running thread to stop and waits for it
+  PortReader(const PortReader&) = delete;
+  PortReader& operator=(const PortReader&) = delete;
+
+  // Copies of the settings, taken at Start.
+  int m_baudRate = 9600;
+  int m_portNumber = 1;
+
+  // Opens and configures port m_portNumber at m_baudRate; on failure shows the
+  // message of the failing step, leaves the port closed and returns false.
+  bool Open();
+  // Clears the stop request and starts the reader thread on the open port.
+  void StartThread();
+  // Sets the stop request; returns at once.
+  void RequestStop();
+  // Waits until the reader thread (if any) has ended.
+  void WaitForThread();
+  bool ThreadRunning() const;
+
+  void Lock();
+  void Unlock();
+  void ClearShared();
+
+  // The shared buffer: only under Lock() while the thread runs.
+  ReadingBuffer& Shared() { return shared_; }
+
+ private:
+  void ThreadProc();
+
+  platform::UserPrompts& prompts_;
+  std::recursive_mutex lock_;
+  std::atomic<bool> stopRequest_{false};
+  std::thread thread_;
+  std::unique_ptr<platform::SerialPort> port_;
+  ReadingBuffer shared_;
+};
