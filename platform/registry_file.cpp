@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -207,33 +208,29 @@ std::optional<RegistryValue> RegistryKey::Query(const std::string& name) const {
 }
 
 bool RegistryKey::SetDword(const std::string& name, uint32_t value) {
-  RegistryValue v;
-  v.type = RegistryType::Dword;
-  v.dword = value;
-  return Set(name, v);
+  return SetValues({{name, RegistryValue{RegistryType::Dword, value, ""}}});
 }
 
 bool RegistryKey::SetString(const std::string& name, const std::string& value) {
-  if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
-  RegistryValue v;
-  v.type = RegistryType::String;
-  v.text = value;
-  return Set(name, v);
+  return SetValues({{name, RegistryValue{RegistryType::String, 0, value}}});
 }
 
-bool RegistryKey::Set(const std::string& name, const RegistryValue& value) {
-  if (name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
+bool RegistryKey::SetValues(const Values& changes) {
+  const std::string lineBreaks("\r\n\0", 3);
+  for (const auto& [name, value] : changes) {
+    if (name.find_first_of(lineBreaks) != std::string::npos ||
+        value.text.find_first_of(lineBreaks) != std::string::npos) {
+      return false;
+    }
+  }
   Values values = values_;
   std::string text;
   if (ReadWholeFile(path_, text) == ReadResult::Ok) values = Parse(keyName_, text);
-  bool found = false;
-  for (auto& entry : values) {
-    if (entry.first == name) {
-      entry.second = value;
-      found = true;
-    }
+  for (const auto& [name, value] : changes) {
+    auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == name; });
+    if (it != values.end()) it->second = value;
+    else values.emplace_back(name, value);
   }
-  if (!found) values.emplace_back(name, value);
   if (!ReplaceFile(path_, Format(keyName_, values))) return false;
   values_ = std::move(values);
   return true;

@@ -51,16 +51,18 @@ class RegistryKey {
   bool SetDword(const std::string& name, uint32_t value);
   bool SetString(const std::string& name, const std::string& value);
 
+  using Values = std::vector<std::pair<std::string, RegistryValue>>;
+  // Stores several values with one replacement of the file: all or none.
+  bool SetValues(const Values& values);
+
   // The file's text for a set of values, and the values of a file's text; a
   // line that does not parse, and lines under another key, are left out.
-  using Values = std::vector<std::pair<std::string, RegistryValue>>;
   static std::string Format(const std::string& keyName, const Values& values);
   static Values Parse(const std::string& keyName, const std::string& text);
 
  private:
   RegistryKey(std::string path, std::string keyName, Values values)
       : path_(std::move(path)), keyName_(std::move(keyName)), values_(std::move(values)) {}
-  bool Set(const std::string& name, const RegistryValue& value);
 
   std::string path_;
   std::string keyName_;

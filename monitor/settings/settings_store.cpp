@@ -105,14 +105,19 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
 }
 
 void WriteSettingsToRegistry(const SettingsRefs& s) {
-  std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
+  std::optional<platform::RegistryKey> key =
+      platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
   if (!key) return;
-  const auto dword = [](int v) { return static_cast<uint32_t>(v); };
-  (void)(key->SetDword("BaudRate", dword(s.baudRate)) &&
-         key->SetDword("PortNumber", dword(s.portNumber)) &&
-         key->SetDword("TimeBetweenSaving", dword(s.timeBetweenSaving)) &&
-         key->SetString("SavingPath", StripSessionFolder(s.savingPath)) &&
-         key->SetDword("MinT", dword(s.minT)) && key->SetDword("MaxT", dword(s.maxT)));
+  const auto dword = [](int v) {
+    return platform::RegistryValue{platform::RegistryType::Dword, static_cast<uint32_t>(v), ""};
+  };
+  // One replacement of the file: a failure leaves the values stored before.
+  key->SetValues({{"BaudRate", dword(s.baudRate)},
+                  {"PortNumber", dword(s.portNumber)},
+                  {"TimeBetweenSaving", dword(s.timeBetweenSaving)},
+                  {"SavingPath", {platform::RegistryType::String, 0, StripSessionFolder(s.savingPath)}},
+                  {"MinT", dword(s.minT)},
+                  {"MaxT", dword(s.maxT)}});
 }
 
 std::string SettingsFileBytes(const SettingsRefs& s) {

@@ -44,8 +44,8 @@ std::string RegistryPath();
 // default.
 void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prompts);
 
-// Writes the six settings, the path without its session subfolder. Stops at the
-// first failing write; failures are silent.
+// Writes the six settings, the path without its session subfolder, all at
+// once; a failure is silent and leaves the stored values as they were.
 void WriteSettingsToRegistry(const SettingsRefs& s);
 
 // Writes startDir + "/conf.cnfg": BaudRate, PortNumber, TimeBetweenSaving, the

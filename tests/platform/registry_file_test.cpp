@@ -89,6 +89,7 @@ TEST(RegistryFile, KeepsWhatAnotherProgramWroteAndRefusesWhatTheLayoutCannotHold
   const std::string before = ReadFileBytes(path);
   EXPECT_FALSE(mine->SetString("SavingPath", "two\nlines"));
   EXPECT_FALSE(mine->SetString("SavingPath", std::string("nul\0byte", 8)));
+  EXPECT_FALSE(mine->SetValues({{"MinT", Dword(1)}, {"SavingPath", Text("a\r")}}));  // all or none
   EXPECT_EQ(ReadFileBytes(path), before);
 }
 

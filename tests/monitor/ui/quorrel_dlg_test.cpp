@@ -23,7 +23,7 @@ class QuorrelDlgTest : public MonitorFixture {
   // Waits until the refresh tick has seen readings (the marker is set) and a
   // few more have come, so that Stop has something to save.
   void WaitForReadings() {
-    ASSERT_TRUE(WaitFor([&] { return !Text(1026).empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return dlg->m_session.m_recorder.m_lastSaved != nullptr; }));
     QTest::qWait(400);
   }
   void ExpectIdleButtons() {
@@ -124,7 +124,7 @@ TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
     EXPECT_FALSE(dlg->m_session.m_recording) << c.path;
     ExpectIdleButtons();
     ASSERT_EQ(prompts.All().size(), 1u) << c.path;
-    const auto& shown = prompts.All()[0];
+    const ScriptedPrompts::Shown shown = prompts.All()[0];
     if (c.createAnswer) {
       EXPECT_TRUE(shown.question);
       EXPECT_EQ(shown.text, "Папка, которую вы задали не существует. Хотите ли вы её создать?");
@@ -218,7 +218,9 @@ TEST_F(QuorrelDlgTest, StoresAreWrittenAtTheirMoments) {
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(Registry().Query("SavingPath")->text, Log());
 
-  // The close box writes both, the edits taken over.
+  // The close box writes both, the edits taken over; conf.cnfg goes to the
+  // folder that was current when the dialog initialised.
+  ASSERT_EQ(::chdir(StartDir().c_str()), 0);
   OpenDialog();
   SetText(1003, dir.Path("typed"));
   EXPECT_EQ(written([&] { dlg->close(); }), std::make_pair(true, true));

@@ -1,5 +1,7 @@
 // Recording sessions end to end: the real main dialog on the simulated
 // pyrometer, saving every second, with the faults a log folder can meet.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
@@ -26,9 +28,16 @@ class RecordingTest : public MonitorFixture {
     OpenDialog();
     dlg->m_settingsDlg.m_timeBetweenSaving = 1;
     SetText(1003, Log());
-    startMs = NowMs();
     Click(1);
     ASSERT_TRUE(dlg->m_session.m_recording);
+    startMs = PortOpenedMs();
+  }
+  // dirinfo is written just before the port opens; frames sent earlier are
+  // discarded with the port's old input.
+  int64_t PortOpenedMs() const {
+    struct stat st {};
+    EXPECT_EQ(::stat(LogFile("dirinfo").c_str(), &st), 0);
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
   }
   void StopSession() {
     stopMs = NowMs();
@@ -52,9 +61,9 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   dlg->m_settingsDlg.m_timeBetweenSaving = 1;
   SetText(1003, Log());
   SetComment("Печь 3\nобразец \"A\"");
-  startMs = NowMs();
   Click(1);
   ASSERT_TRUE(dlg->m_session.m_recording);
+  startMs = PortOpenedMs();
   ASSERT_EQ(prompts.All().size(), 1u);
   EXPECT_EQ(prompts.All()[0].text, "Папка, которую вы задали не существует. Хотите ли вы её создать?");
   EXPECT_EQ(prompts.All()[0].caption, "Quorrel");
