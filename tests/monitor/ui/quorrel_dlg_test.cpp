@@ -143,6 +143,20 @@ TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
   EXPECT_FALSE(Exists(StartDir() + "/dirinfo"));
 }
 
+TEST_F(QuorrelDlgTest, StartStopsAtAFieldThatIsNotANumber) {
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  std::filesystem::remove(RegPath());
+  SetText(1003, Log());
+  SetText(1024, "warm");
+  Click(1);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{platform::kEnterIntegerText});
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  EXPECT_FALSE(Exists(RegPath()));  // stopped before the settings were stored
+  EXPECT_FALSE(Exists(LogFile("dirinfo")));
+  ExpectIdleButtons();
+}
+
 TEST_F(QuorrelDlgTest, PortThatCannotBeOpenedLeavesTheSessionStopped) {
   ScopedEnvVar noPort("QUORREL_COM1", dir.Path("no-such-device"));
   std::filesystem::create_directories(Log());
