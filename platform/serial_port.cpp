@@ -106,6 +106,9 @@ SerialPort::~SerialPort() { Close(); }
 
 void SerialPort::Close() {
   if (fd_ >= 0) {
+    // The exclusive flag belongs to the terminal, not to this descriptor, and
+    // on a pseudo-terminal the terminal outlives our close: give it back.
+    (void)::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;
   }
@@ -120,7 +123,9 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return SerialOpenStep::kOpen;
 
+  bool exclusive = false;
   auto fail = [&](SerialOpenStep step) {
+    if (exclusive) (void)::ioctl(fd, TIOCNXCL);
     ::close(fd);
     return step;
   };
@@ -129,6 +134,7 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   if (!::isatty(fd) || ::tcgetattr(fd, &line) != 0) return fail(SerialOpenStep::kBuildSettings);
   // Exclusive use: further opens of the device fail until we close it.
   if (::ioctl(fd, TIOCEXCL) != 0) return fail(SerialOpenStep::kOpen);
+  exclusive = true;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     return fail(SerialOpenStep::kOpen);
