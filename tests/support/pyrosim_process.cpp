@@ -17,6 +17,8 @@ extern char** environ;
 
 namespace testing_support {
 
+std::string PyrosimPath() { return QUORREL_PYROSIM_PATH; }
+
 PyrosimProcess::PyrosimProcess(const std::vector<std::string>& args) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

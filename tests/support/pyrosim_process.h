@@ -6,6 +6,9 @@
 
 namespace testing_support {
 
+// Where the built pyrosim program is.
+std::string PyrosimPath();
+
 // The pyrosim program, run for the length of a test: starts it with the
 // given arguments and waits for the device path it prints first.
 class PyrosimProcess {
