@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "platform/calendar_time.h"
 
 extern char** environ;
 
@@ -103,6 +107,64 @@ std::vector<SentFrame> ReadPyrosimLog(const std::string& path) {
     frames.push_back(f);
   }
   return frames;
+}
+
+namespace {
+
+std::optional<int64_t> Milliseconds(const platform::SystemTime& t) {
+  try {
+    return platform::ToCalendarTime(t) * 1000 + t.wMilliseconds;
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<int64_t> LogMilliseconds(const std::string& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms) != 7) {
+    return std::nullopt;
+  }
+  return Milliseconds(platform::MakeSystemTime(y, mo, d, h, mi, s, ms));
+}
+
+double Temperature(unsigned raw) { return (static_cast<int>(raw) - 2732) * 0.1; }
+
+// Empty when got[k] matches sent[start + k] for every k.
+std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
+                       size_t start, int maxLagMs) {
+  for (size_t k = 0; k < got.size(); ++k) {
+    const SentFrame& f = sent[start + k];
+    const std::optional<int64_t> stamp = Milliseconds(got[k].time);
+    const std::optional<int64_t> sentAt = LogMilliseconds(f.time);
+    const std::string where = "reading " + std::to_string(k) + " (frame " + f.frame + " sent " + f.time + ")";
+    if (got[k].temperature != Temperature(f.raw)) return where + ": wrong temperature";
+    if (!stamp || !sentAt) return where + ": bad time";
+    // The stamp is taken after the "#" was sent; allow for clock granularity.
+    if (*stamp < *sentAt - 5 || *stamp > *sentAt + maxLagMs) {
+      return where + ": stamped " + std::to_string(*stamp - *sentAt) + " ms after sending";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
+                          int maxLagMs, size_t* first) {
+  if (got.empty()) return "no readings";
+  if (got.size() > sent.size()) return "more readings than frames sent";
+  std::string firstProblem;
+  for (size_t start = 0; start + got.size() <= sent.size(); ++start) {
+    // Align on the first reading, then demand the whole run.
+    if (got[0].temperature != Temperature(sent[start].raw)) continue;
+    std::string problem = MismatchAt(got, sent, start, maxLagMs);
+    if (problem.empty()) {
+      if (first) *first = start;
+      return {};
+    }
+    if (firstProblem.empty()) firstProblem = "aligned at frame " + std::to_string(start) + ", " + problem;
+  }
+  return firstProblem.empty() ? "the first reading matches no frame sent" : firstProblem;
 }
 
 }  // namespace testing_support

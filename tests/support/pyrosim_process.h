@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "logformat/reading.h"
+
 namespace testing_support {
 
 // Where the built pyrosim program is.
@@ -40,5 +42,15 @@ struct SentFrame {
   std::string frame;
 };
 std::vector<SentFrame> ReadPyrosimLog(const std::string& path);
+
+
+// Checks that the readings are one unbroken run of the frames pyrosim sent:
+// same temperatures in the same order, nothing missing or doubled, each
+// stamped at or up to maxLagMs after its "#" was sent. Returns an empty text
+// when they are, else what is wrong; first receives the run's index in sent.
+// Note that closing pyrosim's end discards what the reader has not read yet:
+// stop the reader first, then pyrosim, then read its log.
+std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
+                          int maxLagMs, size_t* first = nullptr);
 
 }  // namespace testing_support

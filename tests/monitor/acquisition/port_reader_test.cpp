@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <thread>
 
 #include "monitor/acquisition/frame_decoder.h"
-#include "platform/calendar_time.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -21,19 +19,8 @@ using namespace std::chrono_literals;
 using testing_support::PyrosimProcess;
 using testing_support::ScopedEnvVar;
 using testing_support::ScriptedPrompts;
-using testing_support::SentFrame;
 using testing_support::TempDir;
 using testing_support::TestPty;
-
-int64_t Milliseconds(const platform::SystemTime& t) {
-  return platform::ToCalendarTime(t) * 1000 + t.wMilliseconds;
-}
-
-platform::SystemTime ParseLogTime(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  EXPECT_EQ(std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms), 7);
-  return platform::MakeSystemTime(y, mo, d, h, mi, s, ms);
-}
 
 double ProcessCpuSeconds() {
   timespec ts{};
@@ -66,22 +53,12 @@ int32_t SharedSize(PortReader& reader) {
   return size;
 }
 
-// The readings must be exactly the last frames pyrosim sent, in order: the
-// frames it sent before the port was opened are gone with the flush, and
-// nothing after that may be lost, doubled or reordered. Each stamp lies at
-// or shortly after the time its "#" was sent.
-void ExpectTailOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent) {
+// The readings must be one unbroken run of the frames pyrosim sent, each
+// stamped when its "#" arrived; frames sent before the port was opened are
+// gone with the flush, those after the reader stopped were never read.
+void ExpectRunOfLog(const std::vector<Reading>& got, const std::string& log) {
   ASSERT_GE(got.size(), 20u) << "too few readings to prove anything";
-  ASSERT_LE(got.size(), sent.size());
-  const size_t first = sent.size() - got.size();
-  for (size_t i = 0; i < got.size(); ++i) {
-    const SentFrame& f = sent[first + i];
-    ASSERT_EQ(got[i].temperature, FrameDecoder::Temperature(f.raw))
-        << "reading " << i << " of " << got.size() << ", frame " << f.frame << " sent " << f.time;
-    const int64_t lag = Milliseconds(got[i].time) - Milliseconds(ParseLogTime(f.time));
-    EXPECT_GE(lag, -5) << f.time;
-    EXPECT_LT(lag, 2000) << f.time;
-  }
+  EXPECT_EQ(testing_support::MatchRunOfLog(got, testing_support::ReadPyrosimLog(log), 2000), "");
 }
 
 class PortReaderTest : public ::testing::Test {
@@ -137,15 +114,12 @@ TEST_F(PortReaderTest, EveryFrameSentArrivesInOrder) {
   reader.StartThread();
   EXPECT_TRUE(reader.ThreadRunning());
   std::this_thread::sleep_for(5s);
-  ASSERT_EQ(sim.Stop(), 0);
-  const size_t sentCount = testing_support::ReadPyrosimLog(dir_.Path("sent")).size();
-  // Wait until the last frames have been handed over.
-  WaitUntil([&] { return static_cast<size_t>(SharedSize(reader)) + 10 >= sentCount; }, 10s);
-  std::this_thread::sleep_for(700ms);
+  // The reader first: closing pyrosim's end drops what is still unread.
   reader.RequestStop();
   reader.WaitForThread();
   EXPECT_FALSE(reader.ThreadRunning());
-  ExpectTailOfLog(SharedReadings(reader), testing_support::ReadPyrosimLog(dir_.Path("sent")));
+  ASSERT_EQ(sim.Stop(), 0);
+  ExpectRunOfLog(SharedReadings(reader), dir_.Path("sent"));
   EXPECT_TRUE(prompts_.All().empty());
 }
 
@@ -168,13 +142,10 @@ TEST_F(PortReaderTest, ReadingsWaitWhileTheLockIsHeldAndFollowInOrder) {
 
   ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > held + 100; }, 10s))
       << "the readings kept back did not follow";
-  ASSERT_EQ(sim.Stop(), 0);
-  const size_t sentCount = testing_support::ReadPyrosimLog(dir_.Path("sent")).size();
-  WaitUntil([&] { return static_cast<size_t>(SharedSize(reader)) + 10 >= sentCount; }, 10s);
-  std::this_thread::sleep_for(700ms);
   reader.RequestStop();
   reader.WaitForThread();
-  ExpectTailOfLog(SharedReadings(reader), testing_support::ReadPyrosimLog(dir_.Path("sent")));
+  ASSERT_EQ(sim.Stop(), 0);
+  ExpectRunOfLog(SharedReadings(reader), dir_.Path("sent"));
 }
 
 TEST_F(PortReaderTest, StopOnASilentLineEndsSoonAndClosesThePort) {
