@@ -29,11 +29,11 @@ platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
                                  BreakDownCache* cache) {
   if (!std::isfinite(offset)) return Failed(0);
   double seconds = std::floor(offset);
-  double milliseconds = std::round((offset - seconds) * 1000.0);
-  if (milliseconds >= 1000.0) {
-    seconds += 1.0;
-    milliseconds = 0.0;
-  }
+  // Truncated, not rounded, as the format has always been read: "10.1" gives
+  // 99 ms. A fraction that is 1 after the subtraction (a tiny negative
+  // offset) stays inside the second.
+  double milliseconds = std::trunc((offset - seconds) * 1000.0);
+  if (milliseconds > 999.0) milliseconds = 999.0;
   const auto ms = static_cast<uint16_t>(milliseconds);
   // -2^63 and 2^63 are exact doubles: inside them the cast is defined.
   constexpr double kLimit = 9223372036854775808.0;

@@ -19,8 +19,7 @@ struct BreakDownCache {
 
 // A reading's local date-time from its file's time base and its offset in
 // seconds: base + floor(offset) broken down into local time, with the
-// fraction as milliseconds rounded to the nearest one (a fraction that
-// rounds to a whole second moves to the next second). An offset that is not
+// fraction as milliseconds truncated toward zero. An offset that is not
 // finite, whole seconds beyond 64 bits, or a time outside what the breakdown
 // accepts give the failed date-time; its milliseconds are 0 when the offset
 // is not finite. Day of week stays 0.

@@ -78,7 +78,7 @@ inline std::vector<LoaderCase> LoaderCases() {
   cases.push_back({"FractionalAndNegativeOffsets",
                    {{"0000", h + "10.1 1\r\n1.5 2\r\n1.001 3\r\n-0.5 4\r\n0.9996 5\r\n"}},
                    End::Complete, "",
-                   {at(19, 100, 1), at(10, 500, 2), at(10, 1, 3), at(8, 500, 4), at(10, 0, 5)},
+                   {at(19, 99, 1), at(10, 500, 2), at(10, 0, 3), at(8, 500, 4), at(9, 999, 5)},
                    "5.3.2006 14:7:9", start});
   cases.push_back({"OnlyTheFirstSpaceSeparates",
                    {{"0000", h + "1234.5\r\n1.5\t1234.5\r\n 1.5 1234.5\r\n2 \t 7\r\n3 abc\r\nx 5\r\n"}},
