@@ -12,22 +12,15 @@
 #include <functional>
 
 #include "platform/user_prompts.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
 
 using testing_support::ScriptedPrompts;
 
 namespace {
 
-int argc = 1;
-char arg0[] = "settings_dlg_test";
-char* argv[] = {arg0, nullptr};
-
 class SettingsDlgTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
-
   ScriptedPrompts prompts;
   CSettingsDlg dlg{prompts};
 

@@ -8,17 +8,14 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
+
+#include "tests/support/qt_application.h"
 #include <string>
 
 namespace {
 
-int argc = 1;
-char arg0[] = "file_name_dlg_test";
-char* argv[] = {arg0, nullptr};
-
 // Runs the dialog; act types into it and ends it.
 std::pair<int, std::string> RunDialog(const std::function<void(CFileNameDlg&)>& act) {
-  if (!QApplication::instance()) new QApplication(argc, argv);
   QWidget owner;
   CFileNameDlg dlg(&owner);
   QTimer::singleShot(0, &dlg, [&] {

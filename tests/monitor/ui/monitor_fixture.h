@@ -15,6 +15,7 @@
 #include "monitor/ui/quorrel_dlg.h"
 #include "platform/registry_file.h"
 #include "tests/support/pyrosim_process.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -26,13 +27,6 @@ namespace testing_support {
 // pyrometer when one runs, every message and question through ScriptedPrompts.
 class MonitorFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char arg0[] = "monitor_test";
-    static char* argv[] = {arg0, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
-
   MonitorFixture() {
     std::filesystem::create_directories(StartDir());
     EXPECT_EQ(::chdir(StartDir().c_str()), 0);
