@@ -52,7 +52,17 @@ platform::SystemTime CurrentSecond() {
 }
 
 Recorder::Recorder(const ReadingBuffer& buffer, const int& timeBetweenSaving, RecorderHost& host)
-    : buffer_(buffer), timeBetweenSaving_(timeBetweenSaving), host_(host) {}
+    : folder_(AT_FDCWD), buffer_(buffer), timeBetweenSaving_(timeBetweenSaving), host_(host) {}
+
+Recorder::~Recorder() {
+  if (folder_ != AT_FDCWD) ::close(folder_);
+}
+
+void Recorder::HoldCurrentFolder() {
+  const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ != AT_FDCWD) ::close(folder_);
+  folder_ = folder >= 0 ? folder : AT_FDCWD;
+}
 
 void Recorder::ArmSaveTimer() {
   host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(timeBetweenSaving_));
@@ -75,9 +85,9 @@ bool Recorder::SaveReadings() {
     name = std::move(*typed);
   }
 
-  // By bare name: the file goes into the folder that Start made current. Once
-  // that folder is removed, creating a file in it fails instead of going elsewhere.
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Relative to the session's log folder, whatever is current now. Once that
+  // folder is removed, creating a file in it fails instead of going elsewhere.
+  const int fd = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   FileCloser closer(fd);
   const bool result = fd >= 0 && WriteNewReadings(fd);
 

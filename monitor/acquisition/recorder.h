@@ -37,6 +37,14 @@ class Recorder {
   // buffer: the shared buffer (the caller holds its lock, or the reader thread
   // has ended); timeBetweenSaving: the interval setting, read at every arming.
   Recorder(const ReadingBuffer& buffer, const int& timeBetweenSaving, RecorderHost& host);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Makes the current folder the session's log folder: data files go there
+  // even when the current folder changes later in the session. Until then
+  // they go into the current folder.
+  void HoldCurrentFolder();
 
   // True when nothing needs reporting: written, nothing to write, or the
   // file-name dialog cancelled. False when the file could not be created or a
@@ -57,6 +65,8 @@ class Recorder {
   // Writes the readings newer than the marker into fd; true when every line got there.
   bool WriteNewReadings(int fd);
 
+  // The session's log folder, held open; AT_FDCWD before the first.
+  int folder_;
   const ReadingBuffer& buffer_;
   const int& timeBetweenSaving_;
   RecorderHost& host_;

@@ -135,6 +135,8 @@ void SessionControl::Start() {
   }
 
   WriteComment();
+  // A folder chosen during the session must not take its data files.
+  m_recorder.HoldCurrentFolder();
   m_recorder.m_periodStart = CurrentSecond();
   reader_.m_baudRate = connection_.m_baudRate;
   reader_.m_portNumber = connection_.m_portNumber;

@@ -210,3 +210,13 @@ TEST(SaveTimerMilliseconds, IntervalToTimerPeriod) {
                                        {-1, INT_MAX}, {INT_MAX, INT_MAX}, {2147483, 2147483000}};
   for (const auto& [seconds, ms] : cases) EXPECT_EQ(SaveTimerMilliseconds(seconds), ms) << seconds;
 }
+
+TEST_F(RecorderTest, NumbersKeepTheirFullStopUnderARussianLocale) {
+  testing_support::ScopedNumericLocale russian("ru_RU.UTF-8");
+  if (!russian.ok()) GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 0), 1.0);
+  SetMarkerToOldest();
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 0, 750), 883.5);
+  EXPECT_TRUE(recorder.SaveReadings());
+  EXPECT_EQ(File("0000"), "7.3.2006 9:5:0\r\n0.75 883.5\r\n");
+}

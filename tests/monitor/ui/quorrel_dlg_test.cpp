@@ -103,6 +103,24 @@ TEST_F(QuorrelDlgTest, StartStopStartContinuesTheNumbering) {
   EXPECT_FALSE(Exists(LogFile("0002")));
 }
 
+TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  std::filesystem::create_directories(dir.Path("other"));
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  SetText(1003, dir.Path("other"));
+  Click(1002);  // makes the other folder current
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
+  Click(1029);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("other")));
+  EXPECT_TRUE(Exists(LogFile("0002")));  // the last save too
+  EXPECT_TRUE(prompts.All().empty());
+}
+
 TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
   WriteFileBytes(dir.Path("plain"), "");
   struct Case {
