@@ -8,22 +8,10 @@
 #include "platform/c_numbers.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/curve_points.h"
+#include "viewer/display/plot_pens.h"
 
 namespace display {
 namespace {
-
-const QPen& GridPen() {
-  static const QPen pen(QColor(0, 0, 0), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-  return pen;
-}
-const QPen& CurvePen() {
-  static const QPen pen(QColor(0, 0, 128), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  return pen;
-}
-const QPen& CursorPen() {
-  static const QPen pen(QColor(0, 128, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  return pen;
-}
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -101,6 +89,18 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
   return StatusText(startText, CursorText(c, t));
 }
 
+// Puts the painter back as it was, also when a paint ends with an error.
+class SavedPainter {
+ public:
+  explicit SavedPainter(QPainter& p) : p_(p) { p_.save(); }
+  ~SavedPainter() { p_.restore(); }
+  SavedPainter(const SavedPainter&) = delete;
+  SavedPainter& operator=(const SavedPainter&) = delete;
+
+ private:
+  QPainter& p_;
+};
+
 }  // namespace
 
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
@@ -109,7 +109,7 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
   times.Update(doc.m_readings);
   PaintResult result;
 
-  p.save();
+  SavedPainter saved(p);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setClipping(false);
   p.fillRect(QRect(0, 0, v.width, v.height), QColor(255, 255, 255));
@@ -146,7 +146,6 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
     }
   }
   result.statusText = DrawCursor(p, doc, times, v, start, cursorDT, plotVisible);
-  p.restore();
   return result;
 }
 
