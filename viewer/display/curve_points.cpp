@@ -8,8 +8,8 @@
 namespace display {
 namespace {
 
-int ColumnOf(const Viewport& v, const SeriesTimes& times, const std::vector<Reading>& readings,
-             size_t i) {
+inline int ColumnOf(const Viewport& v, const SeriesTimes& times,
+                    const std::vector<Reading>& readings, size_t i) {
   return TimeToX(v, times.At(i) - v.viewStart, readings[i].time.wMilliseconds);
 }
 

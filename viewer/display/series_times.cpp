@@ -35,11 +35,7 @@ void SeriesTimes::Update(const std::vector<Reading>& readings) {
   valid_ = true;
 }
 
-platform::CalendarTime SeriesTimes::At(size_t i) const {
-  const platform::CalendarTime t = times_.at(i);
-  if (t == kRejected) throw std::invalid_argument(platform::kImproperArgument);
-  return t;
-}
+void SeriesTimes::ThrowRejected() { throw std::invalid_argument(platform::kImproperArgument); }
 
 // Bisection by whole-second time from lo0 to the last reading. It stops on a
 // reading exactly at the target, or when lo and hi are neighbours, and gives

@@ -25,13 +25,18 @@ class SeriesTimes {
   size_t size() const { return times_.size(); }
 
   // Calendar time of reading i. Throws std::invalid_argument for a rejected one.
-  platform::CalendarTime At(size_t i) const;
+  platform::CalendarTime At(size_t i) const {
+    const platform::CalendarTime t = times_.at(i);
+    if (t == kRejected) ThrowRejected();
+    return t;
+  }
 
   // Bisection for the first reading to draw from a time on: see the .cpp.
   size_t EdgeSearch(platform::CalendarTime target, size_t lo0) const;
 
  private:
   static constexpr platform::CalendarTime kRejected = INT64_MIN;
+  [[noreturn]] static void ThrowRejected();
 
   std::vector<platform::CalendarTime> times_;
   const Reading* data_ = nullptr;

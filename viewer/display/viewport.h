@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "platform/calendar_time.h"
@@ -29,14 +30,28 @@ inline constexpr int kPixelLimit = 1 << 22;
 
 // A double coordinate truncated toward zero, clamped to +-kPixelLimit. Not a
 // number gives kPixelLimit (below the plot), so nothing undefined reaches int.
-int ToPixel(double value);
+inline int ToPixel(double value) {
+  if (std::isnan(value)) return kPixelLimit;
+  if (value >= kPixelLimit) return kPixelLimit;
+  if (value <= -kPixelLimit) return -kPixelLimit;
+  return static_cast<int>(value);
+}
 
 // Column of the moment d whole seconds and ms milliseconds after viewStart:
 // 50 at viewStart, the client width at viewStart + span.
-int TimeToX(const Viewport& v, int64_t d, int ms);
+inline int TimeToX(const Viewport& v, int64_t d, int ms) {
+  const double u = static_cast<double>(d) + ms * 0.001;
+  return ToPixel(u * v.PlotWidth() / static_cast<double>(v.Span()) + kLeftMargin);
+}
 
 // Row of temperature t: the client height at tempLow, 0 at tempHigh. An empty
 // range (tempHigh == tempLow) is taken as one degree upwards from tempLow.
-int TempToY(const Viewport& v, double t);
+inline int TempToY(const Viewport& v, double t) {
+  // Subtracted as doubles: the ints may lie anywhere in their range.
+  double range = static_cast<double>(v.tempHigh) - static_cast<double>(v.tempLow);
+  if (range == 0.0) range = 1.0;
+  const double h = v.height;
+  return ToPixel(h - (t - v.tempLow) * h / range);
+}
 
 }  // namespace display
