@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/c_numbers.h"
-#include "platform/cp1251.h"
 
 namespace display {
 
@@ -27,7 +26,7 @@ std::string CursorText(double c, double temperature) {
 }
 
 std::string StartText(const std::string& headerText) {
-  return "Начало: " + platform::Cp1251ToUtf8(headerText);
+  return "Начало: " + headerText;
 }
 
 std::string StatusText(const std::string& startText, const std::string& cursorText) {

@@ -44,7 +44,7 @@ double CursorTemperature(bool sameReading, double x1, double t1, double x2, doub
 // not reduced to a day, tenths truncated.
 std::string CursorText(double c, double temperature);
 
-// "Начало: " and the first header line of the log (window-1251 bytes).
+// "Начало: " and the first header line of the log (the document keeps it as UTF-8).
 std::string StartText(const std::string& headerText);
 
 // The start text alone, or with two tabs and the cursor text after it (the

@@ -61,6 +61,7 @@ CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, 
     : QWidget(parent),
       doc_(doc),
       prompts_(prompts),
+      mOpenDlg(this, &prompts),
       mScaleDlg(prompts, this),
       core_(doc, mScaleDlg) {
   setObjectName(QStringLiteral("id%1").arg(display::AFX_IDW_PANE_FIRST));
@@ -202,7 +203,13 @@ void CSolvantaView::OnBarReleased() {
 
 void CSolvantaView::OnOpenDir() {
   Command([&] {
-    const bool ok = openDialog_ ? openDialog_(doc_) : false;
+    bool ok = false;
+    if (openDialog_) {
+      ok = openDialog_(doc_);
+    } else {
+      mOpenDlg.m_pDoc = &doc_;
+      ok = mOpenDlg.exec() == QDialog::Accepted;
+    }
     bool repaint = core_.AfterOpenDialog(ok);
     if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
     if (core_.FitRange()) {

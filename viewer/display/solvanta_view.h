@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/user_prompts.h"
+#include "viewer/data/open_fld.h"
 #include "viewer/data/solvanta_doc.h"
 #include "viewer/display/scale_dlg.h"
 #include "viewer/display/scroll_logic.h"
@@ -33,8 +34,9 @@ class CSolvantaView final : public QWidget {
   void SetStatusSink(TextSink sink) { statusSink_ = std::move(sink); }
   // Where the document's title goes (the main frame composes its caption).
   void SetTitleSink(TextSink sink) { titleSink_ = std::move(sink); }
-  // Replaces the log folder dialog (tests, tools).
+  // Replaces the log folder dialog (tests, tools); an empty runner restores it.
   void SetOpenDialog(OpenDialogRunner runner) { openDialog_ = std::move(runner); }
+  COpenFld& OpenDialog() { return mOpenDlg; }
 
   display::ViewCore& Core() { return core_; }
   CScaleDlg& ScaleDialog() { return mScaleDlg; }
@@ -66,6 +68,7 @@ class CSolvantaView final : public QWidget {
 
   CSolvantaDoc& doc_;
   platform::UserPrompts& prompts_;
+  COpenFld mOpenDlg;
   CScaleDlg mScaleDlg;
   display::ViewCore core_;
   PlotClient* client_ = nullptr;

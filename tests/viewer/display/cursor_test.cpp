@@ -40,8 +40,7 @@ TEST(CursorText, KeepsTheDecimalPointUnderARussianLocale) {
 
 TEST(StatusText, StartTextAloneOrWithTwoTabsAndTheCursor) {
   EXPECT_EQ(display::StartText("5.3.2006 14:7:9"), "Начало: 5.3.2006 14:7:9");
-  // A header is window-1251 bytes.
-  EXPECT_EQ(display::StartText("\xc4\xe0"), "Начало: Да");
+  EXPECT_EQ(display::StartText(""), "Начало: ");
   EXPECT_EQ(display::StatusText("Начало: x", ""), "Начало: x");
   EXPECT_EQ(display::StatusText("Начало: x", "Курсор: y"), "Начало: x\t\tКурсор: y");
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
+#include "logformat/logformat.h"
 #include "platform/calendar_time.h"
+#include "platform/dir_listing.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "tests/viewer/display/widget_app.h"
 #include "viewer/display/solvanta_view.h"
@@ -208,4 +213,52 @@ TEST_F(ViewTest, CommandsThatFailAreReportedAndTheViewGoesOn) {
   QApplication::processEvents();
   EXPECT_EQ(prompts.All().size(), 3u);  // the step and its end, each reported
   EXPECT_EQ(view->ScrollBar()->value(), 0);
+}
+
+namespace {
+
+// A log folder as the monitor writes it: "0000" with a header and readings.
+void WriteLog(const std::string& folder, const std::vector<std::pair<double, double>>& readings) {
+  std::filesystem::create_directories(folder);
+  std::string bytes = logformat::HeaderLine(testing_support::kLogStart);
+  bytes += logformat::kLineEnd;
+  for (const auto& [offset, temperature] : readings) {
+    bytes += logformat::ReadingLine(offset, temperature);
+    bytes += logformat::kLineEnd;
+  }
+  testing_support::WriteFileBytes(folder + "/0000", bytes);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
+  testing_support::TempDir temp;
+  testing_support::CurrentDirGuard cwd;
+  WriteLog(temp.Path("run1"), {{0, 612.7}, {1.5, 700}, {600, 1034.9}});
+  ASSERT_TRUE(platform::SetCurrentDirectory(temp.path()));
+  view->SetOpenDialog({});  // the real dialog
+
+  QTimer::singleShot(0, [&] {
+    COpenFld& dlg = view->OpenDialog();
+    ASSERT_TRUE(dlg.isVisible());
+    const auto items = dlg.m_folders->findItems("[run1]", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    dlg.m_folders->setCurrentItem(items.front());
+    dlg.findChild<QPushButton*>("id1")->click();
+  });
+  view->OnOpenDir();
+  ASSERT_EQ(doc.m_readings.size(), 3u);
+  EXPECT_EQ(title, "Solvanta");
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+  Paint();
+  EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9");
+
+  // Cancel keeps the log and still fits the range to it.
+  view->ScaleDialog().mTempHigh = 1;
+  QTimer::singleShot(0, [&] { view->OpenDialog().findChild<QPushButton*>("id2")->click(); });
+  view->OnOpenDir();
+  EXPECT_EQ(doc.m_readings.size(), 3u);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
 }

@@ -117,4 +117,3 @@ BENCHMARK(BM_ConvertWeekOnLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
