@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include "viewer/display/status_line.h"
+
 namespace {
 constexpr int kPadding = 3;
 }
@@ -25,15 +27,8 @@ QSize MessagePane::minimumSizeHint() const { return QSize(0, fontMetrics().heigh
 
 void MessagePane::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(palette().color(QPalette::WindowText));
-  const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
-  const QStringList parts = text_.split(QLatin1Char('\t'));
-  const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-  for (int i = 0; i < parts.size() && i < 3; ++i) {
-    // A third tab and beyond belong to the right-aligned part.
-    const QString part = i == 2 ? parts.mid(2).join(QLatin1Char(' ')) : parts[i];
-    p.drawText(area, aligns[i] | Qt::AlignVCenter | Qt::TextSingleLine, part);
-  }
+  display::DrawStatusLine(p, rect().adjusted(kPadding, 0, -kPadding, 0), text_,
+                          palette().color(QPalette::WindowText));
 }
 
 KeyIndicatorPane::KeyIndicatorPane(const QString& text, QWidget* parent)
