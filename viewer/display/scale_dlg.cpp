@@ -31,12 +31,12 @@ class DigitsOnly final : public QObject {
   }
 };
 
-struct RadioSpec {
+struct RadioLayout {
   const char* text;
   int x, y, w, h;
 };
 
-constexpr RadioSpec kRadios[] = {
+constexpr RadioLayout kRadios[] = {
     {"10 сек", 17, 22, 38, 10}, {"1 Мин", 17, 40, 36, 10},   {"5 Мин", 17, 57, 36, 10},
     {"20 Мин", 18, 73, 40, 10}, {"1 Час", 17, 94, 35, 10},   {"5 Часов", 17, 111, 43, 10},
     {"20 Часов", 18, 131, 47, 10},
@@ -85,7 +85,7 @@ CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent)
 
   // One exclusive group: the buttons share this parent and nothing else.
   for (size_t i = 0; i < radios_.size(); ++i) {
-    const RadioSpec& r = kRadios[i];
+    const RadioLayout& r = kRadios[i];
     auto* button = new QRadioButton(QString::fromUtf8(r.text), this);
     button->setObjectName(Id(display::IDC_SCALE_FIRST + static_cast<int>(i)));
     button->setAutoExclusive(true);

@@ -33,11 +33,23 @@ void EnsureGuiApp() {
   (void)app;
 }
 
+// Under the address sanitizer the program's leak check must pass over
+// fontconfig's cache, which it never frees.
+std::string LeakSuppressions() {
+  static const std::string path = [] {
+    const std::string p = std::filesystem::temp_directory_path() / "solvanta-render-lsan.supp";
+    WriteFileBytes(p, "leak:libfontconfig.so\n");
+    return p;
+  }();
+  return path;
+}
+
 int RunCli(const std::vector<std::string>& args, const char* locale = "C") {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("TZ", kZone);
   env.insert("LC_ALL", locale);
+  env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + LeakSuppressions()));
   process.setProcessEnvironment(env);
   QStringList list;
   for (const auto& a : args) list << QString::fromStdString(a);

@@ -1,4 +1,0 @@
-// Under the address sanitizer: fontconfig keeps a cache it never frees, which
-// the leak checker would report at the end of every test that draws text.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
