@@ -116,6 +116,10 @@ bool Recorder::WriteNewReadings(int fd) {
   } catch (const std::exception&) {
     return false;  // a time stamp the calendar cannot take: kept for the next save
   }
+  // On the disk before the marker moves: after a power cut the readings are
+  // either in this file or still to be written. A file that cannot be synced
+  // counts as not written.
+  if (::fdatasync(fd) != 0) return false;
   m_lastSaved = buffer_.At(0);
   return true;
 }

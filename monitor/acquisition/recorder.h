@@ -30,8 +30,9 @@ class RecorderHost {
 int SaveTimerMilliseconds(int seconds);
 
 // The periodic save: writes the readings newer than the last-saved marker into
-// the next data file of the current folder, one line at a time, each line on
-// disk before the next is formatted.
+// the next data file of the current folder, one line at a time, each line
+// handed to the system before the next is formatted, and the file synced to
+// the disk after its last line.
 class Recorder {
  public:
   // buffer: the shared buffer (the caller holds its lock, or the reader thread

@@ -147,6 +147,25 @@ TEST_F(RecorderTest, WriteThatFailsRepeatsTheReadingsInTheNextFile) {
   EXPECT_EQ(File("0001"), "7.3.2006 9:6:0\r\n-50 2\r\n");
 }
 
+TEST_F(RecorderTest, FileThatCannotBeSyncedCountsAsNotWritten) {
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 0), 1.0);
+  SetMarkerToOldest();
+  const Reading* marker = recorder.m_lastSaved;
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
+  // Every line is written, but the device cannot be synced.
+  ASSERT_EQ(symlink("/dev/null", (log + "/0000").c_str()), 0);
+  clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 0));
+  EXPECT_FALSE(recorder.SaveReadings());
+  EXPECT_EQ(recorder.m_lastSaved, marker);
+  EXPECT_EQ(recorder.m_fileNumber, 1);
+  EXPECT_EQ(recorder.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
+
+  clock.Set(MakeSystemTime(2006, 3, 7, 9, 7, 0));
+  EXPECT_TRUE(recorder.SaveReadings());
+  EXPECT_EQ(File("0001"), "7.3.2006 9:6:0\r\n-50 2\r\n");
+  EXPECT_EQ(recorder.m_lastSaved, buffer.At(0));
+}
+
 TEST_F(RecorderTest, RemovedFolderGetsNothingAndEverySaveFails) {
   Push(MakeSystemTime(2006, 3, 7, 9, 5, 0), 1.0);
   SetMarkerToOldest();
