@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUORREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-20}"
-targets="${QUORREL_FUZZ_TARGETS:-frame_decoder header_line data_line dirinfo}"
+targets="${QUORREL_FUZZ_TARGETS:-frame_decoder header_line data_line dirinfo registry_file}"
 
 case "$seconds" in
   ''|*[!0-9]*) echo "usage: $0 [seconds per target]" >&2; exit 2 ;;
