@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, test and run the
-# programs. Run as root; does nothing when everything is there already.
+# programs, and to fuzz them (clang with libFuzzer). Run as root; does
+# nothing when everything is there already.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales tzdata xvfb xauth fonts-dejavu-core
   util-linux
+  clang libclang-rt-14-dev
 )
 
 missing=()
