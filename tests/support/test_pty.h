@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/scoped_env_var.h"
+
 namespace testing_support {
 
 // A silent pseudo-terminal pair: the slave is a serial device for the code
@@ -66,25 +68,5 @@ inline void PointLink(const std::string& link, const std::string& target) {
     throw std::runtime_error("cannot point " + link + " at " + target);
   }
 }
-
-// Sets an environment variable for the scope of a test, then puts it back.
-class ScopedEnvVar {
- public:
-  ScopedEnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old, had_ = true;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvVar() {
-    if (had_) setenv(name_.c_str(), saved_.c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-  ScopedEnvVar(const ScopedEnvVar&) = delete;
-  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
-
- private:
-  std::string name_;
-  std::string saved_;
-  bool had_ = false;
-};
 
 }  // namespace testing_support

@@ -85,9 +85,15 @@ inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
     return file.temperature == frame.temperature && delay >= -5 && delay <= 1500;
   };
 
-  size_t first = 0;
-  while (first < frames.size() && !(frames[first].ms >= startMs && matches(logged[0], frames[first]))) {
-    ++first;
+  // Noisy temperatures repeat within the allowed delay: the run starts at the
+  // frame from which the most readings match.
+  size_t first = frames.size();
+  size_t longest = 0;
+  for (size_t start = 0; start < frames.size(); ++start) {
+    if (frames[start].ms < startMs || !matches(logged[0], frames[start])) continue;
+    size_t n = 0;
+    while (n < logged.size() && start + n < frames.size() && matches(logged[n], frames[start + n])) ++n;
+    if (n > longest) first = start, longest = n;
   }
   ASSERT_LT(first, frames.size()) << "the first saved reading was never sent";
   size_t sentBefore = 0;  // frames of the session before the first saved reading

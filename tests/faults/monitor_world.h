@@ -1,0 +1,144 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "logformat/logformat.h"
+#include "tests/faults/child_process.h"
+#include "tests/monitor/ui/log_check.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/data/log_loader.h"
+
+namespace testing_support {
+
+// The numbered data files of a log folder, in order; a missing number ends them.
+inline std::vector<std::string> DataFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (int n = 0; n <= logformat::kMaxNumberedFile; ++n) {
+    const std::string name = logformat::DataFileName(n);
+    if (!std::filesystem::exists(folder + "/" + name)) break;
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Checks that every numbered file of the folder is empty or made of whole
+// lines in the monitor's format (a header, then "offset temperature" lines),
+// and that the viewer loads, without a message, the readings of the files
+// before the first empty one (where its scan ends). Returns the readings of
+// all the files.
+inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& folder) {
+  static const std::regex header(R"(\d+\.\d+\.\d+ \d+:\d+:\d+)");
+  static const std::regex reading(R"(-?[0-9.]+(e[-+][0-9]+)? -?[0-9.]+)");
+  const std::vector<std::string> names = DataFileNames(folder);
+  size_t shown = 0;
+  bool emptySeen = false;
+  for (const std::string& name : names) {
+    const std::string bytes = ReadFileBytes(folder + "/" + name);
+    emptySeen = emptySeen || bytes.empty();
+    EXPECT_TRUE(bytes.empty() || bytes.ends_with("\r\n")) << name << " ends inside a line";
+    size_t pos = 0;
+    for (bool first = true; pos < bytes.size(); first = false) {
+      size_t end = bytes.find("\r\n", pos);
+      if (end == std::string::npos) end = bytes.size();
+      const std::string line = bytes.substr(pos, end - pos);
+      EXPECT_TRUE(std::regex_match(line, first ? header : reading)) << name << ": \"" << line << "\"";
+      if (!first && !emptySeen) ++shown;
+      pos = end + 2;
+    }
+  }
+
+  CurrentDirGuard cwd;
+  const std::filesystem::path path(folder);
+  EXPECT_EQ(::chdir(path.parent_path().c_str()), 0);
+  CSolvantaDoc doc;
+  ScriptedPrompts prompts;
+  const viewer::LoadResult result = viewer::LoadLogFolder(path.filename(), doc, prompts);
+  EXPECT_EQ(result.outcome, viewer::LoadResult::Outcome::Complete);
+  EXPECT_EQ(doc.m_readings.size(), shown);
+  EXPECT_TRUE(prompts.All().empty());
+  return ReadDataFiles(folder, names);
+}
+
+// Checks that the readings are one unbroken run of the frames pyrosim sent,
+// each once and in order, and returns the index of the first in sent. The
+// noisy temperatures repeat, so the run starts at the frame from which the
+// most readings match.
+inline size_t ExpectRunOfSentFrames(const std::vector<LoggedReading>& logged,
+                                    const std::vector<SentFrame>& sent) {
+  std::vector<LoggedReading> frames;
+  for (const SentFrame& f : sent) {
+    frames.push_back({*SentMilliseconds(f), logformat::FormatG6((static_cast<double>(f.raw) - 2732) * 0.1)});
+  }
+  const auto matches = [](const LoggedReading& file, const LoggedReading& frame) {
+    const int64_t delay = file.ms - frame.ms;
+    return file.temperature == frame.temperature && delay >= -5 && delay <= 1500;
+  };
+  const auto runFrom = [&](size_t start) {
+    size_t n = 0;
+    while (n < logged.size() && start + n < frames.size() && matches(logged[n], frames[start + n])) ++n;
+    return n;
+  };
+  if (logged.empty()) return 0;
+  size_t first = frames.size();
+  size_t longest = 0;
+  for (size_t k = 0; k < frames.size(); ++k) {
+    if (!matches(logged[0], frames[k])) continue;
+    if (const size_t n = runFrom(k); n > longest) first = k, longest = n;
+  }
+  EXPECT_LT(first, frames.size()) << "the first saved reading was never sent";
+  if (first < frames.size() && longest < logged.size()) {
+    const size_t i = longest;
+    std::string around;
+    for (size_t k = i > 3 ? i - 3 : 0; k < i + 3 && k < logged.size(); ++k) {
+      around += "\n  reading " + std::to_string(k) + ": " + std::to_string(logged[k].ms) + " " + logged[k].temperature;
+    }
+    for (size_t k = first + (i > 3 ? i - 3 : 0); k < first + i + 3 && k < frames.size(); ++k) {
+      around += "\n  frame " + std::to_string(k) + ": " + std::to_string(frames[k].ms) + " " + frames[k].temperature;
+    }
+    ADD_FAILURE() << "reading " << i << " is not frame " << first + i << around;
+  }
+  return first;
+}
+
+// A monitor started in a child process: its registry file, start folder and
+// log folder under root, with COM1 on device and a one-second save interval.
+struct MonitorWorld {
+  explicit MonitorWorld(const std::string& root) : root(root) {
+    std::filesystem::create_directories(root + "/config/Quorrel");
+    std::filesystem::create_directories(root + "/start");
+    std::filesystem::create_directories(Log());
+    std::filesystem::create_directory(root + "/runtime");
+    std::filesystem::permissions(root + "/runtime", std::filesystem::perms::owner_all);
+    WriteFileBytes(root + "/config/Quorrel/Quorrel.reg",
+                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n"
+                   "\"BaudRate\"=dword:00002580\n\"PortNumber\"=dword:00000001\n"
+                   "\"TimeBetweenSaving\"=dword:00000001\n\"SavingPath\"=\"" + Log() + "\"\n\n");
+  }
+  std::string Log() const { return root + "/log"; }
+  std::vector<std::pair<std::string, std::string>> Environment(const std::string& device) const {
+    return {{"XDG_CONFIG_HOME", root + "/config"},
+            {"XDG_RUNTIME_DIR", root + "/runtime"},
+            {"HOME", root},
+            {"QUORREL_COM1", device},
+            {"QT_QPA_PLATFORM", "offscreen"}};
+  }
+  // The program with Start pressed at once.
+  // prefix: a command that runs it (as another user); ignored: signals it starts with ignored.
+  std::unique_ptr<ChildProcess> Run(const std::string& device, std::vector<std::string> prefix = {},
+                                    const std::vector<int>& ignored = {}) const {
+    prefix.push_back(QUORREL_AUTOSTART_PATH);
+    return std::make_unique<ChildProcess>(prefix, root + "/start", Environment(device), root + "/output",
+                                          ignored);
+  }
+
+  std::string root;
+};
+
+}  // namespace testing_support
