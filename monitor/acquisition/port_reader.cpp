@@ -1,5 +1,7 @@
 #include "monitor/acquisition/port_reader.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <system_error>
 
@@ -106,6 +108,8 @@ void PortReader::ClearShared() {
 }
 
 void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
+  // Named for tools that list a process's threads (top -H, /proc/<pid>/task).
+  pthread_setname_np(pthread_self(), "port reader");
   ReadingBuffer pending;  // readings not yet handed over
   FrameDecoder decoder;
   LineRecovery recovery(*port);
