@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logformat/logformat.h"
@@ -28,14 +28,47 @@ inline std::vector<std::string> DataFileNames(const std::string& folder) {
   return names;
 }
 
+// Matches the pattern, where '9' stands for one or more digits and every
+// other character for itself.
+inline bool MatchesDigitsPattern(std::string_view text, std::string_view pattern) {
+  size_t i = 0;
+  for (char p : pattern) {
+    if (p == '9') {
+      const size_t start = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      if (i == start) return false;
+    } else if (i >= text.size() || text[i++] != p) {
+      return false;
+    }
+  }
+  return i == text.size();
+}
+
+// A number as the monitor writes it: -?digits[.digits][e(+|-)digits].
+inline bool IsWrittenNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  std::string_view mantissa = text.substr(0, text.find('e'));
+  const std::string_view exponent = mantissa.size() < text.size() ? text.substr(mantissa.size() + 1) : "";
+  if (mantissa.size() < text.size() &&
+      !(exponent.size() > 1 && (exponent[0] == '+' || exponent[0] == '-') &&
+        MatchesDigitsPattern(exponent.substr(1), "9"))) {
+    return false;
+  }
+  return MatchesDigitsPattern(mantissa, "9") || MatchesDigitsPattern(mantissa, "9.9");
+}
+
+inline bool IsReadingLine(std::string_view line) {
+  const size_t space = line.find(' ');
+  return space != std::string_view::npos && IsWrittenNumber(line.substr(0, space)) &&
+         IsWrittenNumber(line.substr(space + 1));
+}
+
 // Checks that every numbered file of the folder is empty or made of whole
 // lines in the monitor's format (a header, then "offset temperature" lines),
 // and that the viewer loads, without a message, the readings of the files
 // before the first empty one (where its scan ends). Returns the readings of
 // all the files.
 inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& folder) {
-  static const std::regex header(R"(\d+\.\d+\.\d+ \d+:\d+:\d+)");
-  static const std::regex reading(R"(-?[0-9.]+(e[-+][0-9]+)? -?[0-9.]+)");
   const std::vector<std::string> names = DataFileNames(folder);
   size_t shown = 0;
   bool emptySeen = false;
@@ -48,7 +81,8 @@ inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& fo
       size_t end = bytes.find("\r\n", pos);
       if (end == std::string::npos) end = bytes.size();
       const std::string line = bytes.substr(pos, end - pos);
-      EXPECT_TRUE(std::regex_match(line, first ? header : reading)) << name << ": \"" << line << "\"";
+      EXPECT_TRUE(first ? MatchesDigitsPattern(line, "9.9.9 9:9:9") : IsReadingLine(line))
+          << name << ": \"" << line << "\"";
       if (!first && !emptySeen) ++shown;
       pos = end + 2;
     }
