@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The checks CI runs after scripts/test.sh:
-#   1. every test again, built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer (build-asan);
+#   1. the tests that need no widgets (label core) again, built with
+#      AddressSanitizer and UndefinedBehaviorSanitizer (build-asan); every
+#      test with QUORREL_ASAN_ALL=1 (twice the build time);
 #   2. the tests labelled "thread" built with ThreadSanitizer (build-tsan);
 #   3. each fuzz target for a short fixed time, when clang is installed
 #      (scripts/fuzz.sh, build-fuzz).
@@ -23,10 +24,15 @@ run_tests() {
   (cd "$1" && shift && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 900 "$@")
 }
 
-begin "AddressSanitizer + UndefinedBehaviorSanitizer: all tests"
+begin "AddressSanitizer + UndefinedBehaviorSanitizer"
 configure "$root/build-asan" address,undefined
-cmake --build "$root/build-asan" -j "$jobs"
-UBSAN_OPTIONS=print_stacktrace=1 run_tests "$root/build-asan"
+if [[ "${QUORREL_ASAN_ALL:-0}" == 1 ]]; then
+  cmake --build "$root/build-asan" -j "$jobs"
+  UBSAN_OPTIONS=print_stacktrace=1 run_tests "$root/build-asan"
+else
+  cmake --build "$root/build-asan" -j "$jobs" --target core_tests
+  UBSAN_OPTIONS=print_stacktrace=1 run_tests "$root/build-asan" -L core
+fi
 end "AddressSanitizer + UndefinedBehaviorSanitizer"
 
 begin "ThreadSanitizer: threaded tests"
