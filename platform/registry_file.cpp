@@ -226,10 +226,10 @@ bool RegistryKey::SetValues(const Values& changes) {
   Values values = values_;
   std::string text;
   if (ReadWholeFile(path_, text) == ReadResult::Ok) values = Parse(keyName_, text);
-  for (const auto& [name, value] : changes) {
-    auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == name; });
-    if (it != values.end()) it->second = value;
-    else values.emplace_back(name, value);
+  for (const auto& change : changes) {
+    auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == change.first; });
+    if (it != values.end()) it->second = change.second;
+    else values.push_back(change);
   }
   if (!ReplaceFile(path_, Format(keyName_, values))) return false;
   values_ = std::move(values);
