@@ -1,0 +1,8 @@
+#include "monitor/ui/app_icon.h"
+
+QIcon QuorrelIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/quorrel/quorrel16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/quorrel/quorrel32.png"), QSize(32, 32));
+  return icon;
+}
