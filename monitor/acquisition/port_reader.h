@@ -36,6 +36,7 @@ class PortReader {
   void RequestStop();
   // Waits until the reader thread (if any) has ended.
   void WaitForThread();
+  // True from StartThread until the reader thread has ended.
   bool ThreadRunning() const;
 
   void Lock();
@@ -46,11 +47,13 @@ class PortReader {
   ReadingBuffer& Shared() { return shared_; }
 
  private:
-  void ThreadProc();
+  // The reader thread: owns the open port and closes it when it ends.
+  void ThreadProc(std::unique_ptr<platform::SerialPort> port);
 
   platform::UserPrompts& prompts_;
   std::recursive_mutex lock_;
   std::atomic<bool> stopRequest_{false};
+  std::atomic<bool> running_{false};
   std::thread thread_;
   std::unique_ptr<platform::SerialPort> port_;
   ReadingBuffer shared_;

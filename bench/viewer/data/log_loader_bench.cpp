@@ -1,0 +1,112 @@
+// Loading a week of readings at 10 per second, saved every 300 s: 2016 data
+// files, 6 048 000 lines. The folder is written once per run.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "logformat/logformat.h"
+#include "platform/calendar_time.h"
+#include "platform/dir_listing.h"
+#include "viewer/data/fast_atof.h"
+#include "viewer/data/log_loader.h"
+
+namespace {
+
+constexpr int kFiles = 7 * 24 * 3600 / 300;
+constexpr int kReadingsPerFile = 3000;
+
+class NoPrompts final : public platform::UserPrompts {
+ public:
+  void ShowMessage(const std::string&, const std::string&, platform::MessageIcon) override {}
+  bool AskYesNo(const std::string&, const std::string&, platform::MessageIcon) override {
+    return false;
+  }
+};
+
+class WeekFolder {
+ public:
+  WeekFolder() {
+    setenv("TZ", "Europe/Prague", 1);
+    tzset();
+    std::string folder = (std::filesystem::temp_directory_path() / "quorrel-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = folder;
+    const std::string log = dir_ + "/week";
+    std::filesystem::create_directory(log);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> raw(9000, 14000);
+    std::uniform_int_distribution<int> jitter(0, 20);
+    const platform::CalendarTime start =
+        platform::ToCalendarTime(platform::MakeSystemTime(2006, 3, 20, 8, 0, 0));
+    std::string bytes;
+    for (int f = 0; f < kFiles; ++f) {
+      platform::SystemTime periodStart;
+      platform::BreakDownLocal(start + f * 300, periodStart);
+      bytes = logformat::HeaderLine(periodStart);
+      bytes += logformat::kLineEnd;
+      for (int i = 0; i < kReadingsPerFile; ++i) {
+        const double offset = (i * 100 + jitter(random)) / 1000.0;
+        bytes += logformat::ReadingLine(offset, (raw(random) - 2732) * 0.1);
+        bytes += logformat::kLineEnd;
+      }
+      std::ofstream(log + "/" + logformat::DataFileName(f), std::ios::binary) << bytes;
+      bytes_ += bytes.size();
+    }
+    platform::SetCurrentDirectory(dir_);
+  }
+  ~WeekFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  uint64_t bytes() const { return bytes_; }
+
+ private:
+  std::string dir_;
+  uint64_t bytes_ = 0;
+};
+
+WeekFolder& Week() {
+  static WeekFolder week;
+  return week;
+}
+
+void BM_LoadWeek(benchmark::State& state) {
+  WeekFolder& week = Week();
+  NoPrompts prompts;
+  CSolvantaDoc doc;
+  for (auto _ : state) {
+    viewer::LoadLogFolder("week", doc, prompts);
+    benchmark::DoNotOptimize(doc.m_readings.data());
+  }
+  if (doc.m_readings.size() != static_cast<size_t>(kFiles) * kReadingsPerFile) {
+    state.SkipWithError("wrong number of readings");
+  }
+  state.SetItemsProcessed(state.iterations() * kFiles * kReadingsPerFile);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(week.bytes()));
+}
+BENCHMARK(BM_LoadWeek)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const char* const kNumbers[] = {"299.917", "1042.7", "0.05", "883.5", "-0.5", "1234.57"};
+
+void BM_FastAtof(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* n : kNumbers) benchmark::DoNotOptimize(viewer::FastAtof(n));
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kNumbers));
+}
+BENCHMARK(BM_FastAtof);
+
+void BM_Strtod(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* n : kNumbers) benchmark::DoNotOptimize(std::strtod(n, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kNumbers));
+}
+BENCHMARK(BM_Strtod);
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "logformat/reading.h"
+#include "platform/system_time.h"
+
+// Turns the pyrometer's byte stream into readings. A frame is "#" and eight
+// hexadecimal digits; the first four are the raw value, the temperature is
+// (raw - 2732) * 0.1 degrees Celsius, stamped with the time the "#" arrived.
+// Anything else breaks an open frame; between frames it is skipped. Keeps its
+// state across calls, so a frame survives any silence between its bytes.
+class FrameDecoder {
+ public:
+  // Takes one received byte and the current local time (used only for "#");
+  // returns the reading when the byte completes a frame.
+  std::optional<Reading> Feed(uint8_t byte, const platform::SystemTime& now);
+
+  // Index of the next digit to store, 1 to 8; 0 while no frame is open.
+  int Position() const { return position_; }
+
+  static double Temperature(unsigned raw) { return (static_cast<int>(raw) - 2732) * 0.1; }
+
+ private:
+  int position_ = 0;
+  std::array<uint8_t, 9> digits_{};  // digit values, indexed by position 1 to 8
+  platform::SystemTime stamp_{};
+};

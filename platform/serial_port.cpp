@@ -1,0 +1,198 @@
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+namespace platform {
+namespace {
+
+// Pause after a failed or hung-up read: short enough that a stop request is
+// still seen well within the 500 ms read time-out.
+constexpr long kErrorPauseNs = 100'000'000;
+
+std::optional<speed_t> LineSpeed(int baudRate) {
+  switch (baudRate) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+#ifdef B460800
+    case 460800: return B460800;
+#endif
+#ifdef B500000
+    case 500000: return B500000;
+#endif
+#ifdef B576000
+    case 576000: return B576000;
+#endif
+#ifdef B921600
+    case 921600: return B921600;
+#endif
+#ifdef B1000000
+    case 1000000: return B1000000;
+#endif
+#ifdef B1152000
+    case 1152000: return B1152000;
+#endif
+#ifdef B1500000
+    case 1500000: return B1500000;
+#endif
+#ifdef B2000000
+    case 2000000: return B2000000;
+#endif
+#ifdef B2500000
+    case 2500000: return B2500000;
+#endif
+#ifdef B3000000
+    case 3000000: return B3000000;
+#endif
+#ifdef B3500000
+    case 3500000: return B3500000;
+#endif
+#ifdef B4000000
+    case 4000000: return B4000000;
+#endif
+    default: return std::nullopt;
+  }
+}
+
+int Retry(int (*call)(int, int, const termios*), int fd, int action, const termios* t) {
+  int rc;
+  do rc = call(fd, action, t);
+  while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+void PauseAfterError() {
+  timespec pause{0, kErrorPauseNs};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
+std::string SerialDevicePath(int portNumber) {
+  const std::string variable = "QUORREL_COM" + std::to_string(portNumber);
+  if (const char* device = std::getenv(variable.c_str()); device != nullptr && *device != '\0') {
+    return device;
+  }
+  return "/dev/ttyS" + std::to_string(static_cast<long long>(portNumber) - 1);
+}
+
+bool IsSupportedBaudRate(int baudRate) { return LineSpeed(baudRate).has_value(); }
+
+SerialPort::~SerialPort() { Close(); }
+
+void SerialPort::Close() {
+  if (fd_ >= 0) {
+    // The exclusive flag belongs to the terminal, not to this descriptor, and
+    // on a pseudo-terminal the terminal outlives our close: give it back.
+    (void)::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
+  Close();
+  // Non-blocking only for the open itself, so that a line without carrier
+  // does not hold it up; reads then block up to the time-out.
+  int fd;
+  do fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return SerialOpenStep::kOpen;
+
+  bool exclusive = false;
+  auto fail = [&](SerialOpenStep step) {
+    if (exclusive) (void)::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    return step;
+  };
+
+  termios line{};
+  if (!::isatty(fd) || ::tcgetattr(fd, &line) != 0) return fail(SerialOpenStep::kBuildSettings);
+  // Exclusive use: further opens of the device fail until we close it.
+  if (::ioctl(fd, TIOCEXCL) != 0) return fail(SerialOpenStep::kOpen);
+  exclusive = true;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return fail(SerialOpenStep::kOpen);
+  }
+
+  const std::optional<speed_t> speed = LineSpeed(baudRate);
+  if (!speed) return fail(SerialOpenStep::kBuildSettings);
+  // Raw 8 data bits, no parity, 1 stop bit, no flow control, modem lines ignored.
+  ::cfmakeraw(&line);
+  line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  line.c_cflag |= CS8 | CLOCAL | CREAD;
+  line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  line.c_cc[VMIN] = 1;
+  line.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&line, *speed) != 0 || ::cfsetospeed(&line, *speed) != 0) {
+    return fail(SerialOpenStep::kBuildSettings);
+  }
+
+  // tcsetattr succeeds when any part took effect; read back to be sure the speed did.
+  termios applied{};
+  if (Retry(::tcsetattr, fd, TCSANOW, &line) != 0 || ::tcgetattr(fd, &applied) != 0 ||
+      ::cfgetispeed(&applied) != *speed || ::cfgetospeed(&applied) != *speed) {
+    return fail(SerialOpenStep::kApplySettings);
+  }
+  // DTR and RTS are not used: drop them. Lines without modem control refuse; that is fine.
+  int modemLines = TIOCM_DTR | TIOCM_RTS;
+  (void)::ioctl(fd, TIOCMBIC, &modemLines);
+
+  // A one-byte read returns as soon as a byte is there, or after 500 ms of silence.
+  line.c_cc[VMIN] = 0;
+  line.c_cc[VTIME] = 5;
+  if (Retry(::tcsetattr, fd, TCSANOW, &line) != 0 || ::tcgetattr(fd, &applied) != 0 ||
+      applied.c_cc[VMIN] != 0 || applied.c_cc[VTIME] != 5) {
+    return fail(SerialOpenStep::kSetTimeouts);
+  }
+
+  (void)::tcflush(fd, TCIOFLUSH);
+  fd_ = fd;
+  return SerialOpenStep::kNone;
+}
+
+int SerialPort::ReadByte(uint8_t& byte) {
+  if (fd_ < 0) {
+    PauseAfterError();
+    return 0;
+  }
+  const ssize_t n = ::read(fd_, &byte, 1);
+  if (n == 1) return 1;
+  if (n < 0 && errno == EINTR) return 0;
+  if (n == 0) {
+    // Silence after the time-out, or a line that has hung up (a vanished
+    // USB adapter, the other end of a pseudo-terminal closed), which returns
+    // at once and would otherwise be read again and again.
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
+  }
+  PauseAfterError();
+  return 0;
+}
+
+}  // namespace platform

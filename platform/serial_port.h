@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The device behind port number N: $QUORREL_COM<N> when set and not empty,
+// otherwise /dev/ttyS<N-1>.
+std::string SerialDevicePath(int portNumber);
+
+// Why Open failed, in the order of its steps.
+enum class SerialOpenStep {
+  kNone,           // opened
+  kOpen,           // the device could not be opened for exclusive use
+  kBuildSettings,  // not a terminal, or no such line speed
+  kApplySettings,  // the terminal refused the line settings
+  kSetTimeouts,    // the terminal refused the read time-out
+};
+
+// A receive-only serial line: raw 8N1 at a given speed, no flow control,
+// exclusive use, one-byte reads that give up after 500 ms of silence.
+class SerialPort {
+ public:
+  SerialPort() = default;
+  ~SerialPort();  // closes
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  // Opens and configures the device; on failure the port stays closed and
+  // the failing step is returned. Input received before is discarded.
+  SerialOpenStep Open(const std::string& device, int baudRate);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads at most one byte; returns 1 or 0. A silent line returns 0 after
+  // about 500 ms. A failing or hung-up line also returns 0, after a short
+  // pause, so that a caller polling in a loop does not spin.
+  int ReadByte(uint8_t& byte);
+
+ private:
+  int fd_ = -1;
+};
+
+// True when the speed maps to a line speed of the terminal interface.
+bool IsSupportedBaudRate(int baudRate);
+
+}  // namespace platform

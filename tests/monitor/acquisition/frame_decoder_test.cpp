@@ -1,0 +1,86 @@
+#include "monitor/acquisition/frame_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::MakeSystemTime;
+using platform::SystemTime;
+
+// One step of a byte stream: the bytes, and the clock while they arrive.
+struct Chunk {
+  std::string bytes;
+  int second;  // the clock shows 12:00:<second>
+};
+
+struct Emitted {
+  double temperature;
+  int stampSecond;
+};
+
+struct Case {
+  const char* name;
+  std::vector<Chunk> input;
+  std::vector<Emitted> expected;
+};
+
+SystemTime At(int second) { return MakeSystemTime(2024, 3, 5, 12, 0, second, 250); }
+
+class FrameDecoderCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FrameDecoderCases, DecodesStream) {
+  const Case& c = GetParam();
+  FrameDecoder decoder;
+  std::vector<Reading> out;
+  for (const Chunk& chunk : c.input) {
+    for (char ch : chunk.bytes) {
+      if (auto r = decoder.Feed(static_cast<uint8_t>(ch), At(chunk.second))) out.push_back(*r);
+    }
+  }
+  ASSERT_EQ(out.size(), c.expected.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_DOUBLE_EQ(out[i].temperature, c.expected[i].temperature) << i;
+    EXPECT_EQ(out[i].time, At(c.expected[i].stampSecond)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameDecoderCases,
+    ::testing::Values(
+        // The stamp is the time of the "#", not of the last digit.
+        Case{"Plain", {{"#", 1}, {"2D2A0000", 2}}, {{883.0, 1}}},
+        Case{"LowerCaseAndIgnoredSecondField", {{"#2d2f1234", 0}}, {{883.5, 0}}},
+        Case{"Zero", {{"#0AAC0000", 0}}, {{0.0, 0}}},
+        Case{"RawZero", {{"#00000000", 0}}, {{-273.2, 0}}},
+        Case{"RawMax", {{"#FFFF0000", 0}}, {{6280.3, 0}}},
+        Case{"HashRestartsFrame", {{"#2D2A000", 1}, {"#0AAC0000", 2}}, {{0.0, 2}}},
+        Case{"BlankBreaksFrame", {{"#2D2A 0000", 0}, {"00000000", 1}}, {}},
+        Case{"LetterBreaksFrame", {{"#2D2G00000", 0}, {"#0AAC0000", 3}}, {{0.0, 3}}},
+        Case{"SilenceInsideKeepsStamp", {{"#2D2A00", 1}, {"", 9}, {"00", 9}}, {{883.0, 1}}},
+        Case{"GarbageBetweenFrames",
+             {{"\r\nxZ#2D2A0000\r\n12x\xff#0AAC0000Z", 0}},
+             {{883.0, 0}, {0.0, 0}}},
+        Case{"DigitsWithoutHashIgnored", {{"2D2A00000AAC0000", 0}}, {}},
+        Case{"BackToBack", {{"#2D2A0000#0AAC0000#00000000", 4}}, {{883.0, 4}, {0.0, 4}, {-273.2, 4}}},
+        Case{"NinthDigitStartsNothing", {{"#2D2A00000", 0}, {"AAC0000", 0}}, {{883.0, 0}}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(FrameDecoder, TemperatureIsExactForEveryRawValue) {
+  // The whole raw range converts as (raw - 2732) * 0.1 in double precision.
+  FrameDecoder decoder;
+  static const char kHex[] = "0123456789ABCDEF";
+  for (unsigned raw = 0; raw <= 0xFFFF; ++raw) {
+    std::string frame = "#";
+    for (int shift = 12; shift >= 0; shift -= 4) frame += kHex[(raw >> shift) & 0xF];
+    frame += "0000";
+    std::optional<Reading> r;
+    for (char ch : frame) r = decoder.Feed(static_cast<uint8_t>(ch), At(0));
+    ASSERT_TRUE(r.has_value()) << raw;
+    ASSERT_EQ(r->temperature, (static_cast<int>(raw) - 2732) * 0.1) << raw;
+  }
+}
+
+}  // namespace

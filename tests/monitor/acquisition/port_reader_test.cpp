@@ -1,0 +1,217 @@
+#include "monitor/acquisition/port_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <thread>
+
+#include "monitor/acquisition/frame_decoder.h"
+#include "tests/support/pyrosim_process.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PyrosimProcess;
+using testing_support::ScopedEnvVar;
+using testing_support::ScriptedPrompts;
+using testing_support::TempDir;
+using testing_support::TestPty;
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// Everything in the shared buffer, oldest first.
+std::vector<Reading> SharedReadings(PortReader& reader) {
+  reader.Lock();
+  std::vector<Reading> out;
+  for (int32_t age = reader.Shared().Size() - 1; age >= 0; --age) out.push_back(*reader.Shared().At(age));
+  reader.Unlock();
+  return out;
+}
+
+int32_t SharedSize(PortReader& reader) {
+  reader.Lock();
+  const int32_t size = reader.Shared().Size();
+  reader.Unlock();
+  return size;
+}
+
+// The readings must be one unbroken run of the frames pyrosim sent, each
+// stamped when its "#" arrived; frames sent before the port was opened are
+// gone with the flush, those after the reader stopped were never read.
+void ExpectRunOfLog(const std::vector<Reading>& got, const std::string& log) {
+  ASSERT_GE(got.size(), 20u) << "too few readings to prove anything";
+  EXPECT_EQ(testing_support::MatchRunOfLog(got, testing_support::ReadPyrosimLog(log), 2000), "");
+}
+
+class PortReaderTest : public ::testing::Test {
+ protected:
+  ScriptedPrompts prompts_;
+  TempDir dir_;
+};
+
+TEST_F(PortReaderTest, OpenFailuresShowTheirMessage) {
+  testing_support::WriteFileBytes(dir_.Path("plain"), "");
+  TestPty pty;
+  struct {
+    std::string device;
+    int baud;
+    const char* message;
+  } cases[] = {
+      {dir_.Path("missing"), 9600, "Не удалось открыть порт!"},
+      {dir_.Path("plain"), 9600, "Error! Can't create DCB structure"},
+      {pty.SlavePath(), 12345, "Error! Can't create DCB structure"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvVar com2("QUORREL_COM2", c.device);
+    prompts_.Clear();
+    PortReader reader(prompts_);
+    reader.m_portNumber = 2;
+    reader.m_baudRate = c.baud;
+    EXPECT_FALSE(reader.Open());
+    const auto shown = prompts_.All();
+    ASSERT_EQ(shown.size(), 1u) << c.device;
+    EXPECT_EQ(shown[0].text, c.message);
+    EXPECT_EQ(shown[0].caption, "");
+    EXPECT_EQ(shown[0].icon, platform::MessageIcon::Error);
+    EXPECT_FALSE(shown[0].question);
+  }
+}
+
+TEST_F(PortReaderTest, PortNumberWithoutDeviceFailsToOpen) {
+  ScopedEnvVar com7("QUORREL_COM7", "");
+  PortReader reader(prompts_);
+  reader.m_portNumber = 7;
+  if (access("/dev/ttyS6", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/ttyS6";
+  EXPECT_FALSE(reader.Open());
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Не удалось открыть порт!"});
+}
+
+TEST_F(PortReaderTest, EveryFrameSentArrivesInOrder) {
+  // Stray bytes, broken frames and a long silence inside a frame on the way.
+  PyrosimProcess sim({"--rate", "40", "--garbage", "--broken", "--pause-every", "1.5",
+                      "--pause-for", "2.5", "--seed", "7", "--log", dir_.Path("sent")});
+  ScopedEnvVar com1("QUORREL_COM1", sim.Device());
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  EXPECT_TRUE(reader.ThreadRunning());
+  std::this_thread::sleep_for(5s);
+  // The reader first: closing pyrosim's end drops what is still unread.
+  reader.RequestStop();
+  reader.WaitForThread();
+  EXPECT_FALSE(reader.ThreadRunning());
+  ASSERT_EQ(sim.Stop(), 0);
+  ExpectRunOfLog(SharedReadings(reader), dir_.Path("sent"));
+  EXPECT_TRUE(prompts_.All().empty());
+}
+
+TEST_F(PortReaderTest, ReadingsWaitWhileTheLockIsHeldAndFollowInOrder) {
+  PyrosimProcess sim({"--rate", "50", "--seed", "11", "--log", dir_.Path("sent")});
+  ScopedEnvVar com1("QUORREL_COM1", sim.Device());
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > 0; }, 10s));
+
+  // As a modal message box would: hold the lock, and take it again inside.
+  reader.Lock();
+  const int32_t held = reader.Shared().Size();
+  std::this_thread::sleep_for(3s);
+  reader.Lock();
+  EXPECT_EQ(reader.Shared().Size(), held);  // the reader thread never waited for us
+  reader.Unlock();
+  reader.Unlock();
+
+  ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > held + 100; }, 10s))
+      << "the readings kept back did not follow";
+  reader.RequestStop();
+  reader.WaitForThread();
+  ASSERT_EQ(sim.Stop(), 0);
+  ExpectRunOfLog(SharedReadings(reader), dir_.Path("sent"));
+}
+
+TEST_F(PortReaderTest, StopOnASilentLineEndsSoonAndClosesThePort) {
+  TestPty pty;
+  ScopedEnvVar com1("QUORREL_COM1", pty.SlavePath());
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(pty.SlaveClosed());
+
+  const auto start = std::chrono::steady_clock::now();
+  reader.RequestStop();
+  reader.WaitForThread();
+  // One 500 ms read time-out, with room for a slow machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_FALSE(reader.ThreadRunning());
+  EXPECT_TRUE(pty.SlaveClosed());  // the thread closed the port
+
+  // The next session opens the same device again.
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  pty.Write("#0AAC0000");
+  EXPECT_TRUE(WaitUntil([&] { return SharedSize(reader) == 1; }, 10s));
+  reader.RequestStop();
+  reader.WaitForThread();
+  EXPECT_TRUE(prompts_.All().empty());
+}
+
+TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {
+  PyrosimProcess sim({"--rate", "20", "--unplug-after", "1"});
+  ScopedEnvVar com1("QUORREL_COM1", sim.Device());
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > 0; }, 10s));
+  std::this_thread::sleep_for(1500ms);  // well past the unplug
+
+  const double cpuBefore = ProcessCpuSeconds();
+  std::this_thread::sleep_for(2s);
+  // A thread spinning on the dead line would use most of these two seconds.
+  EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
+  EXPECT_TRUE(reader.ThreadRunning());  // it keeps trying until told to stop
+
+  const auto start = std::chrono::steady_clock::now();
+  reader.RequestStop();
+  reader.WaitForThread();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+TEST_F(PortReaderTest, ClearSharedAndDestructionWithARunningThread) {
+  TestPty pty;
+  ScopedEnvVar com1("QUORREL_COM1", pty.SlavePath());
+  {
+    PortReader reader(prompts_);
+    ASSERT_TRUE(reader.Open());
+    reader.StartThread();
+    pty.Write("#2D2A0000#0AAC0000");
+    ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) == 2; }, 10s));
+    reader.ClearShared();
+    EXPECT_EQ(SharedSize(reader), 0);
+    pty.Write("#00000000");
+    ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) == 1; }, 10s));
+    EXPECT_EQ(SharedReadings(reader)[0].temperature, FrameDecoder::Temperature(0));
+  }  // the destructor stops and waits for the thread
+  EXPECT_TRUE(pty.SlaveClosed());
+}
+
+}  // namespace

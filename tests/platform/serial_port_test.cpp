@@ -1,0 +1,185 @@
+#include "platform/serial_port.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pty.h"
+
+namespace {
+
+using platform::SerialOpenStep;
+using platform::SerialPort;
+using testing_support::ScopedEnvVar;
+using testing_support::TempDir;
+using testing_support::TestPty;
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+TEST(SerialDevicePath, EnvironmentFirstThenTtyS) {
+  {
+    ScopedEnvVar com1("QUORREL_COM1", "/dev/ttyUSB0");
+    ScopedEnvVar com2("QUORREL_COM2", "");
+    EXPECT_EQ(platform::SerialDevicePath(1), "/dev/ttyUSB0");
+    EXPECT_EQ(platform::SerialDevicePath(2), "/dev/ttyS1");  // empty counts as unset
+  }
+  unsetenv("QUORREL_COM1");
+  EXPECT_EQ(platform::SerialDevicePath(1), "/dev/ttyS0");
+  EXPECT_EQ(platform::SerialDevicePath(-2147483647 - 1), "/dev/ttyS-2147483649");
+}
+
+TEST(SerialPort, OpenFailuresNameTheStep) {
+  TempDir dir;
+  testing_support::WriteFileBytes(dir.Path("plain"), "#2D2A0000");
+  TestPty pty;
+  struct {
+    std::string device;
+    int baud;
+    SerialOpenStep step;
+  } cases[] = {
+      {dir.Path("missing"), 9600, SerialOpenStep::kOpen},
+      {dir.path(), 9600, SerialOpenStep::kOpen},  // a folder does not open read-write
+      {dir.Path("plain"), 9600, SerialOpenStep::kBuildSettings},
+      {"/dev/null", 9600, SerialOpenStep::kBuildSettings},
+      {pty.SlavePath(), 12345, SerialOpenStep::kBuildSettings},
+      {pty.SlavePath(), 0, SerialOpenStep::kBuildSettings},
+      {pty.SlavePath(), -9600, SerialOpenStep::kBuildSettings},
+  };
+  for (const auto& c : cases) {
+    SerialPort port;
+    EXPECT_EQ(port.Open(c.device, c.baud), c.step) << c.device << " " << c.baud;
+    EXPECT_FALSE(port.IsOpen());
+  }
+}
+
+TEST(SerialPort, ConfiguresRawEightNOneWithoutFlowControl) {
+  for (int baud : {300, 9600, 115200, 921600}) {
+    TestPty pty;
+    SerialPort port;
+    ASSERT_EQ(port.Open(pty.SlavePath(), baud), SerialOpenStep::kNone) << baud;
+    // Root may open it again despite exclusive use; others check it below.
+    const int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) GTEST_SKIP() << "cannot inspect the line settings as this user";
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    ::close(fd);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY | ICRNL | ISTRIP), 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 0);
+    EXPECT_EQ(t.c_cc[VTIME], 5);
+    speed_t expected = baud == 300 ? B300 : baud == 9600 ? B9600 : baud == 115200 ? B115200 : B921600;
+    EXPECT_EQ(cfgetispeed(&t), expected);
+    EXPECT_EQ(cfgetospeed(&t), expected);
+  }
+}
+
+TEST(SerialPort, DiscardsOldInputAndReadsBytesUnchanged) {
+  TestPty pty;
+  pty.Write("stale");  // waiting before the port is opened
+  SerialPort port;
+  ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);
+  uint8_t byte = 0;
+  EXPECT_EQ(port.ReadByte(byte), 0);  // silence: the stale bytes are gone
+
+  const std::string sent = "#\r\n\x11\x13\xff\x03\x7f";  // no translation, no flow control
+  pty.Write(sent);
+  std::string got;
+  for (int i = 0; i < 40 && got.size() < sent.size(); ++i) {
+    if (port.ReadByte(byte) == 1) got += static_cast<char>(byte);
+  }
+  EXPECT_EQ(got, sent);
+}
+
+TEST(SerialPort, SilentLineReturnsWithinTheTimeOut) {
+  TestPty pty;
+  SerialPort port;
+  ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);
+  uint8_t byte = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.ReadByte(byte), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(SerialPort, HungUpLineDoesNotSpin) {
+  TestPty pty;
+  SerialPort port;
+  ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);
+  pty.CloseMaster();  // the device is gone
+
+  const double cpuBefore = ThreadCpuSeconds();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  int reads = 0;
+  uint8_t byte = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    EXPECT_EQ(port.ReadByte(byte), 0);
+    ++reads;
+  }
+  // A busy loop would burn the whole second; pausing costs next to nothing.
+  EXPECT_LT(ThreadCpuSeconds() - cpuBefore, 0.3) << reads << " reads";
+  // The pause is short, so a reader polling a stop flag still sees it quickly.
+  EXPECT_GE(reads, 3);
+}
+
+TEST(SerialPort, ClosedPortReadsNothing) {
+  SerialPort port;
+  uint8_t byte = 0;
+  EXPECT_EQ(port.ReadByte(byte), 0);
+}
+
+// Opens path as uid 65534 in a child process; returns its errno, 0 on success.
+int OpenAsNobody(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0) {
+      _exit(200);
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    _exit(fd >= 0 ? 0 : (errno < 200 ? errno : 199));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+TEST(SerialPort, ExclusiveUse) {
+  TestPty pty;
+  SerialPort port;
+  if (geteuid() != 0) {
+    ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);
+    SerialPort second;
+    EXPECT_EQ(second.Open(pty.SlavePath(), 9600), SerialOpenStep::kOpen);
+    return;
+  }
+  // Root ignores exclusive use, so an unprivileged process tries the second open.
+  ASSERT_EQ(chmod(pty.SlavePath().c_str(), 0666), 0);
+  const int before = OpenAsNobody(pty.SlavePath());
+  if (before == 200) GTEST_SKIP() << "cannot switch to uid 65534";
+  ASSERT_EQ(before, 0) << "the device should be open to anyone before we take it";
+  // A set-up that fails half-way leaves the device free as well.
+  ASSERT_EQ(port.Open(pty.SlavePath(), 12345), SerialOpenStep::kBuildSettings);
+  ASSERT_EQ(OpenAsNobody(pty.SlavePath()), 0);
+
+  ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);
+  EXPECT_EQ(OpenAsNobody(pty.SlavePath()), EBUSY);
+  port.Close();
+  EXPECT_EQ(OpenAsNobody(pty.SlavePath()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include "viewer/data/open_fld.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "logformat/logformat.h"
+#include "platform/calendar_time.h"
+#include "platform/cp1251.h"
+#include "platform/dir_listing.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::ScriptedPrompts;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "open_fld_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+}
+
+// HOME for the scope of a test: the drive box lists it as a root.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::string& home) {
+    if (const char* old = std::getenv("HOME")) saved_ = old;
+    setenv("HOME", home.c_str(), 1);
+  }
+  ~ScopedHome() { setenv("HOME", saved_.c_str(), 1); }
+
+ private:
+  std::string saved_;
+};
+
+// The monitor's comment box keeps line breaks as CR LF, which reach dirinfo
+// as CR CR LF; the pane shows plain line breaks.
+constexpr const char* kCommentBoxText = "Плавка №1\r\nвторая строка";
+constexpr const char* kComment = "Плавка №1\nвторая строка";
+constexpr const char* kHeader = "5.3.2006 14:7:9\r\n";
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec);
+}
+
+// root/logs holds: a log with a window-1251 comment, a log without comment,
+// a folder without "0000", a log with a bad header and one whose second
+// file's year the calendar rejects. The dialog starts in root/logs.
+class OpenFldTest : public ::testing::Test {
+ protected:
+  OpenFldTest() {
+    namespace fs = std::filesystem;
+    logs_ = dir_.Path("logs");
+    fs::create_directories(logs_ + "/2006-03-05");
+    WriteFileBytes(logs_ + "/2006-03-05/0000", std::string(kHeader) + "0 1234.5\r\n1.5 1240.1\r\n");
+    WriteFileBytes(logs_ + "/2006-03-05/dirinfo",
+                   platform::Utf8ToCp1251(logformat::CommentBytes(kCommentBoxText)));
+    fs::create_directories(logs_ + "/Nocomment");
+    WriteFileBytes(logs_ + "/Nocomment/0000", std::string(kHeader) + "1 1\r\n");
+    fs::create_directories(logs_ + "/empty/inner");
+    WriteFileBytes(logs_ + "/empty/dirinfo", "x");
+    fs::create_directories(logs_ + "/bad");
+    WriteFileBytes(logs_ + "/bad/0000", "05.03.2006 14:7:9\r\n1 1\r\n");
+    fs::create_directories(logs_ + "/old");
+    WriteFileBytes(logs_ + "/old/0000", std::string(kHeader) + "1 1\r\n");
+    WriteFileBytes(logs_ + "/old/0001", "1.1.1969 0:0:0\r\n1 1\r\n");
+    fs::create_directories(dir_.Path("sibling"));
+    platform::SetCurrentDirectory(logs_);
+
+    dlg_.m_pDoc = &doc_;
+    drives_ = dlg_.findChild<QComboBox*>("id1018");
+    folders_ = dlg_.findChild<QListWidget*>("id1014");
+    path_ = dlg_.findChild<QLabel*>("id1016");
+    comment_ = dlg_.findChild<QPlainTextEdit*>("id1000");
+    ok_ = dlg_.findChild<QPushButton*>("id1");
+    cancel_ = dlg_.findChild<QPushButton*>("id2");
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < folders_->count(); ++i) out.push_back(folders_->item(i)->text().toStdString());
+    return out;
+  }
+  void Select(const char* entry) {
+    const auto found = folders_->findItems(QString::fromUtf8(entry), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry;
+    folders_->setCurrentItem(found.front());
+  }
+  std::string Cwd() const { return platform::CurrentDirectory(); }
+
+  struct Application {
+    Application() { EnsureApplication(); }
+  } application_;  // before any widget
+  testing_support::ScopedTimeZone zone_{"Europe/Prague"};
+  testing_support::CurrentDirGuard cwd_;
+  TempDir dir_;
+  ScopedHome home_{dir_.Path("home")};
+  std::string logs_;
+  CSolvantaDoc doc_;
+  ScriptedPrompts prompts_;
+  COpenFld dlg_{nullptr, &prompts_};
+  QComboBox* drives_;
+  QListWidget* folders_;
+  QLabel* path_;
+  QPlainTextEdit* comment_;
+  QPushButton* ok_;
+  QPushButton* cancel_;
+};
+
+TEST_F(OpenFldTest, FirstShowingListsTheCurrentFolder) {
+  for (auto* control : std::initializer_list<QWidget*>{drives_, folders_, path_, comment_, ok_, cancel_}) {
+    ASSERT_NE(control, nullptr);
+  }
+  dlg_.show();
+  EXPECT_EQ(dlg_.windowTitle().toStdString(), "Выбор папки протоколов");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[2006-03-05]", "[bad]", "[empty]",
+                                                  "[Nocomment]", "[old]"}));
+  EXPECT_TRUE(folders_->selectedItems().isEmpty());
+  EXPECT_FALSE(ok_->isEnabled());
+  EXPECT_TRUE(comment_->toPlainText().isEmpty());
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), logs_));
+  EXPECT_EQ(dlg_.m_curFolder, path_->text().toStdString());
+  EXPECT_EQ(drives_->currentText().toStdString(), "[-/-]");
+  EXPECT_EQ(drives_->count(), 2);
+  EXPECT_EQ(drives_->itemText(1).toStdString(), "[-" + dir_.Path("home") + "-]");
+  // Tab order: OK, Cancel, folder list, drive box, comment pane.
+  EXPECT_EQ(ok_->nextInFocusChain(), cancel_);
+  EXPECT_EQ(cancel_->nextInFocusChain(), folders_);
+}
+
+TEST_F(OpenFldTest, SelectionEnablesOkExactlyForALogAndShowsItsComment) {
+  dlg_.show();
+  struct Case {
+    const char* entry;
+    bool ok;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"[2006-03-05]", true, kComment},
+      {"[empty]", false, ""},  // a dirinfo without "0000" is not shown
+      {"[2006-03-05]", true, kComment},
+      {"[..]", false, ""},
+      {"[Nocomment]", true, ""},
+  };
+  for (const Case& c : cases) {
+    Select(c.entry);
+    EXPECT_EQ(ok_->isEnabled(), c.ok) << c.entry;
+    EXPECT_EQ(comment_->toPlainText().toStdString(), c.comment) << c.entry;
+    EXPECT_TRUE(SameFolder(Cwd(), logs_)) << c.entry;
+  }
+  Select("[2006-03-05]");
+  // Text mode reads CR CR LF as CR LF: the comment box's own text again.
+  EXPECT_EQ(dlg_.m_comment, kCommentBoxText);
+}
+
+TEST_F(OpenFldTest, DoubleClickEntersAndLeavesFolders) {
+  dlg_.show();
+  Select("[2006-03-05]");
+  dlg_.OnDblclkFolders();
+  EXPECT_EQ(Entries(), std::vector<std::string>{"[..]"});
+  EXPECT_TRUE(SameFolder(Cwd(), logs_ + "/2006-03-05"));
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), Cwd()));
+  EXPECT_FALSE(ok_->isEnabled());
+  EXPECT_EQ(comment_->toPlainText().toStdString(), kComment);  // the folder just entered
+
+  Select("[..]");
+  dlg_.OnDblclkFolders();
+  Select("[..]");
+  dlg_.OnDblclkFolders();
+  EXPECT_TRUE(SameFolder(Cwd(), dir_.path()));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[logs]", "[sibling]"}));
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), dir_.path()));
+  EXPECT_FALSE(ok_->isEnabled());
+}
+
+TEST_F(OpenFldTest, DriveThatCannotBeEnteredWarnsAndKeepsTheList) {
+  dlg_.show();  // HOME does not exist yet
+  const auto before = Entries();
+  drives_->setCurrentIndex(1);
+  emit drives_->activated(1);
+  const auto shown = prompts_.All();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Не могу сменить диск на " + dir_.Path("home"));
+  EXPECT_EQ(shown[0].caption, "");
+  EXPECT_EQ(shown[0].icon, platform::MessageIcon::Warning);
+  EXPECT_EQ(Entries(), before);
+  EXPECT_TRUE(SameFolder(Cwd(), logs_));
+  EXPECT_FALSE(ok_->isEnabled());
+
+  std::filesystem::create_directories(dir_.Path("home/docs"));
+  emit drives_->activated(1);
+  EXPECT_EQ(prompts_.All().size(), 1u);
+  EXPECT_TRUE(SameFolder(Cwd(), dir_.Path("home")));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[docs]"}));
+  drives_->setCurrentIndex(0);
+  emit drives_->activated(0);
+  EXPECT_EQ(Cwd(), "/");
+  EXPECT_EQ(path_->text().toStdString(), "/");
+  EXPECT_NE(Entries().front(), "[..]");
+}
+
+TEST_F(OpenFldTest, OkLoadsClosesAndReopensInTheParent) {
+  dlg_.show();
+  Select("[2006-03-05]");
+  ok_->click();
+  EXPECT_EQ(dlg_.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg_.isVisible());
+  ASSERT_EQ(doc_.m_readings.size(), 2u);
+  EXPECT_EQ(doc_.m_readings[1].temperature, 1240.1);
+  EXPECT_EQ(doc_.m_headerText, "5.3.2006 14:7:9");
+  EXPECT_TRUE(SameFolder(Cwd(), logs_));
+  EXPECT_TRUE(prompts_.All().empty());
+
+  dlg_.show();
+  EXPECT_EQ(Entries().size(), 6u);
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), logs_));
+  EXPECT_EQ(comment_->toPlainText().toStdString(), kComment);
+  EXPECT_FALSE(ok_->isEnabled());
+}
+
+TEST_F(OpenFldTest, FormatErrorIsShownAndTheDialogStillCloses) {
+  dlg_.show();
+  Select("[2006-03-05]");
+  ok_->click();
+  dlg_.show();
+  Select("[bad]");
+  ok_->click();
+  ASSERT_EQ(prompts_.Texts(), std::vector<std::string>{"Неверный формат"});
+  EXPECT_EQ(prompts_.All()[0].caption, "Ошибка чтения данных");
+  EXPECT_EQ(dlg_.result(), QDialog::Accepted);
+  EXPECT_TRUE(doc_.m_readings.empty());
+  EXPECT_EQ(doc_.m_headerText, "05.03.2006 14:7:9");
+  EXPECT_TRUE(SameFolder(Cwd(), logs_));
+}
+
+TEST_F(OpenFldTest, RejectedHeaderDateIsReportedAndTheDialogStaysOpen) {
+  dlg_.show();
+  Select("[old]");
+  ok_->click();
+  const auto shown = prompts_.All();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, platform::kImproperArgument);
+  EXPECT_EQ(shown[0].caption, "Solvanta");
+  EXPECT_EQ(shown[0].icon, platform::MessageIcon::Error);
+  EXPECT_TRUE(dlg_.isVisible());
+  EXPECT_EQ(doc_.m_readings.size(), 1u);  // the first file's reading stays
+  EXPECT_TRUE(SameFolder(Cwd(), logs_));
+}
+
+TEST_F(OpenFldTest, CancelKeepsTheSeriesAndTheNavigation) {
+  doc_.m_readings = {{platform::MakeSystemTime(2006, 3, 5, 14, 7, 9), 7.0}};
+  dlg_.show();
+  Select("[empty]");
+  dlg_.OnDblclkFolders();
+  cancel_->click();
+  EXPECT_EQ(dlg_.result(), QDialog::Rejected);
+  EXPECT_EQ(doc_.m_readings.size(), 1u);
+  dlg_.show();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[inner]"}));
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), logs_ + "/empty"));
+}
+
+TEST_F(OpenFldTest, ModalRunEndsWithOk) {
+  QTimer::singleShot(0, &dlg_, [this] {
+    Select("[Nocomment]");
+    ok_->click();
+  });
+  // A stuck dialog must not hang the test.
+  QTimer::singleShot(30000, &dlg_, [this] { dlg_.reject(); });
+  EXPECT_EQ(dlg_.exec(), QDialog::Accepted);
+  EXPECT_EQ(doc_.m_readings.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// solvanta-cli info FOLDER: what the folder holds, in a few lines.
+#include <cmath>
+#include <cstdio>
+
+#include "tools/solvanta-cli/folder_load.h"
+#include "tools/solvanta-cli/subcommands.h"
+#include "tools/solvanta-cli/text_out.h"
+
+namespace solvanta_cli {
+
+int RunInfo(const Args& args) {
+  if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-')) {
+    std::fprintf(stderr, "usage: solvanta-cli info FOLDER\n");
+    return kExitUsage;
+  }
+  const FolderLoad load = LoadFolder(args[0]);
+  if (load.exitCode == kExitNoLog) return load.exitCode;
+
+  const auto& readings = load.doc.m_readings;
+  std::string text;
+  text += "header: " + load.doc.m_headerText + "\n";
+  text += "start: ";
+  if (load.result.filesLoaded > 0 || !readings.empty()) {
+    AppendDateTime(text, load.doc.m_startTime, false);
+  } else {
+    text += "-";
+  }
+  text += "\nend: ";
+  if (readings.empty()) {
+    text += "-";
+  } else {
+    AppendDateTime(text, readings.back().time);
+  }
+  text += "\nfiles: " + std::to_string(load.result.filesLoaded);
+  text += "\nreadings: " + std::to_string(readings.size());
+
+  // Temperatures that are not numbers (a "nan" in a data line) do not count.
+  double minimum = INFINITY;
+  double maximum = -INFINITY;
+  double sum = 0.0;
+  size_t counted = 0;
+  for (const Reading& r : readings) {
+    if (std::isnan(r.temperature)) continue;
+    minimum = std::fmin(minimum, r.temperature);
+    maximum = std::fmax(maximum, r.temperature);
+    sum += r.temperature;
+    ++counted;
+  }
+  const auto line = [&text](const char* label, double value, bool have) {
+    text += label;
+    if (have) {
+      AppendNumber(text, value);
+    } else {
+      text += "-";
+    }
+  };
+  line("\nmin: ", minimum, counted > 0);
+  line("\nmax: ", maximum, counted > 0);
+  line("\nmean: ", counted > 0 ? sum / static_cast<double>(counted) : 0.0, counted > 0);
+  text += "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::perror("solvanta-cli: cannot write standard output");
+    if (load.exitCode == kExitOk) return kExitOutput;
+  }
+  return load.exitCode;
+}
+
+}  // namespace solvanta_cli

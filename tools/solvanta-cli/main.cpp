@@ -1,0 +1,46 @@
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "tools/solvanta-cli/folder_load.h"
+#include "tools/solvanta-cli/subcommands.h"
+
+namespace solvanta_cli {
+namespace {
+
+constexpr Subcommand kSubcommands[] = {
+    {"csv", "FOLDER [-o FILE]", "the readings as CSV: time,temperature", RunCsv},
+    {"info", "FOLDER", "header, start and end time, counts, temperature range", RunInfo},
+};
+
+void PrintUsage(FILE* to) {
+  std::fprintf(to, "usage:\n");
+  for (const Subcommand& s : kSubcommands) {
+    std::fprintf(to, "  solvanta-cli %s %s\n      %s\n", s.name, s.usage, s.summary);
+  }
+  std::fprintf(to,
+               "exit codes: 0 done, 1 output not written, 2 invalid header (\"Неверный формат\"),\n"
+               "  3 header date-time outside the calendar, 4 not a log folder, 64 usage\n");
+}
+
+}  // namespace
+}  // namespace solvanta_cli
+
+int main(int argc, char** argv) {
+  using namespace solvanta_cli;
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return kExitUsage;
+  }
+  const char* command = argv[1];
+  if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
+    PrintUsage(stdout);
+    return kExitOk;
+  }
+  for (const Subcommand& s : kSubcommands) {
+    if (std::strcmp(command, s.name) == 0) return s.run(Args(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "solvanta-cli: unknown command \"%s\"\n", command);
+  PrintUsage(stderr);
+  return kExitUsage;
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/user_prompts.h"
+#include "viewer/data/solvanta_doc.h"
+
+namespace viewer {
+
+// The message shown when a data file's header line fails its check.
+inline constexpr const char* kFormatErrorText = "Неверный формат";
+inline constexpr const char* kFormatErrorCaption = "Ошибка чтения данных";
+
+// How far a load has got. bytesTotal is the size of the numbered files found
+// before reading began (an estimate, should they change meanwhile).
+struct LoadProgress {
+  int filesDone = 0;
+  uint64_t bytesDone = 0;
+  uint64_t bytesTotal = 0;
+};
+using LoadProgressCallback = std::function<void(const LoadProgress&)>;
+
+struct LoadResult {
+  enum class Outcome {
+    NotEntered,   // the folder could not be made current; nothing read
+    Complete,     // the scan ran to its end (a missing file, or a header without ".")
+    FormatError,  // a header line failed its check; the message has been shown
+  };
+  Outcome outcome = Outcome::NotEntered;
+  int filesLoaded = 0;          // data files whose header passed
+  std::string failedFile;       // the data file with the bad header
+};
+
+// A data file's header holds a date-time that the calendar conversion
+// rejects. what() is the conversion's own text; file() names the data file.
+class LogCalendarError : public std::invalid_argument {
+ public:
+  LogCalendarError(std::string file, const std::string& what)
+      : std::invalid_argument(what), file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
+// Loads the log folder `folder`, named relative to the current directory,
+// into doc: empties the series, enters the folder, reads "0000", "0001", ...
+// until one cannot be opened or holds no "." in its first line, and goes back
+// to ".." on every way out once the folder was entered. The first line of
+// "0000" becomes the header text, and once it passes, the start time. Each
+// non-empty data line gives one reading timed from its own file's header.
+// A header that fails its check shows kFormatErrorText through prompts, after
+// the return to the parent. A header date-time the calendar conversion
+// rejects throws LogCalendarError at that file's first non-empty data line;
+// readings of earlier files stay. progress, if given, is called now and then
+// from this thread.
+LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
+                         platform::UserPrompts& prompts,
+                         const LoadProgressCallback& progress = {});
+
+}  // namespace viewer

@@ -1,0 +1,50 @@
+#include "viewer/data/reading_time.h"
+
+#include <cmath>
+
+namespace viewer {
+namespace {
+
+platform::SystemTime Failed(uint16_t milliseconds) {
+  platform::SystemTime t;
+  t.wHour = t.wMinute = t.wSecond = kFailedTimeField;
+  t.wMilliseconds = milliseconds;
+  return t;
+}
+
+bool BreakDown(platform::CalendarTime time, platform::SystemTime& out, BreakDownCache* cache) {
+  if (cache == nullptr) return platform::BreakDownLocal(time, out);
+  if (!cache->valid || cache->time != time) {
+    cache->ok = platform::BreakDownLocal(time, cache->local);
+    cache->time = time;
+    cache->valid = true;
+  }
+  out = cache->local;
+  return cache->ok;
+}
+
+}  // namespace
+
+platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
+                                 BreakDownCache* cache) {
+  if (!std::isfinite(offset)) return Failed(0);
+  double seconds = std::floor(offset);
+  // Truncated, not rounded, as the format has always been read: "10.1" gives
+  // 99 ms. A fraction that is 1 after the subtraction (a tiny negative
+  // offset) stays inside the second.
+  double milliseconds = std::trunc((offset - seconds) * 1000.0);
+  if (milliseconds > 999.0) milliseconds = 999.0;
+  const auto ms = static_cast<uint16_t>(milliseconds);
+  // -2^63 and 2^63 are exact doubles: inside them the cast is defined.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (seconds < -kLimit || seconds >= kLimit) return Failed(ms);
+  platform::CalendarTime time;
+  if (__builtin_add_overflow(base, static_cast<int64_t>(seconds), &time)) return Failed(ms);
+  platform::SystemTime local;
+  if (!BreakDown(time, local, cache)) return Failed(ms);
+  local.wDayOfWeek = 0;
+  local.wMilliseconds = ms;
+  return local;
+}
+
+}  // namespace viewer

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/calendar_time.h"
+#include "platform/system_time.h"
+
+namespace viewer {
+
+// The date-time the viewer shows for a reading that could not be placed in
+// the calendar: year, month and day 0, hour, minute and second 65535.
+inline constexpr uint16_t kFailedTimeField = 65535;
+
+// Remembers the last local-time breakdown, since a log holds many readings
+// within the same second.
+struct BreakDownCache {
+  platform::CalendarTime time = 0;
+  bool valid = false;
+  bool ok = false;
+  platform::SystemTime local;
+};
+
+// A reading's local date-time from its file's time base and its offset in
+// seconds: base + floor(offset) broken down into local time, with the
+// fraction as milliseconds truncated toward zero. An offset that is not
+// finite, whole seconds beyond 64 bits, or a time outside what the breakdown
+// accepts give the failed date-time; its milliseconds are 0 when the offset
+// is not finite. Day of week stays 0.
+platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
+                                 BreakDownCache* cache = nullptr);
+
+}  // namespace viewer
