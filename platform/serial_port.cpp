@@ -114,8 +114,16 @@ void SerialPort::Close() {
   }
 }
 
+SerialOpenStep SerialPort::Reopen() {
+  if (device_.empty()) return SerialOpenStep::kOpen;
+  return Open(device_, baudRate_);
+}
+
 SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   Close();
+  lost_ = false;
+  device_ = device;
+  baudRate_ = baudRate;
   // Non-blocking only for the open itself, so that a line without carrier
   // does not hold it up; reads then block up to the time-out.
   int fd;
@@ -183,7 +191,7 @@ int SerialPort::ReadByte(uint8_t& byte) {
   }
   const ssize_t n = ::read(fd_, &byte, 1);
   if (n == 1) return 1;
-  if (n < 0 && errno == EINTR) return 0;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   if (n == 0) {
     // Silence after the time-out, or a line that has hung up (a vanished
     // USB adapter, the other end of a pseudo-terminal closed), which returns
@@ -191,6 +199,9 @@ int SerialPort::ReadByte(uint8_t& byte) {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
   }
+  // A hung-up terminal stays hung up for this descriptor, and a failing read
+  // (EIO once the device has gone) is followed by end-of-file for good.
+  lost_ = true;
   PauseAfterError();
   return 0;
 }

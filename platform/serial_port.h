@@ -29,6 +29,9 @@ class SerialPort {
   // Opens and configures the device; on failure the port stays closed and
   // the failing step is returned. Input received before is discarded.
   SerialOpenStep Open(const std::string& device, int baudRate);
+  // Opens the device of the last Open again at the same speed, for a line
+  // that was lost; kOpen when Open was never called.
+  SerialOpenStep Reopen();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -37,8 +40,15 @@ class SerialPort {
   // pause, so that a caller polling in a loop does not spin.
   int ReadByte(uint8_t& byte);
 
+  // True once a read found the line failed or hung up (the device has gone:
+  // it will give nothing more); cleared by the next Open.
+  bool LineLost() const { return lost_; }
+
  private:
   int fd_ = -1;
+  bool lost_ = false;
+  std::string device_;
+  int baudRate_ = 0;
 };
 
 // True when the speed maps to a line speed of the terminal interface.

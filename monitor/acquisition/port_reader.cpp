@@ -1,10 +1,45 @@
 #include "monitor/acquisition/port_reader.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "monitor/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
+
+namespace {
+
+// How often a lost line is tried again.
+constexpr std::chrono::seconds kReopenInterval{1};
+
+// Looks after a line that a read found lost: closes it at once, so that an
+// adapter plugged back in can come back under the same device name, then
+// tries to open it again about once a second, silently, at the same speed.
+class LineRecovery {
+ public:
+  explicit LineRecovery(platform::SerialPort& port) : port_(port) {}
+
+  // Called after a read that gave no byte; true when the line has just been
+  // opened again.
+  bool AfterEmptyRead() {
+    const auto now = std::chrono::steady_clock::now();
+    if (port_.IsOpen()) {
+      if (!port_.LineLost()) return false;
+      port_.Close();
+      nextAttempt_ = now + kReopenInterval;
+      return false;
+    }
+    if (now < nextAttempt_) return false;
+    nextAttempt_ = now + kReopenInterval;
+    return port_.Reopen() == platform::SerialOpenStep::kNone;
+  }
+
+ private:
+  platform::SerialPort& port_;
+  std::chrono::steady_clock::time_point nextAttempt_{};
+};
+
+}  // namespace
 
 PortReader::PortReader(platform::UserPrompts& prompts) : prompts_(prompts) {}
 
@@ -73,6 +108,7 @@ void PortReader::ClearShared() {
 void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   ReadingBuffer pending;  // readings not yet handed over
   FrameDecoder decoder;
+  LineRecovery recovery(*port);
   for (;;) {
     if (pending.Size() > 0 && lock_.try_lock()) {
       for (int32_t age = pending.Size() - 1; age >= 0; --age) shared_.PushBack(*pending.At(age));
@@ -82,7 +118,12 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
     if (stopRequest_) break;
 
     uint8_t byte = 0;
-    if (port->ReadByte(byte) == 0) continue;
+    if (port->ReadByte(byte) == 0) {
+      // A frame cut short by the loss must not be completed by the bytes of
+      // the line that comes back.
+      if (recovery.AfterEmptyRead()) decoder = FrameDecoder{};
+      continue;
+    }
     if (const std::optional<Reading> reading = decoder.Feed(byte, platform::Clock().Now())) {
       pending.PushBack(*reading);
     }

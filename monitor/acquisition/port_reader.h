@@ -14,7 +14,10 @@ class SerialPort;
 // Owns the pyrometer's serial port, the re-entrant lock, the stop flag, the
 // reader thread and the shared buffer that the thread fills. The user-interface
 // thread takes the lock with an unlimited wait; the reader thread only tries
-// it and meanwhile keeps its readings in a private buffer.
+// it and meanwhile keeps its readings in a private buffer. When the line is
+// lost (an adapter pulled out), the thread closes it and, without a message,
+// opens the same device at the same speed again about once a second, so that
+// the session carries on once the adapter is back.
 class PortReader {
  public:
   // prompts shows the four set-up failure messages of Open.

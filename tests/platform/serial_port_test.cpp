@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -134,6 +135,49 @@ TEST(SerialPort, HungUpLineDoesNotSpin) {
   EXPECT_LT(ThreadCpuSeconds() - cpuBefore, 0.3) << reads << " reads";
   // The pause is short, so a reader polling a stop flag still sees it quickly.
   EXPECT_GE(reads, 3);
+}
+
+TEST(SerialPort, LostLineIsToldAndTheSameNameOpensAgainAtTheSameSpeed) {
+  TempDir dir;
+  const std::string link = dir.Path("ttyUSB0");
+  auto first = std::make_unique<TestPty>();
+  testing_support::PointLink(link, first->SlavePath());
+  SerialPort port;
+  EXPECT_EQ(port.Reopen(), SerialOpenStep::kOpen);  // nothing to open again yet
+  ASSERT_EQ(port.Open(link, 115200), SerialOpenStep::kNone);
+  uint8_t byte = 0;
+  EXPECT_EQ(port.ReadByte(byte), 0);
+  EXPECT_FALSE(port.LineLost()) << "silence is not a lost line";
+
+  // Pulled out, and back under the same name as a new device.
+  TestPty second;
+  testing_support::PointLink(link, second.SlavePath());
+  first.reset();
+  for (int i = 0; i < 3 && !port.LineLost(); ++i) EXPECT_EQ(port.ReadByte(byte), 0);
+  EXPECT_TRUE(port.LineLost());
+
+  second.TouchSlave();
+  ASSERT_EQ(port.Reopen(), SerialOpenStep::kNone);
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_FALSE(port.LineLost());
+  EXPECT_FALSE(second.SlaveClosed()) << "the new device is the one open";
+  second.Write("Z");
+  EXPECT_EQ(port.ReadByte(byte), 1);
+  EXPECT_EQ(byte, 'Z');
+  const int fd = ::open(second.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd >= 0) {  // root only: exclusive use keeps others out
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    ::close(fd);
+    EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B115200));
+    EXPECT_EQ(t.c_cc[VTIME], 5);
+  }
+
+  // Gone for good: the attempt fails quietly and leaves the port closed.
+  ::unlink(link.c_str());
+  EXPECT_EQ(port.Reopen(), SerialOpenStep::kOpen);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(second.SlaveClosed());
 }
 
 TEST(SerialPort, ClosedPortReadsNothing) {

@@ -109,9 +109,7 @@ std::vector<SentFrame> ReadPyrosimLog(const std::string& path) {
   return frames;
 }
 
-namespace {
-
-std::optional<int64_t> Milliseconds(const platform::SystemTime& t) {
+std::optional<int64_t> LocalMilliseconds(const platform::SystemTime& t) {
   try {
     return platform::ToCalendarTime(t) * 1000 + t.wMilliseconds;
   } catch (const std::invalid_argument&) {
@@ -119,13 +117,15 @@ std::optional<int64_t> Milliseconds(const platform::SystemTime& t) {
   }
 }
 
-std::optional<int64_t> LogMilliseconds(const std::string& text) {
+std::optional<int64_t> SentMilliseconds(const SentFrame& frame) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms) != 7) {
+  if (std::sscanf(frame.time.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms) != 7) {
     return std::nullopt;
   }
-  return Milliseconds(platform::MakeSystemTime(y, mo, d, h, mi, s, ms));
+  return LocalMilliseconds(platform::MakeSystemTime(y, mo, d, h, mi, s, ms));
 }
+
+namespace {
 
 double Temperature(unsigned raw) { return (static_cast<int>(raw) - 2732) * 0.1; }
 
@@ -134,8 +134,8 @@ std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFr
                        size_t start, int maxLagMs) {
   for (size_t k = 0; k < got.size(); ++k) {
     const SentFrame& f = sent[start + k];
-    const std::optional<int64_t> stamp = Milliseconds(got[k].time);
-    const std::optional<int64_t> sentAt = LogMilliseconds(f.time);
+    const std::optional<int64_t> stamp = LocalMilliseconds(got[k].time);
+    const std::optional<int64_t> sentAt = SentMilliseconds(f);
     const std::string where = "reading " + std::to_string(k) + " (frame " + f.frame + " sent " + f.time + ")";
     if (got[k].temperature != Temperature(f.raw)) return where + ": wrong temperature";
     if (!stamp || !sentAt) return where + ": bad time";

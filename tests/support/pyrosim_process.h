@@ -1,6 +1,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,11 @@ struct SentFrame {
   std::string frame;
 };
 std::vector<SentFrame> ReadPyrosimLog(const std::string& path);
+
+// Milliseconds since 1970 of a local time: a frame's send time, a reading's
+// stamp; nothing when the time is not valid.
+std::optional<int64_t> SentMilliseconds(const SentFrame& frame);
+std::optional<int64_t> LocalMilliseconds(const platform::SystemTime& time);
 
 
 // Checks that the readings are one unbroken run of the frames pyrosim sent:

@@ -43,11 +43,29 @@ class TestPty {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
   }
+  // Opens and closes the slave once, so that SlaveClosed() tells from then
+  // on whether someone else holds it open (a fresh pair shows no hang-up).
+  void TouchSlave() {
+    const int fd = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + slave_);
+    ::close(fd);
+  }
 
  private:
   int master_ = -1;
   std::string slave_;
 };
+
+// Points the symbolic link at target in one step, as udev names an adapter.
+// Tests that unplug a device reach it only through such a link: the number
+// of a freed pseudo-terminal soon goes to the next one opened on the machine.
+inline void PointLink(const std::string& link, const std::string& target) {
+  const std::string temporary = link + ".new";
+  ::unlink(temporary.c_str());
+  if (::symlink(target.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0) {
+    throw std::runtime_error("cannot point " + link + " at " + target);
+  }
+}
 
 // Sets an environment variable for the scope of a test, then puts it back.
 class ScopedEnvVar {

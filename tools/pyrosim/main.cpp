@@ -79,7 +79,13 @@ struct Device {
     std::fflush(stdout);
     return true;
   }
-  void Unplug() { pty.Close(); }
+  // The link goes first, as a device's name vanishes with an unplugged
+  // adapter: a reader trying it again must not find the freed terminal,
+  // which the next pseudo-terminal opened on this machine may get.
+  void Unplug() {
+    if (!link.empty()) pyrosim::RemoveLinkTo(link, pty.SlavePath());
+    pty.Close();
+  }
   ~Device() {
     if (!link.empty() && !pty.SlavePath().empty()) pyrosim::RemoveLinkTo(link, pty.SlavePath());
   }

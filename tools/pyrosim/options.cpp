@@ -46,7 +46,7 @@ std::string UsageText() {
          "  --broken             send broken and truncated frames now and then\n"
          "  --pause-every S      every S seconds, stop in the middle of a frame ...\n"
          "  --pause-for S        ... for S seconds (both needed)\n"
-         "  --unplug-after S     close the device after S seconds\n"
+         "  --unplug-after S     close the device after S seconds (and remove the link)\n"
          "  --plug-back-after S  S seconds after the unplug, open a new device\n"
          "                       (the link then points to it)\n"
          "  --duration S         end after S seconds (default: run until stopped)\n"

@@ -24,7 +24,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 double SlowAtof(std::string_view text) {
   char local[1100];
   if (text.size() < sizeof local) {
-    std::memcpy(local, text.data(), text.size());
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(local, text.data(), text.size());
     local[text.size()] = '\0';
     return strtod_l(local, nullptr, CLocale());
   }

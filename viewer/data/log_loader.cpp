@@ -7,7 +7,7 @@
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
-#include "viewer/data/fast_atof.h"
+#include "viewer/data/data_line.h"
 #include "viewer/data/header_line.h"
 #include "viewer/data/reading_time.h"
 #include "viewer/data/text_file.h"
@@ -43,23 +43,6 @@ uint64_t NumberedFilesSize() {
     total += static_cast<uint64_t>(size);
   }
   return total;
-}
-
-// "offset temperature": the offset is what precedes the first space (none:
-// 0); the temperature follows it after any blanks (no space: the whole line).
-Reading ParseDataLine(std::string_view line, platform::CalendarTime base,
-                      BreakDownCache& cache) {
-  const size_t space = line.find(' ');
-  double offset = 0.0;
-  std::string_view rest = line;
-  if (space != std::string_view::npos) {
-    offset = FastAtof(line.substr(0, space));
-    rest = line.substr(space + 1);
-  }
-  Reading reading;
-  reading.temperature = FastAtof(TrimLeadingBlanks(rest));
-  reading.time = ReadingTime(base, offset, &cache);
-  return reading;
 }
 
 }  // namespace

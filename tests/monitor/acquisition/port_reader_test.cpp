@@ -5,9 +5,12 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "monitor/acquisition/frame_decoder.h"
+#include "platform/local_clock.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -175,9 +178,12 @@ TEST_F(PortReaderTest, StopOnASilentLineEndsSoonAndClosesThePort) {
   EXPECT_TRUE(prompts_.All().empty());
 }
 
+// Devices that get unplugged are reached through a link, as udev names an
+// adapter: the number of a freed pseudo-terminal soon goes to another one.
 TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {
-  PyrosimProcess sim({"--rate", "20", "--unplug-after", "1"});
-  ScopedEnvVar com1("QUORREL_COM1", sim.Device());
+  const std::string link = dir_.Path("ttyUSB0");
+  PyrosimProcess sim({"--rate", "20", "--link", link, "--unplug-after", "1"});
+  ScopedEnvVar com1("QUORREL_COM1", link);
   PortReader reader(prompts_);
   ASSERT_TRUE(reader.Open());
   reader.StartThread();
@@ -185,8 +191,8 @@ TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {
   std::this_thread::sleep_for(1500ms);  // well past the unplug
 
   const double cpuBefore = ProcessCpuSeconds();
-  std::this_thread::sleep_for(2s);
-  // A thread spinning on the dead line would use most of these two seconds.
+  std::this_thread::sleep_for(2500ms);  // two attempts to open it again at least
+  // A thread spinning on the dead line would use most of this time.
   EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
   EXPECT_TRUE(reader.ThreadRunning());  // it keeps trying until told to stop
 
@@ -194,6 +200,89 @@ TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {
   reader.RequestStop();
   reader.WaitForThread();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_TRUE(prompts_.All().empty());
+}
+
+TEST_F(PortReaderTest, PluggedBackDeviceIsOpenedAgainAndNothingSentAfterIsLost) {
+  const std::string link = dir_.Path("ttyUSB0");
+  PyrosimProcess sim({"--rate", "40", "--seed", "5", "--link", link, "--unplug-after", "2",
+                      "--plug-back-after", "2", "--log", dir_.Path("sent")});
+  ScopedEnvVar com1("QUORREL_COM1", link);
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  ASSERT_FALSE(sim.NextLine(30000).empty()) << "pyrosim did not plug back";
+  const int32_t atPlugBack = SharedSize(reader);
+  ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > atPlugBack + 40; }, 20s))
+      << "no readings after the device came back";
+  std::this_thread::sleep_for(2s);
+  const std::optional<int64_t> stoppedAt = testing_support::LocalMilliseconds(platform::Clock().Now());
+  reader.RequestStop();
+  reader.WaitForThread();
+  ASSERT_EQ(sim.Stop(), 0);
+  EXPECT_TRUE(prompts_.All().empty()) << "the reopening is silent";
+
+  // The log's gap is the time unplugged; split both sides there.
+  const std::vector<testing_support::SentFrame> sent = testing_support::ReadPyrosimLog(dir_.Path("sent"));
+  size_t gap = 1;
+  while (gap < sent.size() && *testing_support::SentMilliseconds(sent[gap]) -
+                                      *testing_support::SentMilliseconds(sent[gap - 1]) < 1000) {
+    ++gap;
+  }
+  ASSERT_LT(gap, sent.size()) << "no gap in what pyrosim sent";
+  const std::vector<testing_support::SentFrame> sentBefore(sent.begin(), sent.begin() + gap);
+  const std::vector<testing_support::SentFrame> sentAfter(sent.begin() + gap, sent.end());
+  const int64_t pluggedBackAt = *testing_support::SentMilliseconds(sentAfter.front());
+  std::vector<Reading> before, after;
+  for (const Reading& r : SharedReadings(reader)) {
+    (*testing_support::LocalMilliseconds(r.time) < pluggedBackAt ? before : after).push_back(r);
+  }
+
+  EXPECT_EQ(testing_support::MatchRunOfLog(before, sentBefore, 2000), "");
+  size_t first = 0;
+  ASSERT_EQ(testing_support::MatchRunOfLog(after, sentAfter, 2000, &first), "");
+  // Tried about once a second: back within a few seconds of the plug-back.
+  EXPECT_LT(*testing_support::SentMilliseconds(sentAfter[first]) - pluggedBackAt, 5000);
+  // From the reopening to the stop, every frame sent arrived (those of the
+  // last moments may still have been on their way).
+  for (size_t i = first + after.size(); i < sentAfter.size(); ++i) {
+    ASSERT_GT(*testing_support::SentMilliseconds(sentAfter[i]), *stoppedAt - 2000)
+        << "frame " << sentAfter[i].frame << " sent " << sentAfter[i].time << " is missing";
+  }
+}
+
+TEST_F(PortReaderTest, AFrameCutShortByTheUnplugIsDropped) {
+  const std::string link = dir_.Path("ttyUSB0");
+  auto first = std::make_unique<TestPty>();
+  testing_support::PointLink(link, first->SlavePath());
+  ScopedEnvVar com1("QUORREL_COM1", link);
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open());
+  reader.StartThread();
+  first->Write("#2D2A0000#2D2A00");
+  ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) == 1; }, 10s));
+  std::this_thread::sleep_for(300ms);  // time to take in the cut frame too
+
+  TestPty second;
+  second.TouchSlave();
+  testing_support::PointLink(link, second.SlavePath());
+  first.reset();  // pulled out in the middle of a frame
+  ASSERT_TRUE(WaitUntil([&] { return !second.SlaveClosed(); }, 20s)) << "the device was not opened again";
+  // The open discards what came before it: send until something arrives.
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (SharedSize(reader) < 2 && std::chrono::steady_clock::now() < until) {
+    second.Write("0000#0AAC0000");
+    WaitUntil([&] { return SharedSize(reader) >= 2; }, 500ms);
+  }
+  reader.RequestStop();
+  reader.WaitForThread();
+
+  const std::vector<Reading> got = SharedReadings(reader);
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0].temperature, FrameDecoder::Temperature(0x2D2A));
+  // "0000" would have completed the cut frame: only 0 degree frames follow.
+  for (size_t i = 1; i < got.size(); ++i) EXPECT_EQ(got[i].temperature, 0.0) << i;
+  EXPECT_TRUE(prompts_.All().empty());
 }
 
 TEST_F(PortReaderTest, ClearSharedAndDestructionWithARunningThread) {

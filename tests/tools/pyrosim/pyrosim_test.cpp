@@ -184,9 +184,16 @@ TEST(PyrosimProgram, KeepsRunningWhenNobodyReads) {
 TEST(PyrosimProgram, UnplugAndPlugBackBehindTheSameLink) {
   TempDir dir;
   const std::string link = dir.Path("pyrometer");
-  PyrosimProcess sim({"--rate", "20", "--link", link, "--unplug-after", "1.5", "--plug-back-after", "1"});
+  PyrosimProcess sim({"--rate", "20", "--link", link, "--unplug-after", "1.5", "--plug-back-after", "2"});
   const std::string first = sim.Device();
   EXPECT_FALSE(Receive(link, 1000ms).empty());
+  // While unplugged the name is gone, as an adapter's is.
+  struct stat st {};
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (lstat(link.c_str(), &st) == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link should go with the device";
 
   const std::string second = sim.NextLine(20000);
   ASSERT_FALSE(second.empty()) << "no new device after the plug-back";

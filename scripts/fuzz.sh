@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz and runs each for a fixed time.
+#   scripts/fuzz.sh [seconds per target]      (default 20)
+#   QUORREL_FUZZ_TARGETS="dirinfo data_line" scripts/fuzz.sh 60
+# New inputs go to build-fuzz/corpus/<target>, findings to
+# build-fuzz/findings/<target>; the seeds in fuzz/<target>/corpus stay as
+# they are. Exits non-zero when a target finds a fault.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QUORREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds="${1:-20}"
+targets="${QUORREL_FUZZ_TARGETS:-frame_decoder header_line data_line dirinfo}"
+
+case "$seconds" in
+  ''|*[!0-9]*) echo "usage: $0 [seconds per target]" >&2; exit 2 ;;
+esac
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORREL_FUZZ=ON -DQUORREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j 2 --target $(printf 'fuzz_%s ' $targets)
+
+failed=0
+for target in $targets; do
+  corpus="$build/corpus/$target"
+  findings="$build/findings/$target"
+  mkdir -p "$corpus" "$findings"
+  log="$build/fuzz-$target.log"
+  echo "== $target: ${seconds} s"
+  # The first folder takes the new inputs; the seeds are only read.
+  if (cd "$build" && "./fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$findings/" "$corpus" "$root/fuzz/$target/corpus") >"$log" 2>&1; then
+    grep -E '^Done [0-9]+ runs' "$log" || tail -n 3 "$log"
+  else
+    echo "!! $target found a fault; see $log and $findings" >&2
+    tail -n 30 "$log" >&2
+    failed=1
+  fi
+done
+exit "$failed"

@@ -1,0 +1,22 @@
+#include "viewer/data/data_line.h"
+
+#include "viewer/data/fast_atof.h"
+#include "viewer/data/header_line.h"
+
+namespace viewer {
+
+Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache) {
+  const size_t space = line.find(' ');
+  double offset = 0.0;
+  std::string_view rest = line;
+  if (space != std::string_view::npos) {
+    offset = FastAtof(line.substr(0, space));
+    rest = line.substr(space + 1);
+  }
+  Reading reading;
+  reading.temperature = FastAtof(TrimLeadingBlanks(rest));
+  reading.time = ReadingTime(base, offset, &cache);
+  return reading;
+}
+
+}  // namespace viewer

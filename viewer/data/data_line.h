@@ -1,0 +1,16 @@
+#pragma once
+#include <string_view>
+
+#include "logformat/reading.h"
+#include "platform/calendar_time.h"
+#include "viewer/data/reading_time.h"
+
+namespace viewer {
+
+// One data line, "offset temperature": the offset is what precedes the first
+// space (none: 0); the temperature follows it after any blanks (no space: the
+// whole line). Each is read as atof reads it; the reading's time is the
+// file's time base plus the offset (ReadingTime).
+Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache);
+
+}  // namespace viewer
