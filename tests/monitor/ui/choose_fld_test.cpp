@@ -16,7 +16,7 @@
 #include "monitor/ui/app_icon.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
-#include "tests/monitor/ui/qt_app.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +25,6 @@ namespace {
 class ChooseFldTest : public ::testing::Test {
  protected:
   ChooseFldTest() {
-    testing_support::TestApp();
     if (const char* h = std::getenv("HOME")) savedHome_ = h;
     home_ = dir_.Path("home");
     logs_ = home_ + "/logs";

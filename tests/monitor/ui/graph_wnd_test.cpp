@@ -10,7 +10,7 @@
 #include "monitor/acquisition/reading_buffer.h"
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
-#include "tests/monitor/ui/qt_app.h"
+#include "tests/support/qt_application.h"
 
 namespace {
 
@@ -65,7 +65,6 @@ int RedColumnPixels(const QImage& image, int x) {
 
 class GraphWndTest : public ::testing::Test {
  protected:
-  GraphWndTest() { testing_support::TestApp(); }
   platform::ManualClock clock_{kNow};
   platform::ScopedClock scoped_{clock_};
   FakeOwner owner_;
