@@ -74,7 +74,9 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   temperatureEdit_ = new QLineEdit(this);
   temperatureEdit_->setObjectName(QStringLiteral("id1026"));
   temperatureEdit_->setReadOnly(true);
-  du.Place(temperatureEdit_, 67, 28, 40, 14);
+  // Wider than the 40 units first drawn for it: our dialog font is wider, and
+  // "1285.400000" must show whole. It still ends left of the graph group.
+  du.Place(temperatureEdit_, 67, 28, 52, 14);
 
   du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
   du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
