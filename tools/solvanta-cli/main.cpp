@@ -11,6 +11,9 @@ namespace {
 constexpr Subcommand kSubcommands[] = {
     {"csv", "FOLDER [-o FILE]", "the readings as CSV: time,temperature", RunCsv},
     {"info", "FOLDER", "header, start and end time, counts, temperature range", RunInfo},
+    {"render",
+     "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",
+     "the viewer's plot as a picture, the status bar's text below it", RunRender},
 };
 
 void PrintUsage(FILE* to) {

@@ -17,5 +17,6 @@ struct Subcommand {
 
 int RunCsv(const Args& args);
 int RunInfo(const Args& args);
+int RunRender(const Args& args);
 
 }  // namespace solvanta_cli

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logformat/logformat.h"
+#include "platform/dir_listing.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/data/log_loader.h"
+#include "viewer/display/view_core.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+constexpr const char* kZone = "Europe/Prague";
+const platform::SystemTime kStart = platform::MakeSystemTime(2006, 3, 5, 14, 7, 9);
+
+void EnsureGuiApp() {
+  static int argc = 1;
+  static char name[] = "render_test";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+// Under the address sanitizer the program's leak check must pass over
+// fontconfig's cache, which it never frees.
+std::string LeakSuppressions() {
+  static const std::string path = [] {
+    const std::string p = std::filesystem::temp_directory_path() / "solvanta-render-lsan.supp";
+    WriteFileBytes(p, "leak:libfontconfig.so\n");
+    return p;
+  }();
+  return path;
+}
+
+int RunCli(const std::vector<std::string>& args, const char* locale = "C") {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TZ", kZone);
+  env.insert("LC_ALL", locale);
+  env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + LeakSuppressions()));
+  process.setProcessEnvironment(env);
+  QStringList list;
+  for (const auto& a : args) list << QString::fromStdString(a);
+  process.start(QStringLiteral(SOLVANTA_CLI_PATH), list);
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "solvanta-cli did not finish normally";
+    process.kill();
+    process.waitForFinished();
+    return -1;
+  }
+  return process.exitCode();
+}
+
+// A log folder of two data files: a slow rise with one spike, then a fall.
+void WriteLog(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  for (int file = 0; file < 2; ++file) {
+    platform::SystemTime header = kStart;
+    header.wMinute = static_cast<uint16_t>(header.wMinute + 10 * file);
+    std::string bytes = logformat::HeaderLine(header) + std::string(logformat::kLineEnd);
+    for (int i = 0; i < 1200; ++i) {
+      const double offset = i * 0.5;
+      double t = file == 0 ? 900.0 + offset * 0.3 : 1080.0 - offset * 0.2;
+      if (file == 0 && i == 700) t += 300.0;
+      bytes += logformat::ReadingLine(offset, t) + std::string(logformat::kLineEnd);
+    }
+    WriteFileBytes(folder + "/" + logformat::DataFileName(file), bytes);
+  }
+}
+
+struct RenderCliTest : ::testing::Test {
+  testing_support::ScopedTimeZone tz{kZone};
+  TempDir dir;
+
+  void SetUp() override { EnsureGuiApp(); }
+
+  // The client area the viewer paints for this folder and these settings.
+  QImage ViewerClient(const std::string& folder, int scaleIndex, int64_t start, double cursor,
+                      int w, int h, std::string* status) {
+    testing_support::CurrentDirGuard cwd;
+    const std::filesystem::path path(folder);
+    platform::SetCurrentDirectory(path.parent_path().string());
+    CSolvantaDoc doc;
+    testing_support::ScriptedPrompts prompts;
+    viewer::LoadLogFolder(path.filename().string(), doc, prompts);
+    display::ScaleSettings scale;
+    display::ViewCore view(doc, scale);
+    view.AfterOpenDialog(true);
+    view.FitRange();
+    scale.mScaleIndex = scaleIndex;
+    view.AfterScaleDialog();
+    view.mViewStart += start;
+    view.mCursorDT = cursor;
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const auto result = view.Paint(painter, w, h);
+    if (status && result) *status = result->statusText;
+    return image;
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderCliTest, TheTopOfThePictureIsTheViewersClientArea) {
+  const std::string log = dir.Path("logs/run");
+  WriteLog(log);
+  const std::string png = dir.Path("plot.png");
+  ASSERT_EQ(RunCli({"render", log, "-o", png, "--scale", "2", "--start", "60", "--size",
+                    "400x300", "--cursor", "350.5"}),
+            0);
+  QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  ASSERT_EQ(picture.width(), 400);
+  ASSERT_GT(picture.height(), 300);
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+
+  std::string status;
+  const QImage client = ViewerClient(log, 2, 60, 350.5, 400, 300, &status);
+  EXPECT_EQ(picture.copy(0, 0, 400, 300), client);
+  EXPECT_NE(status.find("Курсор: Время 0:05:50.5"), std::string::npos);
+  // The spike at 350 s is in the picture: 60 s + 25 min span covers it.
+  bool spike = false;
+  for (int y = 0; y < 300 && !spike; ++y) {
+    for (int x = 0; x < 400 && !spike; ++x) spike = picture.pixel(x, y) == qRgb(0, 0, 128);
+  }
+  EXPECT_TRUE(spike);
+
+  // The band below carries text, the cursor's part on the right.
+  const QRgb background = picture.pixel(200, picture.height() - 1);
+  int inked = 0;
+  for (int y = 300; y < picture.height(); ++y) {
+    for (int x = 300; x < 400; ++x) inked += picture.pixel(x, y) != background;
+  }
+  EXPECT_GT(inked, 20);
+}
+
+TEST_F(RenderCliTest, DefaultsAndTheLocaleDoNotChangeThePicture) {
+  const std::string log = dir.Path("run");
+  WriteLog(log);
+  ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("c.png"), "--cursor", "100"}), 0);
+  ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("ru.png"), "--cursor", "100"}, "ru_RU.UTF-8"),
+            0);
+  const QImage c(QString::fromStdString(dir.Path("c.png")));
+  const QImage ru(QString::fromStdString(dir.Path("ru.png")));
+  ASSERT_FALSE(c.isNull());
+  EXPECT_EQ(c.width(), 800);  // default size 800 x 500, scale 1, from the start
+  EXPECT_EQ(c.copy(0, 0, 800, 500).convertToFormat(QImage::Format_RGB32),
+            ViewerClient(log, 1, 0, 100, 800, 500, nullptr));
+  EXPECT_EQ(c, ru);
+}
+
+TEST_F(RenderCliTest, ExitCodesAsForCsv) {
+  const std::string log = dir.Path("run");
+  WriteLog(log);
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::string out = dir.Path("x.png");
+  const Case cases[] = {
+      {{"render", log}, 64},                                        // no output
+      {{"render", "-o", out}, 64},                                  // no folder
+      {{"render", log, "-o", out, "--scale", "7"}, 64},
+      {{"render", log, "-o", out, "--scale", "1x"}, 64},
+      {{"render", log, "-o", out, "--start", "-5"}, 64},
+      {{"render", log, "-o", out, "--size", "0x300"}, 64},
+      {{"render", log, "-o", out, "--size", "300"}, 64},
+      {{"render", log, "-o", out, "--cursor", "nan"}, 64},
+      {{"render", log, "-o", out, "--bogus"}, 64},
+      {{"render", dir.Path("missing"), "-o", out}, 4},
+      {{"render", dir.path(), "-o", out}, 4},                       // no "0000"
+      {{"render", log, "-o", dir.Path("no/such/dir/x.png")}, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunCli(c.args), c.code) << c.args.back();
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(RenderCliTest, ABadHeaderStillGivesAPicture) {
+  const std::string log = dir.Path("bad");
+  std::filesystem::create_directories(log);
+  WriteFileBytes(log + "/0000", "05.03.2006 14:7:9\r\n0 1000\r\n");
+  const std::string png = dir.Path("bad.png");
+  EXPECT_EQ(RunCli({"render", log, "-o", png, "--size", "200x100"}), 2);
+  const QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  // Nothing loaded: the client area is the plain window background.
+  EXPECT_EQ(picture.pixel(100, 50), picture.pixel(5, 5));
+  EXPECT_NE(picture.pixel(100, 50), qRgb(255, 255, 255));
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/calendar_time.h"
+#include "platform/system_time.h"
+#include "viewer/data/solvanta_doc.h"
+
+namespace testing_support {
+
+// The start of the test logs: 5 March 2006, 14:07:09 local time.
+inline constexpr platform::SystemTime kLogStart = platform::MakeSystemTime(2006, 3, 5, 14, 7, 9);
+
+// A reading `offset` seconds after `start`, its date-time rebuilt as the
+// loader does it: whole seconds by the local-time breakdown, the fraction as
+// milliseconds.
+inline Reading ReadingAt(double offset, double temperature,
+                         const platform::SystemTime& start = kLogStart) {
+  const double whole = std::floor(offset);
+  Reading r;
+  if (!platform::BreakDownLocal(platform::ToCalendarTime(start) +
+                                    static_cast<platform::CalendarTime>(whole),
+                                r.time)) {
+    throw std::runtime_error("reading outside the calendar");
+  }
+  r.time.wDayOfWeek = 0;
+  r.time.wMilliseconds = static_cast<uint16_t>((offset - whole) * 1000.0);
+  r.temperature = temperature;
+  return r;
+}
+
+// Fills a document as a load of a folder would: readings at (offset, temperature).
+inline void FillDoc(CSolvantaDoc& doc, const std::vector<std::pair<double, double>>& readings,
+                    const platform::SystemTime& start = kLogStart) {
+  doc.m_readings.clear();
+  for (const auto& [offset, temperature] : readings) {
+    doc.m_readings.push_back(ReadingAt(offset, temperature, start));
+  }
+  doc.m_startTime = start;
+  doc.m_headerText = "5.3.2006 14:7:9";
+}
+
+}  // namespace testing_support

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "tests/support/scoped_env.h"
+#include "tests/viewer/display/doc_fixture.h"
+#include "tests/viewer/display/gui_app.h"
+#include "tests/viewer/display/recording_device.h"
+#include "viewer/display/curve_points.h"
+#include "viewer/display/plot_pens.h"
+#include "viewer/display/view_core.h"
+
+using testing_support::FillDoc;
+using testing_support::RecordingDevice;
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kCurve = qRgb(0, 0, 128);
+const QRgb kCursor = qRgb(0, 128, 0);
+
+// Deterministic noise for the long series.
+struct Noise {
+  uint32_t state = 12345;
+  double Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) - 0.5;
+  }
+};
+
+struct RenderTest : ::testing::Test {
+  testing_support::ScopedTimeZone tz{"UTC"};
+  CSolvantaDoc doc;
+  display::ScaleSettings scale;
+  display::ViewCore view{doc, scale};
+
+  void SetUp() override { testing_support::EnsureGuiApp(); }
+
+  void Load(const std::vector<std::pair<double, double>>& readings) {
+    FillDoc(doc, readings);
+    view.AfterOpenDialog(true);
+    view.FitRange();
+  }
+  void SetScale(int index, int low, int high) {
+    scale.mScaleIndex = index;
+    scale.mTempLow = low;
+    scale.mTempHigh = high;
+    view.AfterScaleDialog();
+  }
+  QImage Render(int w, int h, std::string* status = nullptr) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    const auto result = view.Paint(painter, w, h);
+    if (status && result) *status = result->statusText;
+    return image;
+  }
+  // True when a pixel of colour `rgb` lies within `radius` of (x, y).
+  static bool ColourNear(const QImage& image, int x, int y, QRgb rgb, int radius = 1) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      for (int dy = -radius; dy <= radius; ++dy) {
+        const QPoint p(x + dx, y + dy);
+        if (image.rect().contains(p) && image.pixel(p) == rgb) return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, LabelsAndGridAtTheLogsStart) {
+  Load({{0, 1000}, {1000, 1100}});
+  SetScale(1, 500, 4500);
+  RecordingDevice device(350, 400);
+  {
+    QPainter painter(&device);
+    ASSERT_TRUE(view.Paint(painter, 350, 400));
+  }
+  const auto& rec = device.engine();
+  // Temperature labels from the bottom edge up, none for the top edge.
+  const char* temps[] = {"500.0", "1300.0", "2100.0", "2900.0", "3700.0"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(rec.TextAt({15, 400 - k * 80}), temps[k]) << k;
+  // Time labels start 50 px left of their grid lines, on the bottom edge.
+  const char* times[] = {"00:01:00", "00:02:00", "00:03:00", "00:04:00", "00:05:00"};
+  for (int j = 0; j < 5; ++j) EXPECT_EQ(rec.TextAt({60 + 60 * j, 400}), times[j]) << j;
+  ASSERT_FALSE(rec.texts.empty());
+  // The caption comes first, in two runs of text (Latin, then Cyrillic).
+  ASSERT_GE(rec.texts.size(), 2u);
+  EXPECT_EQ(rec.texts[0].text + rec.texts[1].text, "T.,гр.С.");
+  EXPECT_EQ(rec.texts[0].at.x(), 0);
+  EXPECT_GT(rec.texts[0].at.y(), 0);
+  EXPECT_EQ(rec.texts.size(), 12u);
+
+  // Grid: a vertical line at each division (none at the margin), then the rows.
+  const std::vector<QLine> grid = {
+      {110, 0, 110, 400}, {170, 0, 170, 400}, {230, 0, 230, 400}, {290, 0, 290, 400},
+      {350, 0, 350, 400}, {50, 400, 350, 400}, {50, 320, 350, 320}, {50, 240, 350, 240},
+      {50, 160, 350, 160}, {50, 80, 350, 80}};
+  ASSERT_GE(rec.lines.size(), grid.size());
+  EXPECT_EQ(std::vector<QLine>(rec.lines.begin(), rec.lines.begin() + 10), grid);
+}
+
+TEST_F(RenderTest, LabelsFollowTheLeftEdgeAndTheRange) {
+  Load({{0, 1000}, {400000, 1100}});
+  SetScale(1, 0, 7);
+  view.mViewStart = doc.GetStartTime() + 25;
+  {
+    RecordingDevice device(350, 400);
+    QPainter painter(&device);
+    view.Paint(painter, 350, 400);
+    painter.end();
+    const auto& rec = device.engine();
+    EXPECT_EQ(rec.TextAt({35, 400}), "00:01:00");  // (60 - 25) * 300 / 300
+    EXPECT_EQ(rec.lines.at(0), QLine(85, 0, 85, 400));
+    const char* temps[] = {"0.0", "1.0", "2.0", "4.0", "5.0"};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(rec.TextAt({15, 400 - k * 80}), temps[k]) << k;
+  }
+  // Beyond 100 hours the hours take three digits and are never reduced to a day.
+  SetScale(6, 500, 4500);
+  view.mViewStart = doc.GetStartTime() + 8 * 3600;
+  {
+    RecordingDevice device(650, 300);
+    QPainter painter(&device);
+    view.Paint(painter, 650, 300);
+    painter.end();
+    const auto& rec = device.engine();
+    // (72000 - 28800 + j * 72000) * 600 / 360000
+    EXPECT_EQ(rec.TextAt({72, 300}), "20:00:00");
+    EXPECT_EQ(rec.TextAt({552, 300}), "100:00:00");
+  }
+}
+
+TEST_F(RenderTest, PixelsOfGridCurveAndCursor) {
+  Load({{0, 1000}, {10, 1000}, {100, 2000}, {200, 3000}, {290, 3000}, {1000, 1000}});
+  SetScale(1, 500, 4500);
+  view.mCursorDT = 150;
+  std::string status;
+  const QImage image = Render(350, 400, &status);
+  EXPECT_NE(status.find("Время 0:02:30.0"), std::string::npos);
+
+  EXPECT_EQ(image.pixel(110, 10), kBlack);   // first vertical line
+  EXPECT_EQ(image.pixel(111, 10), kWhite);
+  EXPECT_EQ(image.pixel(51, 10), kWhite);    // no line at the margin
+  EXPECT_EQ(image.pixel(340, 80), kBlack);   // top row of the grid
+  EXPECT_EQ(image.pixel(340, 79), kWhite);
+  EXPECT_EQ(image.pixel(0, 399), kWhite);    // background outside the plot
+  // The curve from (60, 350) via (150, 250) and (250, 150) to (340, 150).
+  EXPECT_TRUE(ColourNear(image, 60, 350, kCurve));
+  EXPECT_TRUE(ColourNear(image, 105, 300, kCurve));
+  EXPECT_TRUE(ColourNear(image, 300, 150, kCurve));
+  EXPECT_FALSE(ColourNear(image, 300, 250, kCurve, 5));
+  // The cursor line at 150 s: column 200 (or one to its left), top to plot bottom.
+  EXPECT_TRUE(ColourNear(image, 200, 5, kCursor));
+  EXPECT_TRUE(ColourNear(image, 200, 360, kCursor));
+  // Labels stay readable: the plot's clip keeps the band of time labels free.
+  const int labelBand = 400 - QFontMetrics(QFont()).height();
+  for (int x = 51; x < 350; ++x) EXPECT_NE(image.pixel(x, 399), kCursor) << x;
+  EXPECT_GT(labelBand, 360);
+}
+
+TEST_F(RenderTest, CurveTakesTheReadingsInsideTheSpan) {
+  Load({{0, 1000}, {10, 1000}, {20, 1100}, {30, 1200}, {40, 1300}, {1000, 1000}});
+  SetScale(1, 500, 4500);
+  RecordingDevice device(350, 400);
+  {
+    QPainter painter(&device);
+    view.Paint(painter, 350, 400);
+  }
+  // The bisections start the curve at reading 1 (reading 0 lies exactly on
+  // the edge and the search settles past it) and end it before 1000 s.
+  ASSERT_EQ(device.engine().polylines.size(), 1u);
+  const std::vector<QPoint> expected = {{60, 350}, {70, 340}, {80, 330}, {90, 320}};
+  EXPECT_EQ(device.engine().polylines[0], expected);
+}
+
+TEST_F(RenderTest, FewReadingsDrawNoCurve) {
+  for (const auto& readings : std::vector<std::vector<std::pair<double, double>>>{
+           {{5, 1000}},                 // one reading
+           {{10, 1000}, {20, 1100}}}) {  // one point: nothing to join
+    Load(readings);
+    RecordingDevice device(350, 400);
+    std::optional<display::PaintResult> result;
+    {
+      QPainter painter(&device);
+      result = view.Paint(painter, 350, 400);
+    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->statusText, "Начало: 5.3.2006 14:7:9");
+    EXPECT_TRUE(device.engine().polylines.empty());
+    EXPECT_GE(device.engine().lines.size(), 10u);  // grid and labels still drawn
+  }
+}
+
+TEST_F(RenderTest, LeftEdgeAtTheEndShowsGridAndLabelsOnly) {
+  Load({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}});
+  view.mViewStart = doc.GetEndTime();
+  RecordingDevice device(350, 400);
+  {
+    QPainter painter(&device);
+    view.Paint(painter, 350, 400);
+  }
+  EXPECT_TRUE(device.engine().polylines.empty());
+  EXPECT_EQ(device.engine().TextAt({30, 400}), "00:01:00");
+}
+
+TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
+  // 100 px high: up to 199 readings are drawn one by one, from 200 on by column.
+  // 150 px wide: three readings of one a second share a column.
+  for (int count : {199, 200}) {
+    std::vector<std::pair<double, double>> readings;
+    for (int i = 0; i <= count; ++i) readings.push_back({i, 1000.0 + i});
+    readings.push_back({300, 1000});
+    readings.push_back({301, 1000});
+    Load(readings);
+    SetScale(1, 900, 1300);
+    RecordingDevice device(150, 100);
+    {
+      QPainter painter(&device);
+      view.Paint(painter, 150, 100);
+    }
+    ASSERT_EQ(device.engine().polylines.size(), 1u);
+    const auto& line = device.engine().polylines[0];
+    if (count == 199) {
+      EXPECT_EQ(line.size(), 199u);
+    } else {
+      // Rising readings: the first and the last of each column.
+      EXPECT_LT(line.size(), 150u);
+      const display::Viewport v = view.ViewportFor(150, 100);
+      EXPECT_EQ(line.front(), QPoint(50, display::TempToY(v, 1001.0)));
+      std::map<int, int> perColumn;
+      for (const QPoint& p : line) ++perColumn[p.x()];
+      for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
+      EXPECT_EQ(line.back().y(), display::TempToY(v, 1200.0));
+    }
+  }
+}
+
+TEST_F(RenderTest, ColumnsDrawTheSameLineAsEveryReading) {
+  // A noisy series with narrow peaks, plotted at several scales: the column
+  // extremes must give exactly the pixels of the line through every reading.
+  Noise noise;
+  std::vector<std::pair<double, double>> readings;
+  for (int i = 0; i < 40000; ++i) {
+    double t = 1000.0 + 20.0 * std::sin(i / 500.0) + 5.0 * noise.Next();
+    if (i % 997 == 0) t += 150.0 * noise.Next();
+    readings.push_back({i * 0.25, t});
+  }
+  Load(readings);
+  const auto& rs = doc.m_readings;
+  display::SeriesTimes times;
+  times.Update(rs);
+  for (int index : {1, 2, 3}) {
+    SetScale(index, 900, 1100);
+    view.mViewStart = doc.GetStartTime() + 123;
+    const display::Viewport v = view.ViewportFor(450, 200);
+    const size_t first = times.EdgeSearch(v.viewStart, 0);
+    const size_t last = times.EdgeSearch(v.viewStart + v.Span(), first);
+    ASSERT_GE(last - first, 400u) << index;
+    const std::vector<QPoint> columns = display::CurvePoints(v, times, rs, first, last);
+    std::vector<QPoint> every;
+    for (size_t i = first; i < last; ++i) {
+      every.emplace_back(display::TimeToX(v, times.At(i) - v.viewStart, rs[i].time.wMilliseconds),
+                         display::TempToY(v, rs[i].temperature));
+    }
+    EXPECT_LE(columns.size(), 4u * 401u);
+    auto draw = [&](const std::vector<QPoint>& points) {
+      QImage image(450, 200, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.setPen(display::CurvePen());
+      painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+      return image;
+    };
+    EXPECT_EQ(draw(columns), draw(every)) << "scale " << index;
+  }
+}
+
+TEST_F(RenderTest, AOneReadingSpikeShowsAtEveryScale) {
+  // Six hours at ten readings a second, one reading 300 degrees up.
+  Noise noise;
+  const double spikeAt = 12345.6;
+  std::vector<std::pair<double, double>> readings;
+  for (int i = 0; i < 6 * 3600 * 10; ++i) {
+    const double offset = i * 0.1;
+    double t = 1000.0 + 3.0 * noise.Next();
+    if (std::fabs(offset - spikeAt) < 0.01) t = 1300.0;
+    readings.push_back({offset, t});
+  }
+  Load(readings);
+  for (int index = 0; index < display::kScaleCount; ++index) {
+    SetScale(index, 900, 1400);
+    const int64_t span = 5 * display::kTimeScales[static_cast<size_t>(index)];
+    view.mViewStart = doc.GetStartTime() + std::max<int64_t>(0, 12345 - span / 2);
+    const QImage image = Render(650, 300);
+    const display::Viewport v = view.ViewportFor(650, 300);
+    const int x = display::TimeToX(v, doc.GetStartTime() + 12345 - v.viewStart, 600);
+    const int y = display::TempToY(v, 1300.0);
+    EXPECT_TRUE(ColourNear(image, x, y, kCurve)) << "scale " << index;
+  }
+}
+
+TEST_F(RenderTest, NotANumberAndHugeTemperaturesDrawNoNonsense) {
+  Load({{0, 1000}, {10, 1000}, {20, std::nan("")}, {30, 1e300}, {40, 1100}, {50, -1e300},
+        {60, 1000}, {1000, 1000}});
+  SetScale(1, 500, 4500);
+  RecordingDevice device(350, 400);
+  {
+    QPainter painter(&device);
+    view.Paint(painter, 350, 400);
+  }
+  ASSERT_EQ(device.engine().polylines.size(), 1u);
+  const auto& line = device.engine().polylines[0];
+  EXPECT_EQ(line.size(), 5u);  // the reading without a number has no point
+  EXPECT_EQ(line[1], QPoint(80, -display::kPixelLimit));
+  EXPECT_EQ(line[3], QPoint(100, display::kPixelLimit));
+  // And on pixels: the steep lines leave the plot nearly vertically, up from
+  // (60, 350) and back down to (90, 340).
+  const QImage image = Render(350, 400);
+  EXPECT_TRUE(ColourNear(image, 60, 5, kCurve));
+  EXPECT_TRUE(ColourNear(image, 90, 5, kCurve));
+  EXPECT_FALSE(ColourNear(image, 80, 5, kCurve, 3));
+}
+
+TEST_F(RenderTest, NarrowAndFlatClientsPaintWithoutAPlot) {
+  Load({{0, 1000}, {10, 1100}, {20, 1200}, {300, 1000}});
+  view.mCursorDT = 5;
+  for (const QSize size : {QSize(50, 300), QSize(30, 300), QSize(350, 5), QSize(1, 1)}) {
+    std::string status;
+    const QImage image = Render(size.width(), size.height(), &status);
+    EXPECT_NE(status.find("Курсор"), std::string::npos) << size.width() << "x" << size.height();
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        ASSERT_NE(image.pixel(x, y), kCurve);
+        ASSERT_NE(image.pixel(x, y), kCursor);
+      }
+    }
+  }
+}
+
+TEST_F(RenderTest, EmptyDocumentPaintsNothing) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  const QImage before = image;
+  QPainter painter(&image);
+  EXPECT_FALSE(view.Paint(painter, 100, 100));
+  painter.end();
+  EXPECT_EQ(image, before);
+}
+
+TEST_F(RenderTest, ARejectedReadingEndsThePaintWithItsError) {
+  Load({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}, {1000, 1000}});
+  doc.m_readings[2].time = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);
+  view.AfterOpenDialog(true);
+  QImage image(350, 400, QImage::Format_RGB32);
+  QPainter painter(&image);
+  EXPECT_THROW(view.Paint(painter, 350, 400), std::invalid_argument);
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/user_prompts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/viewer/display/widget_app.h"
+#include "viewer/display/scale_dlg.h"
+
+namespace {
+
+struct ScaleDlgTest : ::testing::Test {
+  testing_support::ScriptedPrompts prompts;
+  std::unique_ptr<CScaleDlg> dlg;
+
+  void SetUp() override {
+    testing_support::EnsureWidgetApp();
+    dlg = std::make_unique<CScaleDlg>(prompts);
+  }
+
+  QPushButton* Button(const char* name) { return dlg->findChild<QPushButton*>(name); }
+
+  // Runs the dialog modally; `drive` acts on it once it is up and must end it.
+  int Run(const std::function<void()>& drive) {
+    QTimer::singleShot(0, dlg.get(), [&] {
+      ASSERT_TRUE(dlg->isVisible());
+      drive();
+      // A test that forgot to close the dialog must not hang.
+      if (dlg->isVisible()) dlg->reject();
+    });
+    return dlg->exec();
+  }
+};
+
+}  // namespace
+
+TEST_F(ScaleDlgTest, FirstOpeningShowsTheDefaults) {
+  EXPECT_EQ(dlg->windowTitle(), "Масштаб");
+  Run([&] {
+    EXPECT_TRUE(dlg->findChild<QRadioButton*>("id1004")->isChecked());
+    EXPECT_EQ(dlg->ScaleButton(1)->text(), "1 Мин");
+    for (int i : {0, 2, 3, 4, 5, 6}) EXPECT_FALSE(dlg->ScaleButton(i)->isChecked()) << i;
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("id1000")->text(), "4500");
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("id1002")->text(), "500");
+    Button("id2")->click();
+  });
+}
+
+TEST_F(ScaleDlgTest, ShowsTheMembersAsTheyAreAtEachOpening) {
+  dlg->mTempLow = 612;
+  dlg->mTempHigh = 1034;
+  dlg->mScaleIndex = 6;
+  Run([&] {
+    EXPECT_EQ(dlg->HighEdit()->text(), "1034");
+    EXPECT_EQ(dlg->LowEdit()->text(), "612");
+    EXPECT_TRUE(dlg->ScaleButton(6)->isChecked());
+    dlg->ScaleButton(2)->click();
+    Button("id2")->click();
+  });
+  // A fresh run forgets the click of the cancelled one.
+  dlg->mTempLow = -3;
+  dlg->mTempHigh = -1;
+  Run([&] {
+    EXPECT_TRUE(dlg->ScaleButton(6)->isChecked());
+    EXPECT_FALSE(dlg->ScaleButton(2)->isChecked());
+    EXPECT_EQ(dlg->HighEdit()->text(), "-1");  // set, not typed: a minus shows
+    Button("id2")->click();
+  });
+}
+
+TEST_F(ScaleDlgTest, OkTakesFieldsAndScale) {
+  const int result = Run([&] {
+    dlg->LowEdit()->setText("-50");
+    dlg->HighEdit()->setText(" 900xyz");  // the "%d" scan stops at the letter
+    dlg->ScaleButton(5)->click();
+    Button("id1")->click();
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(dlg->mTempLow, -50);
+  EXPECT_EQ(dlg->mTempHigh, 900);
+  EXPECT_EQ(dlg->mScaleIndex, 5);
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+TEST_F(ScaleDlgTest, CancelKeepsEverything) {
+  const int result = Run([&] {
+    dlg->ScaleButton(6)->click();
+    dlg->HighEdit()->setText("1");
+    dlg->LowEdit()->setText("0");
+    Button("id2")->click();
+  });
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(dlg->mScaleIndex, 1);
+  EXPECT_EQ(dlg->mTempHigh, 4500);
+  EXPECT_EQ(dlg->mTempLow, 500);
+}
+
+TEST_F(ScaleDlgTest, OnlyDigitsCanBeTypedIntoTheUpperField) {
+  Run([&] {
+    dlg->HighEdit()->clear();
+    QTest::keyClicks(dlg->HighEdit(), "-12a3.4");
+    EXPECT_EQ(dlg->HighEdit()->text(), "1234");
+    dlg->LowEdit()->clear();
+    QTest::keyClicks(dlg->LowEdit(), "-12a");
+    EXPECT_EQ(dlg->LowEdit()->text(), "-12a");
+    Button("id2")->click();
+  });
+}
+
+TEST_F(ScaleDlgTest, AnEmptyFieldKeepsTheDialogOpenWithTheFieldSelected) {
+  Run([&] {
+    dlg->LowEdit()->setText("  ");
+    dlg->ScaleButton(0)->click();
+    Button("id1")->click();
+    EXPECT_TRUE(dlg->isVisible());
+    ASSERT_EQ(prompts.All().size(), 1u);
+    EXPECT_EQ(prompts.All()[0].text, platform::kEnterIntegerText);
+    EXPECT_EQ(prompts.All()[0].caption, "Solvanta");
+    EXPECT_EQ(dlg->focusWidget(), dlg->LowEdit());
+    EXPECT_EQ(dlg->LowEdit()->selectedText(), dlg->LowEdit()->text());
+    EXPECT_EQ(dlg->mScaleIndex, 1);  // the radio buttons were not taken over
+
+    // Fixed, the same OK goes through.
+    dlg->LowEdit()->setText("700");
+    Button("id1")->click();
+    EXPECT_FALSE(dlg->isVisible());
+  });
+  EXPECT_EQ(dlg->mTempLow, 700);
+  EXPECT_EQ(dlg->mScaleIndex, 0);
+}
+
+TEST_F(ScaleDlgTest, AFieldStoredBeforeAFailureStaysStoredAfterCancel) {
+  Run([&] {
+    dlg->HighEdit()->setText("900");
+    dlg->LowEdit()->setText("x");
+    dlg->LowEdit()->deselect();
+    Button("id1")->click();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->mTempHigh, 900);
+    EXPECT_EQ(dlg->LowEdit()->selectedText(), "x");
+    Button("id2")->click();
+  });
+  EXPECT_EQ(dlg->mTempHigh, 900);
+  EXPECT_EQ(dlg->mTempLow, 500);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/scoped_env.h"
+#include "tests/viewer/display/doc_fixture.h"
+#include "viewer/display/scroll_logic.h"
+#include "viewer/display/view_core.h"
+
+using display::Scroll;
+using display::ScrollCode;
+using display::ScrollResult;
+using display::ScrollState;
+
+namespace {
+
+constexpr platform::CalendarTime kS = 1'000'000;
+
+ScrollState State(int64_t length, int64_t viewOffset, int thumb, int64_t secPerDiv = 60) {
+  ScrollState s;
+  s.start = kS;
+  s.end = kS + length;
+  s.viewStart = kS + viewOffset;
+  s.secPerDiv = secPerDiv;
+  s.thumb = thumb;
+  return s;
+}
+
+}  // namespace
+
+TEST(Scroll, EachNotificationMovesTheEdgeAndTheThumb) {
+  struct Case {
+    const char* what;
+    ScrollState state;
+    ScrollCode code;
+    int position;
+    int64_t viewOffset;
+    int thumb;
+  };
+  const Case cases[] = {
+      {"line right by 20 s", State(3000, 0, 0), ScrollCode::LineRight, 0, 20, 3},
+      {"line right, step 6000 s", State(300000, 0, 0, 18000), ScrollCode::LineRight, 0, 6000, 10},
+      {"line left by 20 s", State(3000, 100, 16), ScrollCode::LineLeft, 0, 80, 13},
+      {"line left 10 s after S", State(3000, 10, 1), ScrollCode::LineLeft, 0, 0, 0},
+      {"line left exactly one step after S", State(3000, 20, 3), ScrollCode::LineLeft, 0, 0, 0},
+      {"line right close to the end", State(3000, 2995, 499), ScrollCode::LineRight, 0, 3000,
+       500},
+      {"page left after line steps", State(3000, 20, 3), ScrollCode::PageLeft, 0, 18, 3},
+      {"page right after line steps", State(3000, 20, 3), ScrollCode::PageRight, 0, 18, 3},
+      {"page left at 0", State(3000, 5, 0), ScrollCode::PageLeft, 0, 0, 0},
+      {"page right at 500", State(3000, 2990, 500), ScrollCode::PageRight, 0, 3000, 500},
+      {"track to 500", State(3000, 0, 0), ScrollCode::ThumbTrack, 500, 3000, 500},
+      {"track to 250", State(3000, 0, 0), ScrollCode::ThumbTrack, 250, 1500, 250},
+      {"position 7", State(3001, 0, 0), ScrollCode::ThumbPosition, 7, 42, 7},
+      {"left edge", State(3000, 1700, 283), ScrollCode::LeftEdge, 0, 0, 0},
+      {"right edge", State(3000, 1700, 283), ScrollCode::RightEdge, 0, 3000, 500},
+      // 3001 * 7 / 500 = 42 s, and 500 * 42 / 3001 = 6: the thumb settles lower.
+      {"end scroll after a drag", State(3001, 42, 7), ScrollCode::EndScroll, 0, 42, 6},
+      {"other code", State(3000, 20, 3), ScrollCode::Other, 0, 18, 3},
+  };
+  for (const Case& c : cases) {
+    const ScrollResult r = Scroll(c.state, c.code, c.position);
+    EXPECT_EQ(r.viewStart - kS, c.viewOffset) << c.what;
+    EXPECT_EQ(r.thumb, c.thumb) << c.what;
+  }
+}
+
+TEST(Scroll, LogsLongerThan49DaysConvertWithoutOverflow) {
+  // 60 days: (E - S) * 500 no longer fits in 32 bits.
+  const int64_t length = int64_t{60} * 86400;
+  EXPECT_EQ(Scroll(State(length, 0, 0), ScrollCode::ThumbTrack, 500).viewStart, kS + length);
+  EXPECT_EQ(Scroll(State(length, 0, 0), ScrollCode::ThumbTrack, 250).viewStart,
+            kS + length / 2);
+  EXPECT_EQ(Scroll(State(length, length / 2, 250), ScrollCode::EndScroll, 0).thumb, 250);
+}
+
+TEST(Scroll, ALogRunningBackwardsStaysBetweenItsEnds) {
+  // The last reading before the start: E < S.
+  ScrollState s = State(-3000, 0, 0);
+  const ScrollResult right = Scroll(s, ScrollCode::LineRight, 0);
+  EXPECT_EQ(right.viewStart, s.end);
+  EXPECT_EQ(right.thumb, 500);
+  s.viewStart = s.end;
+  EXPECT_EQ(Scroll(s, ScrollCode::LineLeft, 0).viewStart, s.start);
+}
+
+TEST(ViewScroll, IgnoredWithoutDataAndWhenTheLogEndsInItsFirstSecond) {
+  testing_support::ScopedTimeZone tz("UTC");
+  CSolvantaDoc doc;
+  display::ScaleSettings scale;
+  display::ViewCore view(doc, scale);
+  EXPECT_FALSE(view.OnHScroll(ScrollCode::LineRight, 0, 0));
+  EXPECT_FALSE(view.OnHScroll(ScrollCode::ThumbTrack, 300, 0));
+  EXPECT_EQ(view.mViewStart, 0);
+
+  testing_support::FillDoc(doc, {{0.0, 1000.0}, {0.7, 1001.0}});
+  view.AfterOpenDialog(true);
+  EXPECT_FALSE(view.OnHScroll(ScrollCode::RightEdge, 0, 0));
+  EXPECT_EQ(view.mViewStart, doc.GetStartTime());
+}
+
+TEST(ViewScroll, AFreshLoadScrollsByAThirdOfADivision) {
+  testing_support::ScopedTimeZone tz("UTC");
+  CSolvantaDoc doc;
+  display::ScaleSettings scale;
+  display::ViewCore view(doc, scale);
+  testing_support::FillDoc(doc, {{0.0, 1000.0}, {1000.0, 1001.0}});
+  ASSERT_TRUE(view.AfterOpenDialog(true));
+  const platform::CalendarTime s = doc.GetStartTime();
+  EXPECT_EQ(view.OnHScroll(ScrollCode::LineRight, 0, 0), 10);  // 500 * 20 / 1000
+  EXPECT_EQ(view.mViewStart, s + 20);
+  EXPECT_EQ(view.OnHScroll(ScrollCode::ThumbTrack, 500, 10), 500);
+  EXPECT_EQ(view.mViewStart, doc.GetEndTime());
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/display/doc_fixture.h"
+#include "tests/viewer/display/widget_app.h"
+#include "viewer/display/about_dlg.h"
+#include "viewer/display/main_frame.h"
+#include "viewer/display/resource_ids.h"
+#include "viewer/display/solvanta_app.h"
+#include "viewer/display/solvanta_view.h"
+
+namespace {
+
+struct ShellTest : ::testing::Test {
+  testing_support::ScopedTimeZone tz{"UTC"};
+  testing_support::TempDir temp;
+  testing_support::ScriptedPrompts prompts;
+  std::unique_ptr<CSolvantaApp> app;
+
+  void SetUp() override {
+    testing_support::EnsureWidgetApp();
+    // The profile settings go to this test's own folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(temp.path()));
+    app = std::make_unique<CSolvantaApp>(&prompts);
+  }
+
+  CMainFrame* Frame() { return app->MainFrame(); }
+
+  void Activate() {
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+  }
+
+  // Runs `check` on the modal dialog that the next command opens, then closes it.
+  template <typename Dialog>
+  void OnNextModal(std::function<void(Dialog*)> check, bool* seen) {
+    QTimer::singleShot(0, [check, seen] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      *seen = dialog != nullptr;
+      if (!dialog) return;
+      check(dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+  }
+
+  QSettings Profile() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     "Local AppWizard-Generated Applications", "Solvanta");
+  }
+};
+
+}  // namespace
+
+TEST_F(ShellTest, StartsWithMenusStatusBarAndCaption) {
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_TRUE(Frame()->isVisible());
+  EXPECT_EQ(Frame()->windowTitle(), "Solvanta");
+  EXPECT_EQ(Frame()->MessageText(), "Qwerty!");
+  QApplication::processEvents();
+  EXPECT_EQ(Frame()->MessageText(), "Ready");
+
+  const QList<QAction*> menus = Frame()->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(menus[0]->text(), "&File");
+  EXPECT_EQ(menus[1]->text(), "&View");
+  EXPECT_EQ(menus[2]->text(), "&Help");
+  const std::pair<QAction*, const char*> items[] = {
+      {menus[0]->menu()->actions().value(0), "&Open Directory...\tCtrl+D"},
+      {menus[1]->menu()->actions().value(0), "Scale"},
+      {menus[2]->menu()->actions().value(0), "&About Solvanta..."}};
+  const char* ids[] = {"id32773", "id32771", "id57664"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(items[i].first, nullptr);
+    EXPECT_EQ(items[i].first->text(), items[i].second);
+    EXPECT_EQ(items[i].first->objectName(), ids[i]);
+    EXPECT_TRUE(items[i].first->shortcut().isEmpty());  // keys are accelerators only
+  }
+
+  // Panes in order: message, CAP, NUM, SCRL.
+  QStatusBar* bar = Frame()->findChild<QStatusBar*>("id59393");
+  ASSERT_NE(bar, nullptr);
+  auto* message = bar->findChild<MessagePane*>("id0");
+  ASSERT_NE(message, nullptr);
+  int lastX = message->geometry().right();
+  for (const auto& [id, text] : {std::pair{"id59137", "CAP"}, {"id59138", "NUM"},
+                                 {"id59139", "SCRL"}}) {
+    auto* pane = bar->findChild<KeyIndicatorPane*>(id);
+    ASSERT_NE(pane, nullptr) << id;
+    EXPECT_EQ(pane->text(), text);
+    EXPECT_GT(pane->geometry().left(), lastX) << id;
+    lastX = pane->geometry().right();
+  }
+}
+
+TEST_F(ShellTest, F1AndTheHelpMenuOpenTheAboutBox) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  bool seen = false;
+  auto check = [](CAboutDlg* about) {
+    EXPECT_EQ(about->windowTitle(), "About Solvanta");
+    bool version = false;
+    for (QLabel* label : about->findChildren<QLabel*>()) {
+      version = version || label->text() == "Solvanta Version 1.0";
+    }
+    EXPECT_TRUE(version);
+    QPushButton* ok = about->findChild<QPushButton*>("id1");
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+  };
+  OnNextModal<CAboutDlg>(check, &seen);
+  QTest::keyClick(Frame(), Qt::Key_F1);
+  EXPECT_TRUE(seen);
+
+  seen = false;
+  OnNextModal<CAboutDlg>(check, &seen);
+  Frame()->Menu(display::ID_APP_ABOUT)->trigger();
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(ShellTest, KeysReachTheView) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  EXPECT_EQ(Frame()->windowTitle(), "Solvanta - Solvanta");
+
+  QTest::keyClick(Frame(), Qt::Key_Right);
+  EXPECT_EQ(app->View()->Core().mCursorDT, 5.0);  // -1 + 6
+  QTest::keyClick(Frame(), Qt::Key_Right);
+  EXPECT_EQ(app->View()->Core().mCursorDT, 11.0);
+  QTest::keyClick(Frame(), Qt::Key_Left);
+  EXPECT_EQ(app->View()->Core().mCursorDT, 5.0);
+  app->View()->ClientArea()->grab();
+  EXPECT_EQ(Frame()->MessageText(),
+            "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:00:05.0   Температура 1000.5");
+
+  bool seen = false;
+  OnNextModal<CScaleDlg>([](CScaleDlg* dlg) { EXPECT_EQ(dlg->windowTitle(), "Масштаб"); },
+                         &seen);
+  QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  const auto before = app->Document().m_readings;
+  const std::string path = temp.Path("notes.txt");
+  testing_support::WriteFileBytes(path, "anything");
+
+  bool seen = false;
+  OnNextModal<QFileDialog>(
+      [&](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
+      },
+      &seen);
+  QTest::keyClick(Frame(), Qt::Key_D, Qt::ControlModifier);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(Frame()->windowTitle(), "notes.txt - Solvanta");
+  EXPECT_EQ(app->Document().m_readings, before);
+  ASSERT_EQ(app->RecentFiles().Entries().size(), 1);
+  EXPECT_EQ(app->RecentFiles().Entries()[0], QString::fromStdString(path));
+  EXPECT_EQ(Profile().value("Recent File List/File1").toString(), QString::fromStdString(path));
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+TEST_F(ShellTest, AFileThatCannotBeReadChangesNothing) {
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_FALSE(app->OpenDocumentFile(QString::fromStdString(temp.Path("missing"))));
+  EXPECT_EQ(Frame()->windowTitle(), "Solvanta");
+  EXPECT_TRUE(app->RecentFiles().Entries().isEmpty());
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].text, "Failed to open document.");
+}
+
+TEST_F(ShellTest, TheRecentFileListKeepsFourNewestFirst) {
+  ASSERT_TRUE(app->InitInstance({}));
+  std::vector<QString> paths;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    paths.push_back(QString::fromStdString(temp.Path(name)));
+    testing_support::WriteFileBytes(temp.Path(name), "");
+  }
+  for (const QString& p : paths) ASSERT_TRUE(app->OpenDocumentFile(p));
+  ASSERT_TRUE(app->OpenDocumentFile(paths[2]));  // again: moves to the front
+  EXPECT_EQ(app->RecentFiles().Entries(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+
+  // The next run reads the same list.
+  app = std::make_unique<CSolvantaApp>(&prompts);
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_EQ(app->RecentFiles().Entries(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+  EXPECT_FALSE(Profile().contains("Recent File List/File5"));
+}
+
+TEST_F(ShellTest, CommandLineFileIsOpenedAndAMissingOneEndsTheStart) {
+  const std::string path = temp.Path("given.log");
+  testing_support::WriteFileBytes(path, "");
+  ASSERT_TRUE(app->InitInstance({"-style", QString::fromStdString(path)}));
+  EXPECT_EQ(Frame()->windowTitle(), "given.log - Solvanta");
+
+  app = std::make_unique<CSolvantaApp>(&prompts);
+  EXPECT_FALSE(app->InitInstance({QString::fromStdString(temp.Path("nothing"))}));
+}
+
+TEST_F(ShellTest, MenuPromptsAndTheIdlePrompt) {
+  ASSERT_TRUE(app->InitInstance({}));
+  QApplication::processEvents();
+  QStatusTipEvent about(QString::fromUtf8(display::kAboutPrompt));
+  QApplication::sendEvent(Frame(), &about);
+  EXPECT_EQ(Frame()->MessageText(), display::kAboutPrompt);
+  QStatusTipEvent none{QString()};
+  QApplication::sendEvent(Frame(), &none);
+  EXPECT_EQ(Frame()->MessageText(), "Ready");
+}

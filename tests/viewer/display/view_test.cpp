@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "logformat/logformat.h"
+#include "platform/calendar_time.h"
+#include "platform/dir_listing.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/display/doc_fixture.h"
+#include "tests/viewer/display/widget_app.h"
+#include "viewer/display/solvanta_view.h"
+
+using display::ScrollCode;
+using testing_support::FillDoc;
+
+namespace {
+
+struct ViewTest : ::testing::Test {
+  testing_support::ScopedTimeZone tz{"UTC"};
+  testing_support::ScriptedPrompts prompts;
+  CSolvantaDoc doc;
+  std::unique_ptr<CSolvantaView> view;
+  QString status = "unset";
+  QString title;
+  std::vector<std::pair<double, double>> nextLoad;
+  bool dialogOk = true;
+
+  void SetUp() override {
+    testing_support::EnsureWidgetApp();
+    view = std::make_unique<CSolvantaView>(doc, prompts);
+    view->SetStatusSink([this](const QString& s) { status = s; });
+    view->SetTitleSink([this](const QString& t) { title = t; });
+    // The folder dialog's stand-in: loads `nextLoad` on OK.
+    view->SetOpenDialog([this](CSolvantaDoc& d) {
+      if (dialogOk) FillDoc(d, nextLoad);
+      return dialogOk;
+    });
+    view->resize(350, 400 + view->ScrollBar()->sizeHint().height());
+    view->show();
+    QApplication::processEvents();
+    ASSERT_EQ(view->ClientArea()->size(), QSize(350, 400));
+  }
+
+  void Open(const std::vector<std::pair<double, double>>& readings) {
+    nextLoad = readings;
+    view->OnOpenDir();
+  }
+  // Paints the client area as the window system would ask it to.
+  QImage Paint() { return view->ClientArea()->grab().toImage(); }
+  platform::CalendarTime Start() { return doc.GetStartTime(); }
+};
+
+}  // namespace
+
+TEST_F(ViewTest, WithoutDataTheBarIsInertAndTheBackgroundPlain) {
+  view->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  view->ScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  EXPECT_EQ(view->ScrollBar()->value(), 0);
+  EXPECT_EQ(view->Core().mViewStart, 0);
+  const QImage image = Paint();
+  EXPECT_EQ(image.pixelColor(100, 100), view->ClientArea()->palette().window().color());
+  EXPECT_EQ(status, "unset");  // left alone
+  QTest::mouseClick(view->ClientArea(), Qt::LeftButton, {}, QPoint(200, 100));
+  EXPECT_EQ(view->Core().mCursorDT, -1);
+}
+
+TEST_F(ViewTest, OpeningAFolderMovesToTheStartAndFitsTheRange) {
+  view->Core().mCursorDT = 30;
+  Open({{0, 612.7}, {100, 1034.9}, {3000, 800}});
+  EXPECT_EQ(title, "Solvanta");
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+  EXPECT_EQ(view->Core().mCursorDT, 30);
+  Paint();
+  EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:00:30.0   Температура 739.4");
+
+  // Cancel with a log loaded: title set, range fitted again, edge kept.
+  view->Core().mViewStart += 60;
+  view->ScaleDialog().mTempLow = 0;
+  title.clear();
+  dialogOk = false;
+  view->OnOpenDir();
+  EXPECT_EQ(title, "Solvanta");
+  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 60);
+}
+
+TEST_F(ViewTest, ScrollBarNotificationsMoveThePlot) {
+  Open({{0, 1000}, {1000, 1100}});
+  QScrollBar* bar = view->ScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QApplication::processEvents();  // the end of the scroll action
+  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
+  EXPECT_EQ(bar->value(), 10);
+
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // page size 0: stays
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 10);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
+
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 500);
+  EXPECT_EQ(view->Core().mViewStart, doc.GetEndTime());
+
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(view->Core().mViewStart, Start());
+}
+
+TEST_F(ViewTest, DraggingTheThumbFollowsLiveAndSettlesOnRelease) {
+  Open({{0, 1000}, {3001, 1100}});
+  QScrollBar* bar = view->ScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(250);  // a drag step: the plot follows at once
+  EXPECT_EQ(view->Core().mViewStart, Start() + 1500);
+  bar->setSliderPosition(7);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 42);
+  EXPECT_EQ(bar->value(), 7);
+  bar->setSliderDown(false);  // release: position, then end of scroll
+  EXPECT_EQ(view->Core().mViewStart, Start() + 42);
+  EXPECT_EQ(bar->value(), 6);  // 500 * 42 / 3001
+}
+
+TEST_F(ViewTest, MouseOnTheBarArrowsStepByAThirdOfADivision) {
+  Open({{0, 1000}, {1000, 1100}});
+  QScrollBar* bar = view->ScrollBar();
+  const QPoint rightArrow(bar->width() - 3, bar->height() / 2);
+  QTest::mousePress(bar, Qt::LeftButton, {}, rightArrow);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, rightArrow);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
+  EXPECT_EQ(bar->value(), 10);
+  const QPoint leftArrow(3, bar->height() / 2);
+  QTest::mousePress(bar, Qt::LeftButton, {}, leftArrow);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, leftArrow);
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(ViewTest, ClicksPlaceAndRemoveTheCursor) {
+  Open({{0, 1000}, {100, 1100}, {200, 1200}, {3000, 1000}});
+  QTest::mouseClick(view->ClientArea(), Qt::LeftButton, {}, QPoint(50 + 300 / 2, 100));
+  EXPECT_DOUBLE_EQ(view->Core().mCursorDT, 150.0);
+  const QImage image = Paint();
+  EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:02:30.0   Температура 1150.0");
+  bool green = false;
+  for (int x = 198; x <= 201; ++x) green = green || image.pixel(x, 20) == qRgb(0, 128, 0);
+  EXPECT_TRUE(green);
+
+  QTest::mouseClick(view->ClientArea(), Qt::RightButton, {}, QPoint(100, 100));
+  EXPECT_EQ(view->Core().mCursorDT, -1);
+  EXPECT_EQ(status, "");
+  Paint();
+  EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9");
+}
+
+TEST_F(ViewTest, ScaleCommandRunsTheDialogAndChangesTheDivision) {
+  Open({{0, 1000}, {100000, 1100}});
+  view->Core().mViewStart += 500;
+  QTimer::singleShot(0, [&] {
+    view->ScaleDialog().ScaleButton(5)->click();
+    view->ScaleDialog().findChild<QPushButton*>("id1")->click();
+  });
+  view->OnScale();
+  EXPECT_EQ(view->Core().mSecPerDiv, 18000);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 500);
+
+  QTimer::singleShot(0, [&] {
+    view->ScaleDialog().ScaleButton(6)->click();
+    view->ScaleDialog().findChild<QPushButton*>("id2")->click();
+  });
+  view->OnScale();
+  EXPECT_EQ(view->ScaleDialog().mScaleIndex, 5);
+  EXPECT_EQ(view->Core().mSecPerDiv, 18000);
+}
+
+TEST_F(ViewTest, AFailedPaintIsReportedOnceAfterThePaint) {
+  Open({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}, {1000, 1000}});
+  doc.m_readings[2].time = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);
+  nextLoad.clear();
+  view->Core().AfterOpenDialog(true);  // a new series
+  Paint();
+  Paint();
+  EXPECT_TRUE(prompts.All().empty());  // never from inside a paint
+  QApplication::processEvents();
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].text, platform::kImproperArgument);
+  EXPECT_EQ(prompts.All()[0].caption, "Solvanta");
+}
+
+TEST_F(ViewTest, CommandsThatFailAreReportedAndTheViewGoesOn) {
+  // A header the calendar conversion rejects: the open command fails there.
+  view->SetOpenDialog([](CSolvantaDoc& d) {
+    FillDoc(d, {{0, 1000}, {10, 1100}});
+    d.m_startTime = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);
+    return true;
+  });
+  view->OnOpenDir();
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].text, platform::kImproperArgument);
+  EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Error);
+  view->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QApplication::processEvents();
+  EXPECT_EQ(prompts.All().size(), 3u);  // the step and its end, each reported
+  EXPECT_EQ(view->ScrollBar()->value(), 0);
+}
+
+namespace {
+
+// A log folder as the monitor writes it: "0000" with a header and readings.
+void WriteLog(const std::string& folder, const std::vector<std::pair<double, double>>& readings) {
+  std::filesystem::create_directories(folder);
+  std::string bytes = logformat::HeaderLine(testing_support::kLogStart);
+  bytes += logformat::kLineEnd;
+  for (const auto& [offset, temperature] : readings) {
+    bytes += logformat::ReadingLine(offset, temperature);
+    bytes += logformat::kLineEnd;
+  }
+  testing_support::WriteFileBytes(folder + "/0000", bytes);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
+  testing_support::TempDir temp;
+  testing_support::CurrentDirGuard cwd;
+  WriteLog(temp.Path("run1"), {{0, 612.7}, {1.5, 700}, {600, 1034.9}});
+  ASSERT_TRUE(platform::SetCurrentDirectory(temp.path()));
+  view->SetOpenDialog({});  // the real dialog
+
+  QTimer::singleShot(0, [&] {
+    COpenFld& dlg = view->OpenDialog();
+    ASSERT_TRUE(dlg.isVisible());
+    const auto items = dlg.m_folders->findItems("[run1]", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    dlg.m_folders->setCurrentItem(items.front());
+    dlg.findChild<QPushButton*>("id1")->click();
+  });
+  view->OnOpenDir();
+  ASSERT_EQ(doc.m_readings.size(), 3u);
+  EXPECT_EQ(title, "Solvanta");
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+  Paint();
+  EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9");
+
+  // Cancel keeps the log and still fits the range to it.
+  view->ScaleDialog().mTempHigh = 1;
+  QTimer::singleShot(0, [&] { view->OpenDialog().findChild<QPushButton*>("id2")->click(); });
+  view->OnOpenDir();
+  EXPECT_EQ(doc.m_readings.size(), 3u);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+}

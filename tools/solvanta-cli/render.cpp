@@ -1,0 +1,166 @@
+// solvanta-cli render FOLDER -o FILE.png [--scale 0-6] [--start SECONDS]
+//   [--size WxH] [--cursor SECONDS]: the viewer's plot of a log folder as a
+// picture. The top W x H pixels are the view's client area of that size, as
+// the viewer paints it after opening the folder; a band below shows the
+// status bar's text.
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "tools/solvanta-cli/folder_load.h"
+#include "tools/solvanta-cli/subcommands.h"
+#include "viewer/display/status_line.h"
+#include "viewer/display/view_core.h"
+
+namespace solvanta_cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: solvanta-cli render FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] "
+    "[--size WxH] [--cursor SECONDS]\n";
+constexpr int kMaxSide = 16384;
+
+struct RenderOptions {
+  std::string folder;
+  std::string output;
+  int scale = display::kDefaultScaleIndex;
+  int64_t start = 0;
+  int width = 800;
+  int height = 500;
+  double cursor = -1;
+};
+
+template <typename T>
+bool ParseWhole(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) && w >= 1 &&
+         h >= 1 && w <= kMaxSide && h <= kMaxSide;
+}
+
+// Reads the options; an error message and nullopt on bad input.
+std::optional<RenderOptions> Parse(const Args& args) {
+  RenderOptions o;
+  bool haveFolder = false;
+  auto fail = [](const std::string& what) {
+    std::fprintf(stderr, "solvanta-cli render: %s\n%s", what.c_str(), kUsage);
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool takesValue =
+        a == "-o" || a == "--output" || a == "--scale" || a == "--start" || a == "--size" ||
+        a == "--cursor";
+    if (takesValue) {
+      if (i + 1 >= args.size()) return fail(a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "-o" || a == "--output") {
+        o.output = v;
+      } else if (a == "--scale") {
+        if (!ParseWhole(v, o.scale) || o.scale < 0 || o.scale >= display::kScaleCount) {
+          return fail("--scale takes a scale index from 0 to 6, not \"" + v + "\"");
+        }
+      } else if (a == "--start") {
+        if (!ParseWhole(v, o.start) || o.start < 0) {
+          return fail("--start takes whole seconds from 0 on, not \"" + v + "\"");
+        }
+      } else if (a == "--size") {
+        if (!ParseSize(v, o.width, o.height)) {
+          return fail("--size takes WIDTHxHEIGHT in pixels (1 to 16384), not \"" + v + "\"");
+        }
+      } else if (!ParseWhole(v, o.cursor) || !std::isfinite(o.cursor)) {
+        return fail("--cursor takes seconds from the log's start, not \"" + v + "\"");
+      }
+    } else if (!haveFolder && !a.empty() && a[0] != '-') {
+      o.folder = a;
+      haveFolder = true;
+    } else {
+      return fail("unexpected argument \"" + a + "\"");
+    }
+  }
+  if (!haveFolder) return fail("no log folder given");
+  if (o.output.empty()) return fail("no output file given (-o FILE.png)");
+  return o;
+}
+
+// Painting needs a GUI application object; no display is needed for a picture.
+void EnsureGuiApplication() {
+  static int argc = 1;
+  static char name[] = "solvanta-cli";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+  // Qt takes the locale from the environment; numbers keep their full stop.
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+
+int RunRender(const Args& args) {
+  const std::optional<RenderOptions> options = Parse(args);
+  if (!options) return kExitUsage;
+  const RenderOptions& o = *options;
+
+  FolderLoad load = LoadFolder(o.folder);
+  if (load.exitCode == kExitNoLog) return load.exitCode;
+  EnsureGuiApplication();
+
+  // The view as it stands after opening the folder, then the scale, the
+  // scroll position and the cursor asked for.
+  display::ScaleSettings scale;
+  display::ViewCore view(load.doc, scale);
+  int exitCode = load.exitCode;
+  std::optional<display::PaintResult> painted;
+  QImage client(o.width, o.height, QImage::Format_RGB32);
+  client.fill(QGuiApplication::palette().color(QPalette::Window));
+  try {
+    view.AfterOpenDialog(true);
+    view.FitRange();
+    scale.mScaleIndex = o.scale;
+    view.AfterScaleDialog();
+    if (view.HasData()) view.mViewStart += o.start;
+    view.mCursorDT = o.cursor;
+    QPainter painter(&client);
+    painted = view.Paint(painter, o.width, o.height);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), e.what());
+    if (exitCode == kExitOk) exitCode = kExitCalendar;
+  }
+
+  // The status bar: the view's text, or the idle prompt when nothing was painted.
+  const QString status = painted ? QString::fromStdString(painted->statusText)
+                                 : QStringLiteral("Ready");
+  const int band = QFontMetrics(QGuiApplication::font()).height() + 8;
+  QImage picture(o.width, o.height + band, QImage::Format_RGB32);
+  picture.fill(QGuiApplication::palette().color(QPalette::Window));
+  {
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, client);
+    display::DrawStatusLine(painter, QRect(3, o.height, o.width - 6, band), status,
+                            QGuiApplication::palette().color(QPalette::WindowText));
+  }
+  if (!picture.save(QString::fromStdString(o.output), "PNG")) {
+    std::fprintf(stderr, "solvanta-cli render: cannot write %s\n", o.output.c_str());
+    return kExitOutput;
+  }
+  return exitCode;
+}
+
+}  // namespace solvanta_cli

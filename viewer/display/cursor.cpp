@@ -1,0 +1,37 @@
+#include "viewer/display/cursor.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/c_numbers.h"
+
+namespace display {
+
+double CursorTemperature(bool sameReading, double x1, double t1, double x2, double t2,
+                         double c) {
+  if (sameReading) return t1;
+  if (x2 == x1) return (t1 + t2) / 2.0;
+  return ((x2 - c) * t1 + (c - x1) * t2) / (x2 - x1);
+}
+
+std::string CursorText(double c, double temperature) {
+  // c lies inside the plotted log, so whole seconds fit in 64 bits.
+  const double whole = std::floor(c);
+  const auto seconds = static_cast<long long>(whole);
+  const long long hours = static_cast<long long>(std::floor(c / 3600.0));
+  const long long minutes = static_cast<long long>(std::floor(c / 60.0)) % 60;
+  const int tenths = static_cast<int>((c - whole) * 10.0);
+  return platform::FormatC("Курсор: Время %lld:%02lld:%02lld.%01d   Температура %.1f", hours,
+                           minutes, seconds % 60, tenths, temperature);
+}
+
+std::string StartText(const std::string& headerText) {
+  return "Начало: " + headerText;
+}
+
+std::string StatusText(const std::string& startText, const std::string& cursorText) {
+  if (cursorText.empty()) return startText;
+  return startText + "\t\t" + cursorText;
+}
+
+}  // namespace display

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// The measuring cursor's arithmetic and the status bar's texts.
+namespace display {
+
+struct CursorPair {
+  size_t i1;
+  size_t i2;
+};
+
+// Bisection for the readings around cursor time c; rel(i) is reading i's
+// position in seconds from the log's start. With one or two readings no
+// search: (0, count - 1). Otherwise it narrows lo..hi until they are
+// neighbours, or stops with both on a reading exactly at c. Cursors outside
+// the readings end on the outermost pair.
+template <typename Rel>
+CursorPair CursorSearch(Rel&& rel, size_t count, double c) {
+  size_t lo = 0;
+  size_t hi = count == 0 ? 0 : count - 1;
+  if (hi <= 1) return {0, hi};
+  do {
+    const size_t mid = (lo + hi) / 2;
+    const double x = rel(mid);
+    if (x < c) {
+      lo = mid;
+    } else if (x > c) {
+      hi = mid;
+    } else {
+      lo = hi = mid;
+      break;
+    }
+  } while (hi - lo > 1);
+  return {lo, hi};
+}
+
+// The temperature at c on the straight line through (x1, t1) and (x2, t2),
+// extrapolated beyond them. The same reading twice gives its temperature; two
+// readings at the same position (no line through them) give their mean.
+double CursorTemperature(bool sameReading, double x1, double t1, double x2, double t2, double c);
+
+// "Курсор: Время h:mm:ss.t   Температура T.t" for cursor time c (> 0): hours
+// not reduced to a day, tenths truncated.
+std::string CursorText(double c, double temperature);
+
+// "Начало: " and the first header line of the log (the document keeps it as UTF-8).
+std::string StartText(const std::string& headerText);
+
+// The start text alone, or with two tabs and the cursor text after it (the
+// status pane right-aligns what follows the second tab).
+std::string StatusText(const std::string& startText, const std::string& cursorText);
+
+}  // namespace display

@@ -1,0 +1,22 @@
+#pragma once
+#include <QPoint>
+#include <cstddef>
+#include <vector>
+
+#include "logformat/reading.h"
+#include "viewer/display/series_times.h"
+#include "viewer/display/viewport.h"
+
+namespace display {
+
+// The polyline through readings first..last-1 (times from `times`). Fewer
+// than twice the client height of readings: every reading. More: for each
+// pixel column the first, the lowest, the highest and the last reading that
+// fall into it, in time order, which draws exactly the line every reading
+// would draw, short peaks included, with at most four points per column.
+// Readings whose temperature is not a number get no point. Throws
+// std::bad_alloc when the buffer cannot be had.
+std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
+                                const std::vector<Reading>& readings, size_t first, size_t last);
+
+}  // namespace display

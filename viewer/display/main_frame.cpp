@@ -1,0 +1,120 @@
+#include "viewer/display/main_frame.h"
+
+#include <QEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "viewer/display/app_icon.h"
+#include "viewer/display/keyboard_locks.h"
+#include "viewer/display/resource_ids.h"
+
+namespace {
+QString Id(int id) { return QStringLiteral("id%1").arg(id); }
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("mainFrame"));
+  setWindowIcon(SolvantaIcon());
+  SetDocumentTitle(QString());
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  // The text after the tab is shown as the item's key, as written.
+  AddMenuItem(file, QStringLiteral("&Open Directory...\tCtrl+D"), display::ID_FILE_OPENDIR);
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  AddMenuItem(view, QStringLiteral("Scale"), display::ID_VIEW_SCALE);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddMenuItem(help, QStringLiteral("&About Solvanta..."), display::ID_APP_ABOUT)
+      ->setStatusTip(QString::fromUtf8(display::kAboutPrompt));
+
+  AddAccelerator(QKeySequence(Qt::Key_F1), display::ID_APP_ABOUT);
+  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_D), display::ID_FILE_OPEN);
+  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_S), display::ID_VIEW_SCALE);
+  AddAccelerator(QKeySequence(Qt::Key_Left), display::ID_CURSOR_LEFT);
+  AddAccelerator(QKeySequence(Qt::Key_Right), display::ID_CURSOR_RIGHT);
+
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(Id(display::AFX_IDW_STATUS_BAR));
+  bar->setSizeGripEnabled(true);
+  message_ = new MessagePane(bar);
+  message_->setObjectName(Id(display::ID_SEPARATOR));
+  bar->addWidget(message_, 1);
+  const std::pair<int, const char*> indicators[] = {{display::ID_INDICATOR_CAPS, "CAP"},
+                                                    {display::ID_INDICATOR_NUM, "NUM"},
+                                                    {display::ID_INDICATOR_SCRL, "SCRL"}};
+  for (const auto& [id, text] : indicators) {
+    auto* pane = new KeyIndicatorPane(QString::fromLatin1(text), bar);
+    pane->setObjectName(Id(id));
+    bar->addPermanentWidget(pane);
+    indicators_[id] = pane;
+  }
+  UpdateIndicators();
+  indicatorTimer_.setInterval(250);
+  connect(&indicatorTimer_, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+  indicatorTimer_.start();
+
+  // The idle prompt is queued first and replaces the first text as soon as
+  // the event loop runs.
+  QTimer::singleShot(0, this, [this] { SetMessageText(QString::fromUtf8(display::kIdlePrompt)); });
+  SetMessageText(QString::fromUtf8(display::kFirstStatusText));
+}
+
+QAction* CMainFrame::AddMenuItem(QMenu* menu, const QString& text, int id) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(Id(id));
+  menu_[id] = action;
+  return action;
+}
+
+QAction* CMainFrame::AddAccelerator(const QKeySequence& key, int id) {
+  auto* action = new QAction(this);
+  action->setObjectName(QStringLiteral("accel%1").arg(id));
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  accelerators_[id] = action;
+  return action;
+}
+
+QAction* CMainFrame::Menu(int id) const {
+  const auto it = menu_.find(id);
+  return it == menu_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::Accelerator(int id) const {
+  const auto it = accelerators_.find(id);
+  return it == accelerators_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetMessageText(const QString& text) { message_->SetText(text); }
+
+QString CMainFrame::MessageText() const { return message_->text(); }
+
+KeyIndicatorPane* CMainFrame::Indicator(int id) const {
+  const auto it = indicators_.find(id);
+  return it == indicators_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetDocumentTitle(const QString& title) {
+  docTitle_ = title;
+  const QString app = QString::fromUtf8(display::kAppTitle);
+  setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
+}
+
+bool CMainFrame::event(QEvent* event) {
+  // Menu prompts go to the message pane; leaving an item without a prompt
+  // (and closing the menu) brings back the idle prompt.
+  if (event->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    SetMessageText(tip.isEmpty() ? QString::fromUtf8(display::kIdlePrompt) : tip);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::UpdateIndicators() {
+  const LockKeys keys = ReadLockKeys();
+  indicators_[display::ID_INDICATOR_CAPS]->SetOn(keys.caps);
+  indicators_[display::ID_INDICATOR_NUM]->SetOn(keys.num);
+  indicators_[display::ID_INDICATOR_SCRL]->SetOn(keys.scroll);
+}

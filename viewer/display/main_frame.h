@@ -1,0 +1,49 @@
+#pragma once
+#include <QAction>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+#include <map>
+
+#include "viewer/display/status_panes.h"
+
+// The viewer's main window: menu, accelerators, status bar with its message
+// pane and key indicators, and the caption made of the document's title and
+// the program's. The commands' handlers are connected by the application.
+class CMainFrame final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit CMainFrame(QWidget* parent = nullptr);
+
+  // The menu item or accelerator that sends a command id (ID_APP_ABOUT has
+  // both: Menu() gives the item, Accelerator() the key).
+  QAction* Menu(int id) const;
+  QAction* Accelerator(int id) const;
+
+  // The status bar's message pane (the bar's window text).
+  void SetMessageText(const QString& text);
+  QString MessageText() const;
+  MessagePane* Message() const { return message_; }
+  KeyIndicatorPane* Indicator(int id) const;
+
+  // The document's title; the caption is "<title> - Solvanta", or the
+  // program's name alone while the title is empty.
+  void SetDocumentTitle(const QString& title);
+  const QString& DocumentTitle() const { return docTitle_; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  QAction* AddMenuItem(QMenu* menu, const QString& text, int id);
+  QAction* AddAccelerator(const QKeySequence& key, int id);
+  void UpdateIndicators();
+
+  std::map<int, QAction*> menu_;
+  std::map<int, QAction*> accelerators_;
+  MessagePane* message_ = nullptr;
+  std::map<int, KeyIndicatorPane*> indicators_;
+  QTimer indicatorTimer_;
+  QString docTitle_;
+};

@@ -1,0 +1,152 @@
+#include "viewer/display/plot_renderer.h"
+
+#include <QFontMetrics>
+#include <QPen>
+#include <algorithm>
+#include <new>
+
+#include "platform/c_numbers.h"
+#include "viewer/display/cursor.h"
+#include "viewer/display/curve_points.h"
+#include "viewer/display/plot_pens.h"
+
+namespace display {
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// Temperature labels k = 0..4 at the grid rows (none at the top edge).
+void DrawTemperatureLabels(QPainter& p, const Viewport& v) {
+  const int64_t range = int64_t{v.tempHigh} - v.tempLow;
+  for (int k = 0; k < kDivisions; ++k) {
+    const int64_t value = v.tempLow + (range * k) / kDivisions;
+    const int y = v.height - (k * v.height) / kDivisions;
+    p.drawText(QPoint(15, y), Text(platform::FormatC("%.1f", static_cast<double>(value))));
+  }
+}
+
+// Column of vertical grid line j relative to the margin: the first multiple
+// of the division after the left edge, then one division apart.
+int64_t DivisionX(const Viewport& v, int64_t r, int j) {
+  return ((v.secPerDiv - r) + j * v.secPerDiv) * v.PlotWidth() / v.Span();
+}
+
+// Time labels under the grid lines, counted from the log's start; returns
+// the tallest label's height.
+int DrawTimeLabels(QPainter& p, const Viewport& v, int64_t elapsed, int64_t r) {
+  const int64_t tau = elapsed - r + v.secPerDiv;
+  const QFontMetrics metrics = p.fontMetrics();
+  int tallest = 0;
+  for (int j = 0; j < kDivisions; ++j) {
+    const int64_t t = tau + j * v.secPerDiv;
+    const QString label = Text(platform::FormatC("%02lld:%02lld:%02lld",
+                                                 static_cast<long long>(t / 3600),
+                                                 static_cast<long long>((t % 3600) / 60),
+                                                 static_cast<long long>(t % 60)));
+    p.drawText(QPoint(ToPixel(static_cast<double>(DivisionX(v, r, j))), v.height), label);
+    tallest = std::max(tallest, metrics.height());
+  }
+  return tallest;
+}
+
+void DrawGrid(QPainter& p, const Viewport& v, int64_t r) {
+  p.setPen(GridPen());
+  for (int j = 0; j < kDivisions; ++j) {
+    const int x = ToPixel(static_cast<double>(DivisionX(v, r, j) + kLeftMargin));
+    p.drawLine(x, 0, x, v.height);
+  }
+  for (int k = 0; k < kDivisions; ++k) {
+    const int y = v.height - (k * v.height) / kDivisions;
+    p.drawLine(kLeftMargin, y, v.width, y);
+  }
+}
+
+// The cursor line when the cursor lies inside the visible span, and the
+// status text in every case.
+std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& times,
+                       const Viewport& v, platform::CalendarTime start, double cursorDT,
+                       bool drawLine) {
+  const std::string startText = StartText(doc.m_headerText);
+  const double elapsed = static_cast<double>(v.viewStart - start);
+  const double span = static_cast<double>(v.Span());
+  const double c = cursorDT;
+  if (!(elapsed < c && c < elapsed + span && c > 0)) return startText;
+
+  if (drawLine) {
+    p.setPen(CursorPen());
+    const int xc = ToPixel((c - elapsed) * v.PlotWidth() / span + kLeftMargin);
+    p.drawLine(xc, 0, xc, v.height);
+  }
+
+  const auto& readings = doc.m_readings;
+  auto rel = [&](size_t i) {
+    return static_cast<double>(times.At(i) - start) + readings[i].time.wMilliseconds * 0.001;
+  };
+  const CursorPair pair = CursorSearch(rel, readings.size(), c);
+  const double t = CursorTemperature(pair.i1 == pair.i2, rel(pair.i1),
+                                     readings[pair.i1].temperature, rel(pair.i2),
+                                     readings[pair.i2].temperature, c);
+  return StatusText(startText, CursorText(c, t));
+}
+
+// Puts the painter back as it was, also when a paint ends with an error.
+class SavedPainter {
+ public:
+  explicit SavedPainter(QPainter& p) : p_(p) { p_.save(); }
+  ~SavedPainter() { p_.restore(); }
+  SavedPainter(const SavedPainter&) = delete;
+  SavedPainter& operator=(const SavedPainter&) = delete;
+
+ private:
+  QPainter& p_;
+};
+
+}  // namespace
+
+std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
+                                     const Viewport& v, double cursorDT) {
+  if (doc.m_readings.empty()) return std::nullopt;
+  times.Update(doc.m_readings);
+  PaintResult result;
+
+  SavedPainter saved(p);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setClipping(false);
+  p.fillRect(QRect(0, 0, v.width, v.height), QColor(255, 255, 255));
+  p.setPen(GridPen());
+  p.setBackground(QColor(255, 255, 255));
+  p.setBackgroundMode(Qt::OpaqueMode);
+
+  const platform::CalendarTime start = doc.GetStartTime();
+  const int64_t elapsed = v.viewStart - start;
+
+  p.drawText(QPoint(0, p.fontMetrics().ascent()), Text(kAxisCaption));
+  DrawTemperatureLabels(p, v);
+  const int64_t r = elapsed % v.secPerDiv;
+  const int labelHeight = DrawTimeLabels(p, v, elapsed, r);
+
+  // Everything from here on stays inside the plot, clear of the labels. A
+  // client too small to leave a plot gets labels and status text only.
+  const QRect plot(kLeftMargin, 0, v.PlotWidth(), v.height - labelHeight);
+  const bool plotVisible = plot.width() > 0 && plot.height() > 0;
+  if (plotVisible) {
+    p.setClipRect(plot);
+    DrawGrid(p, v, r);
+
+    const size_t first = times.EdgeSearch(v.viewStart, 0);
+    const size_t last = times.EdgeSearch(v.viewStart + v.Span(), first);
+    try {
+      const std::vector<QPoint> points = CurvePoints(v, times, doc.m_readings, first, last);
+      if (points.size() >= 2) {
+        p.setPen(CurvePen());
+        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+      }
+    } catch (const std::bad_alloc&) {
+      result.outOfMemory = true;
+    }
+  }
+  result.statusText = DrawCursor(p, doc, times, v, start, cursorDT, plotVisible);
+  return result;
+}
+
+}  // namespace display

@@ -1,0 +1,40 @@
+#pragma once
+
+// The viewer's command and control ids and its fixed texts. Widgets carry
+// their id as objectName "id<number>".
+namespace display {
+
+// Commands.
+inline constexpr int ID_VIEW_SCALE = 32771;
+inline constexpr int ID_FILE_OPENDIR = 32773;
+inline constexpr int ID_CURSOR_LEFT = 32776;
+inline constexpr int ID_CURSOR_RIGHT = 32777;
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_APP_ABOUT = 57664;
+
+// Status bar: the bar itself, the message pane and the three key indicators.
+inline constexpr int AFX_IDW_STATUS_BAR = 59393;
+inline constexpr int ID_SEPARATOR = 0;
+inline constexpr int ID_INDICATOR_CAPS = 59137;
+inline constexpr int ID_INDICATOR_NUM = 59138;
+inline constexpr int ID_INDICATOR_SCRL = 59139;
+
+// The view window.
+inline constexpr int AFX_IDW_PANE_FIRST = 59648;
+
+// Scale dialog controls.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDC_TEMP_HIGH = 1000;
+inline constexpr int IDC_TEMP_LOW = 1002;
+inline constexpr int IDC_SCALE_FIRST = 1003;  // radio buttons 1003..1009
+
+// Texts.
+inline constexpr const char* kAppTitle = "Solvanta";
+inline constexpr const char* kIdlePrompt = "Ready";
+inline constexpr const char* kFirstStatusText = "Qwerty!";
+inline constexpr const char* kAboutPrompt = "Display program information, version number and copyright";
+inline constexpr const char* kOpenFailedText = "Failed to open document.";
+
+}  // namespace display

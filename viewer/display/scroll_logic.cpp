@@ -1,0 +1,55 @@
+#include "viewer/display/scroll_logic.h"
+
+#include <algorithm>
+
+#include "viewer/display/time_scales.h"
+
+namespace display {
+
+platform::CalendarTime ThumbToTime(const ScrollState& s, int64_t p) {
+  return s.start + ((s.end - s.start) * p) / kScrollMax;
+}
+
+int TimeToThumb(const ScrollState& s, platform::CalendarTime v) {
+  const int64_t p = (int64_t{kScrollMax} * (v - s.start)) / (s.end - s.start);
+  return static_cast<int>(std::clamp<int64_t>(p, kScrollMin, kScrollMax));
+}
+
+ScrollResult Scroll(const ScrollState& s, ScrollCode code, int position) {
+  // The page size is never set, so a page click leaves the thumb where it is.
+  constexpr int kPageSize = 0;
+  const int64_t step = LineStep(s.secPerDiv);
+  platform::CalendarTime v = s.viewStart;
+  switch (code) {
+    case ScrollCode::LineLeft:
+      v = (s.viewStart - s.start > step) ? s.viewStart - step : s.start;
+      return {v, TimeToThumb(s, v)};
+    case ScrollCode::LineRight:
+      v = (s.end - s.viewStart > step) ? s.viewStart + step : s.end;
+      return {v, TimeToThumb(s, v)};
+    case ScrollCode::PageLeft: {
+      const int p = s.thumb > kScrollMin ? std::max(s.thumb - kPageSize, kScrollMin) : s.thumb;
+      return {ThumbToTime(s, p), p};
+    }
+    case ScrollCode::PageRight: {
+      const int p = s.thumb < kScrollMax ? std::min(s.thumb + kPageSize, kScrollMax) : s.thumb;
+      return {ThumbToTime(s, p), p};
+    }
+    case ScrollCode::ThumbTrack:
+    case ScrollCode::ThumbPosition: {
+      const int p = std::clamp(position, kScrollMin, kScrollMax);
+      return {ThumbToTime(s, p), p};
+    }
+    case ScrollCode::LeftEdge:
+      return {s.start, TimeToThumb(s, s.start)};
+    case ScrollCode::RightEdge:
+      return {s.end, TimeToThumb(s, s.end)};
+    case ScrollCode::EndScroll:
+      return {s.viewStart, TimeToThumb(s, s.viewStart)};
+    case ScrollCode::Other:
+      break;
+  }
+  return {ThumbToTime(s, s.thumb), s.thumb};
+}
+
+}  // namespace display

@@ -1,0 +1,117 @@
+#include "viewer/display/solvanta_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "platform/qt/command_guard.h"
+#include "viewer/display/about_dlg.h"
+#include "viewer/display/app_icon.h"
+#include "viewer/display/main_frame.h"
+#include "viewer/display/resource_ids.h"
+#include "viewer/display/solvanta_view.h"
+
+namespace {
+
+QSettings Profile() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                   QString::fromUtf8(CSolvantaApp::kRegistryKey),
+                   QString::fromUtf8(display::kAppTitle));
+}
+
+}  // namespace
+
+CSolvantaApp::CSolvantaApp(platform::UserPrompts* prompts)
+    : prompts_(prompts ? *prompts : static_cast<platform::UserPrompts&>(ownPrompts_)) {}
+
+CSolvantaApp::~CSolvantaApp() = default;
+
+template <typename Handler>
+void CSolvantaApp::Command(Handler&& handler) {
+  platform::RunCommand(prompts_, display::kAppTitle, std::forward<Handler>(handler));
+}
+
+bool CSolvantaApp::InitInstance(const QStringList& arguments) {
+  QApplication::setWindowIcon(SolvantaIcon());
+  {
+    QSettings profile = Profile();
+    recent_.Load(profile);
+  }
+
+  frame_ = std::make_unique<CMainFrame>();
+  ownPrompts_.SetOwner(frame_.get());
+  view_ = new CSolvantaView(doc_, prompts_, frame_.get());
+  frame_->setCentralWidget(view_);
+  view_->SetStatusSink([this](const QString& text) { frame_->SetMessageText(text); });
+  view_->SetTitleSink([this](const QString& title) { frame_->SetDocumentTitle(title); });
+
+  using display::ID_APP_ABOUT;
+  QObject::connect(frame_->Menu(ID_APP_ABOUT), &QAction::triggered, [this] { OnAppAbout(); });
+  QObject::connect(frame_->Accelerator(ID_APP_ABOUT), &QAction::triggered,
+                   [this] { OnAppAbout(); });
+  QObject::connect(frame_->Accelerator(display::ID_FILE_OPEN), &QAction::triggered,
+                   [this] { OnFileOpen(); });
+  QObject::connect(frame_->Menu(display::ID_FILE_OPENDIR), &QAction::triggered,
+                   [this] { view_->OnOpenDir(); });
+  QObject::connect(frame_->Menu(display::ID_VIEW_SCALE), &QAction::triggered,
+                   [this] { view_->OnScale(); });
+  QObject::connect(frame_->Accelerator(display::ID_VIEW_SCALE), &QAction::triggered,
+                   [this] { view_->OnScale(); });
+  QObject::connect(frame_->Accelerator(display::ID_CURSOR_LEFT), &QAction::triggered,
+                   [this] { view_->OnCursorLeft(); });
+  QObject::connect(frame_->Accelerator(display::ID_CURSOR_RIGHT), &QAction::triggered,
+                   [this] { view_->OnCursorRight(); });
+
+  // The first argument that is not an option names a file to open.
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(QLatin1Char('-'))) continue;
+    if (!OpenDocumentFile(argument)) return false;
+    break;
+  }
+
+  frame_->resize(800, 600);
+  frame_->show();
+  view_->setFocus();
+  return true;
+}
+
+void CSolvantaApp::OnAppAbout() {
+  Command([&] {
+    CAboutDlg about(frame_.get());
+    about.exec();
+  });
+}
+
+void CSolvantaApp::OnFileOpen() {
+  Command([&] {
+    QFileDialog dialog(frame_.get(), QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("openFileDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("All Files (*)"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty()) OpenDocumentFile(files.front());
+  });
+}
+
+bool CSolvantaApp::OpenDocumentFile(const QString& path) {
+  // The document reads nothing from the file, but it must be there to read.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    prompts_.ShowMessage(display::kOpenFailedText, display::kAppTitle,
+                         platform::MessageIcon::Exclamation);
+    return false;
+  }
+  file.close();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  frame_->SetDocumentTitle(QFileInfo(path).fileName());
+  {
+    QSettings profile = Profile();
+    recent_.Add(absolute, profile);
+  }
+  if (view_) view_->ClientArea()->update();
+  return true;
+}

@@ -1,0 +1,258 @@
+#include "viewer/display/solvanta_view.h"
+
+#include <QAbstractSlider>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "platform/qt/command_guard.h"
+#include "viewer/display/resource_ids.h"
+
+// The client area: the plot's pixels, the clicks on it.
+class PlotClient final : public QWidget {
+ public:
+  explicit PlotClient(CSolvantaView* view) : QWidget(view), view_(view) {
+    setObjectName(QStringLiteral("client"));
+    // Every pixel is painted by the view itself: no erase before a paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(1, 1);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { view_->PaintClient(event); }
+  void mousePressEvent(QMouseEvent* event) override {
+    setFocus();
+    if (event->button() == Qt::LeftButton) view_->OnLButtonDown(event->position().toPoint().x());
+    else if (event->button() == Qt::RightButton) view_->OnRButtonDown();
+  }
+
+ private:
+  CSolvantaView* view_;
+};
+
+namespace {
+
+// Watches the bar: keeps the wheel away (it is not one of the view's inputs)
+// and reports each mouse button release.
+class BarEvents final : public QObject {
+ public:
+  BarEvents(QObject* parent, std::function<void()> onRelease)
+      : QObject(parent), onRelease_(std::move(onRelease)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) return true;
+    if (event->type() == QEvent::MouseButtonRelease) onRelease_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> onRelease_;
+};
+
+}  // namespace
+
+CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      prompts_(prompts),
+      mOpenDlg(this, &prompts),
+      mScaleDlg(prompts, this),
+      core_(doc, mScaleDlg) {
+  setObjectName(QStringLiteral("id%1").arg(display::AFX_IDW_PANE_FIRST));
+  client_ = new PlotClient(this);
+  bar_ = new QScrollBar(Qt::Horizontal, this);
+  bar_->setObjectName(QStringLiteral("hscroll"));
+  bar_->setRange(display::kScrollMin, display::kScrollMax);
+  bar_->setPageStep(0);
+  bar_->setSingleStep(1);
+  bar_->setValue(0);
+  bar_->setFocusPolicy(Qt::NoFocus);
+  bar_->installEventFilter(new BarEvents(bar_, [this] {
+    // A click on an arrow or the trough ends with the button's release; a
+    // drag of the thumb ends through sliderReleased.
+    if (!bar_->isSliderDown()) Scroll(display::ScrollCode::EndScroll, bar_->value());
+  }));
+  connect(bar_, &QAbstractSlider::actionTriggered, this, &CSolvantaView::OnBarAction);
+  connect(bar_, &QAbstractSlider::sliderReleased, this, &CSolvantaView::OnBarReleased);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(client_, 1);
+  layout->addWidget(bar_);
+  bar_->show();
+  setFocusProxy(client_);
+}
+
+CSolvantaView::~CSolvantaView() = default;
+
+QWidget* CSolvantaView::ClientArea() const { return client_; }
+
+template <typename Handler>
+void CSolvantaView::Command(Handler&& handler) {
+  platform::RunCommand(prompts_, display::kAppTitle, std::forward<Handler>(handler));
+}
+
+void CSolvantaView::SetStatus(const std::string& text) {
+  if (statusSink_) statusSink_(QString::fromStdString(text));
+}
+
+void CSolvantaView::ReportLater(const std::string& text, const std::string& caption,
+                                platform::MessageIcon icon) {
+  // One report at a time: a paint that fails again while the box is up adds none.
+  if (reportQueued_) return;
+  reportQueued_ = true;
+  QTimer::singleShot(0, this, [this, text, caption, icon] {
+    prompts_.ShowMessage(text, caption, icon);
+    reportQueued_ = false;
+  });
+}
+
+void CSolvantaView::PaintClient(QPaintEvent*) {
+  QPainter target(client_);
+  if (!core_.HasData()) {
+    // No data: the window's own background, and the status bar keeps its text.
+    target.fillRect(client_->rect(), client_->palette().window());
+    return;
+  }
+  const int w = client_->width();
+  const int h = client_->height();
+  // Drawn off screen in full, then copied in one step: no flicker.
+  QImage frame(w, h, QImage::Format_RGB32);
+  if (frame.isNull()) return;
+  std::optional<display::PaintResult> result;
+  try {
+    QPainter painter(&frame);
+    result = core_.Paint(painter, w, h);
+  } catch (const std::exception& e) {
+    ReportLater(e.what(), display::kAppTitle, platform::MessageIcon::Error);
+    return;
+  } catch (const char* text) {
+    ReportLater(text, display::kAppTitle, platform::MessageIcon::Error);
+    return;
+  } catch (...) {
+    ReportLater("An unexpected error occurred.", display::kAppTitle,
+                platform::MessageIcon::Error);
+    return;
+  }
+  target.drawImage(0, 0, frame);
+  if (!result) return;
+  SetStatus(result->statusText);
+  if (result->outOfMemory) {
+    ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption,
+                platform::MessageIcon::Warning);
+  }
+}
+
+void CSolvantaView::Scroll(display::ScrollCode code, int position) {
+  Command([&] {
+    const std::optional<int> thumb = core_.OnHScroll(code, position, bar_->value());
+    if (!thumb) return;
+    bar_->setValue(*thumb);
+    client_->update();
+  });
+}
+
+void CSolvantaView::OnBarAction(int action) {
+  using display::ScrollCode;
+  ScrollCode code = ScrollCode::Other;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineRight; break;
+    case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineLeft; break;
+    case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageRight; break;
+    case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageLeft; break;
+    case QAbstractSlider::SliderToMinimum: code = ScrollCode::LeftEdge; break;
+    case QAbstractSlider::SliderToMaximum: code = ScrollCode::RightEdge; break;
+    case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
+    default: return;
+  }
+  // The bar has already moved its slider for the action; the view decides
+  // where it goes instead. value() is still the position before the action.
+  const int before = bar_->value();
+  int after = before;
+  Command([&] {
+    if (const std::optional<int> thumb =
+            core_.OnHScroll(code, bar_->sliderPosition(), before)) {
+      after = *thumb;
+      client_->update();
+    }
+  });
+  bar_->setSliderPosition(after);
+  // An action without a mouse button held (a context menu entry, a test)
+  // gets its end-of-scroll notification after it, as a click does.
+  if (!bar_->isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton &&
+      !endScrollQueued_) {
+    endScrollQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      endScrollQueued_ = false;
+      Scroll(display::ScrollCode::EndScroll, bar_->value());
+    });
+  }
+}
+
+void CSolvantaView::OnBarReleased() {
+  Scroll(display::ScrollCode::ThumbPosition, bar_->sliderPosition());
+  Scroll(display::ScrollCode::EndScroll, bar_->value());
+}
+
+void CSolvantaView::OnOpenDir() {
+  Command([&] {
+    bool ok = false;
+    if (openDialog_) {
+      ok = openDialog_(doc_);
+    } else {
+      mOpenDlg.m_pDoc = &doc_;
+      ok = mOpenDlg.exec() == QDialog::Accepted;
+    }
+    bool repaint = core_.AfterOpenDialog(ok);
+    if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+    if (core_.FitRange()) {
+      bar_->show();
+      // The range changed: show it now, not at some later repaint.
+      repaint = true;
+    }
+    if (repaint) client_->update();
+  });
+}
+
+void CSolvantaView::OnScale() {
+  Command([&] {
+    mScaleDlg.exec();
+    client_->update();
+    core_.AfterScaleDialog();
+  });
+}
+
+void CSolvantaView::OnCursorLeft() {
+  Command([&] {
+    core_.OnCursorLeft();
+    client_->update();
+  });
+}
+
+void CSolvantaView::OnCursorRight() {
+  Command([&] {
+    core_.OnCursorRight();
+    client_->update();
+  });
+}
+
+void CSolvantaView::OnLButtonDown(int x) {
+  Command([&] {
+    if (core_.OnLButtonDown(x, client_->width())) client_->update();
+  });
+}
+
+void CSolvantaView::OnRButtonDown() {
+  Command([&] {
+    core_.OnRButtonDown();
+    SetStatus("");
+    client_->update();
+  });
+}

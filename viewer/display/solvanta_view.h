@@ -1,0 +1,81 @@
+#pragma once
+#include <QScrollBar>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/user_prompts.h"
+#include "viewer/data/open_fld.h"
+#include "viewer/data/solvanta_doc.h"
+#include "viewer/display/scale_dlg.h"
+#include "viewer/display/scroll_logic.h"
+#include "viewer/display/view_core.h"
+
+class PlotClient;
+
+// The viewer's one view: the plot of the document's series in a client area
+// with a horizontal scroll bar below it. The rules live in display::ViewCore;
+// this class turns window events into its calls and its answers into
+// repaints, thumb moves and status texts. Every command runs under the
+// general report for failed commands.
+class CSolvantaView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Runs the log folder dialog for the document; true when it ended with OK.
+  using OpenDialogRunner = std::function<bool(CSolvantaDoc&)>;
+  using TextSink = std::function<void(const QString&)>;
+
+  CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, QWidget* parent = nullptr);
+  ~CSolvantaView() override;
+
+  // Where the status texts go (the main frame's message pane).
+  void SetStatusSink(TextSink sink) { statusSink_ = std::move(sink); }
+  // Where the document's title goes (the main frame composes its caption).
+  void SetTitleSink(TextSink sink) { titleSink_ = std::move(sink); }
+  // Replaces the log folder dialog (tests, tools); an empty runner restores it.
+  void SetOpenDialog(OpenDialogRunner runner) { openDialog_ = std::move(runner); }
+  COpenFld& OpenDialog() { return mOpenDlg; }
+
+  display::ViewCore& Core() { return core_; }
+  CScaleDlg& ScaleDialog() { return mScaleDlg; }
+  QWidget* ClientArea() const;
+  QScrollBar* ScrollBar() const { return bar_; }
+
+  // A scroll bar notification; what the bar's signals are mapped to.
+  void Scroll(display::ScrollCode code, int position);
+
+  // Commands.
+  void OnOpenDir();
+  void OnScale();
+  void OnCursorLeft();
+  void OnCursorRight();
+
+ private:
+  friend class PlotClient;
+  void PaintClient(QPaintEvent* event);
+  void OnLButtonDown(int x);
+  void OnRButtonDown();
+  void OnBarAction(int action);
+  void OnBarReleased();
+  void SetStatus(const std::string& text);
+  // Shows an error after the current event (never from inside a paint).
+  void ReportLater(const std::string& text, const std::string& caption,
+                   platform::MessageIcon icon);
+  template <typename Handler>
+  void Command(Handler&& handler);
+
+  CSolvantaDoc& doc_;
+  platform::UserPrompts& prompts_;
+  COpenFld mOpenDlg;
+  CScaleDlg mScaleDlg;
+  display::ViewCore core_;
+  PlotClient* client_ = nullptr;
+  QScrollBar* bar_ = nullptr;
+  OpenDialogRunner openDialog_;
+  TextSink statusSink_;
+  TextSink titleSink_;
+  bool endScrollQueued_ = false;
+  bool reportQueued_ = false;
+};
