@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Acceptance of the Debian package on a clean Debian 12: installs it with apt
 # into a fresh copy of a minimal bookworm root, reads a sample log folder with
-# solvanta-cli and starts the two windowed programs under xvfb-run; then runs
-# desktop-file-validate on the desktop entries and lintian on the package.
+# solvanta-cli (info and render) and starts the two windowed programs under
+# xvfb-run; then runs desktop-file-validate on the desktop entries and lintian
+# on the package.
 #
 #   scripts/check-deb.sh [FILE.deb]     (default: build it with build-deb.sh)
 #
@@ -118,6 +119,14 @@ if info="$(in_root solvanta-cli info /tmp/sample-log 2>&1)"; then
 else
   echo "$info"
   fail "solvanta-cli info exited with an error"
+fi
+
+if in_root solvanta-cli render /tmp/sample-log -o /tmp/plot.png > "$chroots/render.log" 2>&1 \
+   && [[ "$(head -c 8 "$run/tmp/plot.png" | od -An -tx1 | tr -d ' ')" == 89504e470d0a1a0a ]]; then
+  pass "solvanta-cli render draws the sample log without a display"
+else
+  cat "$chroots/render.log"
+  fail "solvanta-cli render"
 fi
 
 echo "== the windowed programs under xvfb-run"
