@@ -1,0 +1,121 @@
+#include "monitor/acquisition/recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <exception>
+
+#include "logformat/logformat.h"
+#include "platform/local_clock.h"
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Closes the file when the save ends; an error on closing is not reported.
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+int SaveTimerMilliseconds(int seconds) {
+  const long long ms = static_cast<long long>(seconds) * 1000;
+  if (ms < 0 || ms > INT_MAX) return INT_MAX;
+  return ms < 10 ? 10 : static_cast<int>(ms);
+}
+
+platform::SystemTime CurrentSecond() {
+  platform::SystemTime now = platform::Clock().Now();
+  now.wMilliseconds = 0;
+  return now;
+}
+
+Recorder::Recorder(const ReadingBuffer& buffer, const int& timeBetweenSaving, RecorderHost& host)
+    : folder_(AT_FDCWD), buffer_(buffer), timeBetweenSaving_(timeBetweenSaving), host_(host) {}
+
+Recorder::~Recorder() {
+  if (folder_ != AT_FDCWD) ::close(folder_);
+}
+
+void Recorder::HoldCurrentFolder() {
+  const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ != AT_FDCWD) ::close(folder_);
+  folder_ = folder >= 0 ? folder : AT_FDCWD;
+}
+
+void Recorder::ArmSaveTimer() {
+  host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(timeBetweenSaving_));
+}
+
+bool Recorder::SaveReadings() {
+  if (buffer_.Size() == 0 || m_lastSaved == nullptr) return true;
+  host_.KillTimer(kSaveTimer);
+
+  std::string name;
+  if (m_fileNumber <= logformat::kMaxNumberedFile) {
+    name = logformat::DataFileName(m_fileNumber);
+    ++m_fileNumber;
+  } else {
+    std::optional<std::string> typed = host_.AskFileName();
+    if (!typed) {
+      ArmSaveTimer();
+      return true;
+    }
+    name = std::move(*typed);
+  }
+
+  // Relative to the session's log folder, whatever is current now. Once that
+  // folder is removed, creating a file in it fails instead of going elsewhere.
+  const int fd = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  FileCloser closer(fd);
+  const bool result = fd >= 0 && WriteNewReadings(fd);
+
+  m_periodStart = CurrentSecond();
+  ArmSaveTimer();
+  return result;
+}
+
+bool Recorder::WriteNewReadings(int fd) {
+  const int32_t size = buffer_.Size();
+  int32_t markerAge = 0;
+  while (markerAge < size && buffer_.At(markerAge) != m_lastSaved) ++markerAge;
+  if (markerAge == 0) return true;  // nothing newer: the file stays empty
+
+  try {
+    if (!WriteAll(fd, logformat::HeaderLine(m_periodStart) + std::string(logformat::kLineEnd))) {
+      return false;
+    }
+    for (int32_t age = markerAge - 1; age >= 0; --age) {
+      const Reading& r = *buffer_.At(age);
+      const std::string line =
+          logformat::ReadingLine(logformat::Offset(m_periodStart, r.time), r.temperature) +
+          std::string(logformat::kLineEnd);
+      if (!WriteAll(fd, line)) return false;
+    }
+  } catch (const std::exception&) {
+    return false;  // a time stamp the calendar cannot take: kept for the next save
+  }
+  m_lastSaved = buffer_.At(0);
+  return true;
+}

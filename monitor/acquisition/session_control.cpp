@@ -1,0 +1,259 @@
+#include "monitor/acquisition/session_control.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <utility>
+
+#include "logformat/logformat.h"
+#include "monitor/acquisition/refresh_tick.h"
+#include "platform/cp1251.h"
+#include "platform/dir_listing.h"
+#include "platform/local_clock.h"
+
+namespace {
+
+constexpr const char* kErrorCaption = "Ошибка";
+constexpr const char* kWarningCaption = "Предупреждение";
+constexpr const char* kCreateFolderText =
+    "Папка, которую вы задали не существует. Хотите ли вы её создать?";
+constexpr const char* kChangeFolderFailedText = "Не удалось сменить папку.";
+constexpr const char* kEarlierSessionText =
+    "Возможно, в этой папки имеются данные, снятые во время предыдущих сеансов работы. "
+    "В случае продолжения, эти данные будут потеряны. Продолжить?";
+constexpr const char* kCommentFailedText = "Не удалось сохранить комментарий!";
+constexpr const char* kEqualBoundsText = "Значение \"От\" не должно быть равным \"До\"!";
+constexpr const char* kCommentNoMemoryText = "Не удаётся сохранить комментарий в файл!";
+
+// Holds the buffer lock for a scope.
+class ReaderLock {
+ public:
+  explicit ReaderLock(PortReader& reader) : reader_(reader) { reader_.Lock(); }
+  ~ReaderLock() { reader_.Unlock(); }
+  ReaderLock(const ReaderLock&) = delete;
+  ReaderLock& operator=(const ReaderLock&) = delete;
+
+ private:
+  PortReader& reader_;
+};
+
+enum class FolderChange { Entered, LastElementMissing, Failed };
+
+// The folder that holds path's last element: "." for a bare name, "/" at the root.
+std::string ParentFolder(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes path the current folder. A missing last element under an existing
+// folder is told apart from every other failure (a missing parent among them).
+FolderChange EnterFolder(const std::string& path) {
+  if (platform::SetCurrentDirectory(path)) return FolderChange::Entered;
+  if (path.empty() || errno != ENOENT) return FolderChange::Failed;
+  return IsFolder(ParentFolder(path)) ? FolderChange::LastElementMissing : FolderChange::Failed;
+}
+
+// A data file "0000" that can be read: a recording of an earlier session.
+bool HasFirstDataFile() {
+  const int fd = ::open(logformat::kFirstDataFile, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  ::close(fd);
+  return isFile;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
+                               platform::UserPrompts& prompts)
+    : m_recorder(reader.Shared(), connection.m_timeBetweenSaving, host),
+      reader_(reader),
+      connection_(connection),
+      host_(host),
+      prompts_(prompts) {}
+
+settings::SettingsRefs SessionControl::Settings() {
+  return {connection_.m_baudRate, connection_.m_portNumber, connection_.m_timeBetweenSaving,
+          m_savingPath,           m_minT,                   m_maxT};
+}
+
+void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), prompts_); }
+void SessionControl::WriteSettingsToRegistry() { settings::WriteSettingsToRegistry(Settings()); }
+bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
+
+void SessionControl::Start() {
+  if (m_recording) return;  // the button is disabled then; a session runs once
+  if (!host_.ExchangeData(true)) return;
+  WriteSettingsToRegistry();
+  reader_.ClearShared();
+  m_recorder.m_lastSaved = nullptr;  // its reading went with the buffer
+  if (!m_startedOnce) m_recorder.m_fileNumber = 0;
+
+  bool newFolder = false;
+  switch (EnterFolder(m_savingPath)) {
+    case FolderChange::Entered:
+      break;
+    case FolderChange::LastElementMissing:
+      if (!prompts_.AskYesNo(kCreateFolderText, settings::kProgramName,
+                             platform::MessageIcon::Exclamation)) {
+        return;
+      }
+      ::mkdir(m_savingPath.c_str(), 0777);
+      if (!platform::SetCurrentDirectory(m_savingPath)) return;
+      newFolder = true;
+      break;
+    case FolderChange::Failed:
+      prompts_.ShowMessage(kChangeFolderFailedText, kErrorCaption, platform::MessageIcon::Error);
+      return;
+  }
+
+  if (!newFolder && !m_startedOnce && HasFirstDataFile() &&
+      !prompts_.AskYesNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
+    return;
+  }
+
+  WriteComment();
+  // A folder chosen during the session must not take its data files.
+  m_recorder.HoldCurrentFolder();
+  m_recorder.m_periodStart = CurrentSecond();
+  reader_.m_baudRate = connection_.m_baudRate;
+  reader_.m_portNumber = connection_.m_portNumber;
+  m_recorder.ArmSaveTimer();
+  if (!reader_.Open()) return;  // the save timer stays armed; its ticks find no session
+  reader_.StartThread();
+  m_recorder.m_lastSaved = nullptr;
+
+  host_.EnableControl(kCancelButton, false);
+  m_recording = true;
+  m_startedOnce = true;
+  host_.EnableControl(kStartButton, false);
+  host_.EnableControl(kStopButton, true);
+}
+
+void SessionControl::WriteComment() {
+  std::string bytes;
+  try {
+    bytes = platform::Utf8ToCp1251(logformat::CommentBytes(m_comment));
+  } catch (const std::bad_alloc&) {
+    prompts_.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
+    return;
+  }
+  const int fd = ::open(logformat::kCommentFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool ok = fd >= 0 && WriteAll(fd, bytes);
+  if (fd >= 0) ok = (::close(fd) == 0) && ok;
+  if (!ok) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+}
+
+void SessionControl::LastSave() {
+  // The buffer goes right after this save: a failure would lose its readings unseen.
+  if (!m_recorder.SaveReadings()) {
+    prompts_.ShowMessage(kSaveFailedText, kErrorCaption, platform::MessageIcon::Error);
+  }
+  reader_.ClearShared();
+  m_recorder.m_lastSaved = nullptr;
+  host_.KillTimer(kSaveTimer);
+}
+
+void SessionControl::Stop() {
+  WriteSettingsFile();
+  host_.EnableControl(kCancelButton, true);
+  reader_.RequestStop();
+  reader_.WaitForThread();
+  m_recording = false;
+  host_.EnableControl(kStartButton, true);
+  host_.EnableControl(kStopButton, false);
+  LastSave();
+}
+
+void SessionControl::Close() {
+  reader_.RequestStop();
+  reader_.WaitForThread();
+  m_recording = false;
+  host_.EnableControl(kStartButton, true);
+  host_.EnableControl(kStopButton, false);
+  host_.EnableControl(kCancelButton, true);
+  LastSave();
+  host_.ExchangeData(true);  // a failed field does not stop the closing
+  WriteSettingsFile();
+  Cancel();
+}
+
+void SessionControl::Cancel() {
+  WriteSettingsToRegistry();
+  host_.EndDialog();
+}
+
+void SessionControl::CancelRequest() {
+  if (!m_recording) Cancel();
+}
+
+void SessionControl::OnTimer(int id) {
+  if (id == kRefreshTimer) RefreshTick();
+  else if (id == kSaveTimer) TimedSave();
+}
+
+void SessionControl::RefreshTick() {
+  if (m_graphShown) host_.RepaintGraph();
+  ReaderLock lock(reader_);
+  const std::optional<std::string> text =
+      RefreshBuffer(reader_.Shared(), m_recorder.m_lastSaved, platform::Clock().Now());
+  if (text) host_.ShowTemperature(*text);
+}
+
+void SessionControl::TimedSave() {
+  if (!m_recording || m_recorder.m_lastSaved == nullptr) return;
+  // The lock stays held while the message is open; the reader thread keeps its
+  // readings meanwhile, and refresh ticks in the message's loop take it again.
+  ReaderLock lock(reader_);
+  if (!m_recorder.SaveReadings()) {
+    prompts_.ShowMessage(kSaveFailedText, kErrorCaption, platform::MessageIcon::Error);
+  }
+}
+
+void SessionControl::BeginFolderChoice() {
+  host_.ExchangeData(true);
+  m_startedOnce = false;
+  m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
+  if (!m_savingPath.empty()) {
+    if (!m_savingPath.ends_with('/')) m_savingPath += '/';
+    if (!platform::SetCurrentDirectory(m_savingPath)) m_savingPath = platform::HomeFolder();
+  } else {
+    m_savingPath = platform::HomeFolder();
+    platform::SetCurrentDirectory(m_savingPath);
+  }
+  host_.ExchangeData(false);
+  host_.ExchangeData(true);
+}
+
+bool SessionControl::PrepareGraphRange() {
+  host_.ExchangeData(true);
+  if (m_minT > m_maxT) std::swap(m_minT, m_maxT);
+  if (m_minT == m_maxT) {
+    prompts_.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
+    return false;
+  }
+  host_.ExchangeData(false);
+  return true;
+}

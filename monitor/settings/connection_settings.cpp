@@ -1,0 +1,25 @@
+#include "monitor/settings/connection_settings.h"
+
+#include "monitor/settings/settings_store.h"
+#include "platform/c_numbers.h"
+
+namespace settings {
+
+void PrepareForShowing(ConnectionSettings& s) {
+  if (s.m_portNumber != 1 && s.m_portNumber != 2) s.m_portNumber = 1;
+  if (s.m_baudRate < kMinBaudRate || s.m_baudRate > kMaxBaudRate) s.m_baudRate = kDefaultBaudRate;
+  s.m_baudText = platform::FormatC("%d", s.m_baudRate);
+}
+
+bool AcceptSpeedAndPort(ConnectionSettings& s, bool com2Checked, platform::UserPrompts& prompts) {
+  s.m_baudText = TrimTrailingBlanks(s.m_baudText);
+  s.m_baudRate = platform::Atoi(s.m_baudText);
+  if (platform::FormatC("%d", s.m_baudRate) != s.m_baudText) {
+    prompts.ShowMessage(kUnknownErrorText, kErrorCaption, platform::MessageIcon::Error);
+    return false;
+  }
+  s.m_portNumber = com2Checked ? 2 : 1;
+  return true;
+}
+
+}  // namespace settings

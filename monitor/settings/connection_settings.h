@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/user_prompts.h"
+
+// The members of the connection settings dialog, where the settings BaudRate,
+// PortNumber and TimeBetweenSaving live for the whole run, and the rules the
+// dialog applies to them.
+struct ConnectionSettings {
+  int m_baudRate = 9600;
+  int m_portNumber = 1;
+  std::string m_baudText = "9600";
+  int m_timeBetweenSaving = 600;
+  // Texts of the two hidden combo boxes; exchanged, never used.
+  std::string m_dataBitsText;
+  std::string m_parityText;
+};
+
+namespace settings {
+
+// The speed list offered by combo box 1007, in order. Its first entry lies
+// below the accepted range.
+inline constexpr std::array<const char*, 13> kBaudRateList = {
+    "300", "600", "1200", "1800", "2400", "4800", "7200",
+    "9600", "14400", "19200", "38400", "57600", "115200"};
+inline constexpr int kMinBaudRate = 600;
+inline constexpr int kMaxBaudRate = 115200;
+
+inline constexpr const char* kUnknownErrorText = "Неизвестная ошибка";
+inline constexpr const char* kErrorCaption = "Ошибка";
+
+// Corrections made each time the dialog is shown: a port other than 1 or 2
+// becomes 1, a speed outside 600..115200 becomes 9600, and the speed text
+// follows the speed. The dialog then checks COM2 when m_portNumber is 2.
+void PrepareForShowing(ConnectionSettings& s);
+
+// The speed and port steps of OK, after the controls were taken over: the
+// speed text loses trailing blanks and tabs and is read as atoi does; a text
+// that is not exactly the number's "%d" form is reported, and then the port
+// choice is not taken. Returns whether the text was a plain number.
+bool AcceptSpeedAndPort(ConnectionSettings& s, bool com2Checked, platform::UserPrompts& prompts);
+
+}  // namespace settings

@@ -1,0 +1,170 @@
+#include "monitor/settings/settings_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <optional>
+
+#include "platform/registry_file.h"
+
+namespace settings {
+namespace {
+
+constexpr const char* kReadFailedText =
+    "Не удалось прочесть настройки из реестра \n \t\t\t\t\t\tвыставлены настройки по умолчанию";
+constexpr const char* kReadFailedCaption = "Предупреждение";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+size_t CountCharacters(const std::string& utf8) {
+  size_t n = 0;
+  for (char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+// A stored number of another type is read as text the way a 4-byte buffer
+// holds it: the little-endian bytes up to the first zero.
+std::string DwordAsText(uint32_t v) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>((v >> (8 * i)) & 0xFF);
+    if (c == '\0') break;
+    out += c;
+  }
+  return out;
+}
+
+void AppendInt32(std::string& out, int value) {
+  const auto u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+// One setting of the registry: a number, or the path when number is null.
+struct Setting {
+  const char* name;
+  int* number;
+  int fallback;
+};
+
+}  // namespace
+
+std::string RegistryPath() { return platform::RegistryFilePath(kProgramName); }
+
+void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prompts) {
+  const Setting order[] = {{"BaudRate", &s.baudRate, kDefaultBaudRate},
+                           {"PortNumber", &s.portNumber, kDefaultPortNumber},
+                           {"TimeBetweenSaving", &s.timeBetweenSaving, kDefaultTimeBetweenSaving},
+                           {"SavingPath", nullptr, 0},
+                           {"MinT", &s.minT, kDefaultMinT},
+                           {"MaxT", &s.maxT, kDefaultMaxT}};
+  size_t next = 0;  // the first setting not read yet
+
+  // Every setting not read yet takes its default; those read keep their values.
+  const auto fail = [&] {
+    for (; next < std::size(order); ++next) {
+      if (order[next].number) *order[next].number = order[next].fallback;
+      else s.savingPath.clear();
+    }
+    prompts.ShowMessage(kReadFailedText, kReadFailedCaption, platform::MessageIcon::Warning);
+  };
+
+  std::optional<platform::RegistryKey> key =
+      platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
+  if (!key) return fail();
+
+  for (; next < std::size(order); ++next) {
+    const Setting& setting = order[next];
+    const auto value = key->Query(setting.name);
+    if (setting.number) {
+      if (value && value->type == platform::RegistryType::Dword) {
+        *setting.number = static_cast<int>(value->dword);
+      } else {
+        *setting.number = setting.fallback;
+        if (!key->SetDword(setting.name, static_cast<uint32_t>(setting.fallback))) return fail();
+      }
+      continue;
+    }
+    std::string text;
+    if (value) {
+      text = value->type == platform::RegistryType::String ? value->text : DwordAsText(value->dword);
+    }
+    // Any stored type reads as text; a path longer than the reader's limit does not read at all.
+    if (!value || CountCharacters(text) > kMaxSavingPath) {
+      text.clear();
+      if (!key->SetString(setting.name, text)) return fail();
+    }
+    s.savingPath = StripSessionFolder(text);
+  }
+}
+
+void WriteSettingsToRegistry(const SettingsRefs& s) {
+  std::optional<platform::RegistryKey> key =
+      platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
+  if (!key) return;
+  const auto dword = [](int v) {
+    return platform::RegistryValue{platform::RegistryType::Dword, static_cast<uint32_t>(v), ""};
+  };
+  // One replacement of the file: a failure leaves the values stored before.
+  key->SetValues({{"BaudRate", dword(s.baudRate)},
+                  {"PortNumber", dword(s.portNumber)},
+                  {"TimeBetweenSaving", dword(s.timeBetweenSaving)},
+                  {"SavingPath", {platform::RegistryType::String, 0, StripSessionFolder(s.savingPath)}},
+                  {"MinT", dword(s.minT)},
+                  {"MaxT", dword(s.maxT)}});
+}
+
+std::string SettingsFileBytes(const SettingsRefs& s) {
+  std::string out;
+  out.reserve(24 + s.savingPath.size());
+  AppendInt32(out, s.baudRate);
+  AppendInt32(out, s.portNumber);
+  AppendInt32(out, s.timeBetweenSaving);
+  AppendInt32(out, static_cast<int>(s.savingPath.size()));
+  out += s.savingPath;
+  AppendInt32(out, s.minT);
+  AppendInt32(out, s.maxT);
+  return out;
+}
+
+bool WriteSettingsFile(const SettingsRefs& s, const std::string& startDir) {
+  const std::string path = startDir + "/" + kSettingsFileName;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const std::string bytes = SettingsFileBytes(s);
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  return (::close(fd) == 0) && ok;
+}
+
+std::string StripSessionFolder(std::string path) {
+  if (path.empty() || path == "/") return path;
+  if (path.back() == '\\' || path.back() == '/') path.pop_back();
+  const size_t n = path.size();
+  if (n >= 8) {
+    const char* name = path.data() + n - 8;
+    bool session = IsLatinLetter(name[6]) && IsDigit(name[7]);
+    for (int i = 0; i < 6 && session; ++i) session = IsDigit(name[i]);
+    if (session) path.resize(n - 8);
+  }
+  return path;
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
+}  // namespace settings

@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+
+#include "platform/user_prompts.h"
+
+// The monitor's six persistent settings: the registry key (read once at
+// start-up, written at fixed moments) and the binary copy conf.cnfg in the
+// start-up folder (written, never read).
+namespace settings {
+
+// The program's name: the key's and the settings folder's name, and the
+// caption of messages that give none of their own.
+inline constexpr const char* kProgramName = "Quorrel";
+
+inline constexpr int kDefaultBaudRate = 9600;
+inline constexpr int kDefaultPortNumber = 1;
+inline constexpr int kDefaultTimeBetweenSaving = 300;
+inline constexpr int kDefaultMinT = 500;
+inline constexpr int kDefaultMaxT = 4500;
+
+// The longest path the registry reader takes back, in characters.
+inline constexpr size_t kMaxSavingPath = 259;
+
+inline constexpr const char* kRegistryKeyName = "HKEY_CURRENT_USER\\SOFTWARE\\Quorrel";
+inline constexpr const char* kSettingsFileName = "conf.cnfg";
+
+// Where the six settings live: three in the connection settings dialog, three
+// in the main dialog.
+struct SettingsRefs {
+  int& baudRate;
+  int& portNumber;
+  int& timeBetweenSaving;
+  std::string& savingPath;
+  int& minT;
+  int& maxT;
+};
+
+// The key's file for the current user.
+std::string RegistryPath();
+
+// Fills the settings from the registry; a missing or mistyped value takes its
+// default, which is written back at once. When the key cannot be opened or a
+// write-back fails, shows the warning and gives every setting not read yet its
+// default.
+void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prompts);
+
+// Writes the six settings, the path without its session subfolder, all at
+// once; a failure is silent and leaves the stored values as they were.
+void WriteSettingsToRegistry(const SettingsRefs& s);
+
+// Writes startDir + "/conf.cnfg": BaudRate, PortNumber, TimeBetweenSaving, the
+// path's length L, the L path bytes as held, MinT, MaxT; 32-bit little-endian.
+// True when the file was opened, written and closed without error.
+bool WriteSettingsFile(const SettingsRefs& s, const std::string& startDir);
+
+// The bytes WriteSettingsFile writes.
+std::string SettingsFileBytes(const SettingsRefs& s);
+
+// A path whose last component is a session subfolder name (six digits, a
+// Latin letter, a digit) gives its parent, keeping the separator before the
+// name; one trailing "\" or "/" is dropped first. The root "/" stays as it is.
+std::string StripSessionFolder(std::string path);
+
+// Trailing blanks and tab characters removed.
+std::string TrimTrailingBlanks(std::string text);
+
+}  // namespace settings

@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <clocale>
+
+#include "monitor/settings/settings_store.h"
+#include "monitor/ui/quorrel_dlg.h"
+#include "platform/qt/qt_prompts.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // Qt took the numeric locale from the environment; numbers in files and
+  // formats keep the C notation.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
+
+  platform::QtPrompts prompts;
+  CQuorrelDlg dialog(prompts);
+  prompts.SetOwner(&dialog);
+  dialog.exec();
+  return 0;
+}

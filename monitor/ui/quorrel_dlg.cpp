@@ -1,0 +1,241 @@
+#include "monitor/ui/quorrel_dlg.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+#include "monitor/ui/file_name_dlg.h"
+#include "platform/dir_listing.h"
+#include "platform/qt/command_guard.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/exchange.h"
+
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPushButton* MakeButton(QWidget* parent, const char* text, const char* id) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(QString::fromLatin1(id));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// The comment box shows line breaks as LF; the member keeps them as CR LF.
+std::string ToMemberLineBreaks(const QString& text) {
+  QString copy = text;
+  copy.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return copy.toStdString();
+}
+
+QString ToControlLineBreaks(const std::string& text) {
+  QString copy = QString::fromStdString(text);
+  copy.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return copy;
+}
+
+}  // namespace
+
+CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      m_settingsDlg(prompts),
+      m_reader(prompts),
+      m_session(m_reader, m_settingsDlg, *this, prompts),
+      prompts_(prompts) {
+  setObjectName(QStringLiteral("id102"));
+  setWindowTitle(QString::fromLatin1(settings::kProgramName));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(platform::DialogFont());
+  const platform::DialogUnits du(font());
+  setFixedSize(du.Size(320, 162));
+
+  auto* chooseFolder = MakeButton(this, "Выбор папки...", "id1002");
+  du.Place(chooseFolder, 7, 7, 85, 14);
+  pathEdit_ = new QLineEdit(this);
+  pathEdit_->setObjectName(QStringLiteral("id1003"));
+  du.Place(pathEdit_, 103, 7, 210, 15);
+
+  du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
+  temperatureEdit_ = new QLineEdit(this);
+  temperatureEdit_->setObjectName(QStringLiteral("id1026"));
+  temperatureEdit_->setReadOnly(true);
+  du.Place(temperatureEdit_, 67, 28, 40, 14);
+
+  du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
+  du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
+  minEdit_ = new QLineEdit(this);
+  minEdit_->setObjectName(QStringLiteral("id1024"));
+  du.Place(minEdit_, 137, 36, 40, 12);
+  du.Place(new QLabel(QStringLiteral("o"), this), 177, 33, 8, 7);
+  du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
+  du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
+  maxEdit_ = new QLineEdit(this);
+  maxEdit_->setObjectName(QStringLiteral("id1025"));
+  maxEdit_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxEdit_));
+  du.Place(maxEdit_, 215, 36, 41, 12);
+  du.Place(new QLabel(QStringLiteral("o"), this), 255, 33, 8, 8);
+  du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
+  auto* showGraph = MakeButton(this, "Показ", "id1006");
+  du.Place(showGraph, 271, 34, 36, 14);
+
+  du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
+  commentEdit_ = new QPlainTextEdit(this);
+  commentEdit_->setObjectName(QStringLiteral("id1005"));
+  commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  commentEdit_->setTabChangesFocus(true);
+  du.Place(commentEdit_, 7, 55, 219, 100);
+
+  startButton_ = MakeButton(this, "OK(Start)", "id1");
+  startButton_->setDefault(true);
+  du.Place(startButton_, 234, 79, 79, 14);
+  stopButton_ = MakeButton(this, "Stop", "id1029");
+  stopButton_->setEnabled(false);
+  du.Place(stopButton_, 234, 101, 79, 14);
+  auto* settingsButton = MakeButton(this, "Настройки", "id1000");
+  du.Place(settingsButton, 234, 121, 79, 14);
+  cancelButton_ = MakeButton(this, "Cancel", "id2");
+  du.Place(cancelButton_, 234, 141, 79, 14);
+
+  connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
+  connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
+  connect(startButton_, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(stopButton_, &QPushButton::clicked, this, [this] { OnStop(); });
+  connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancel(); });
+
+  connect(&refreshTimer_, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
+  connect(&saveTimer_, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
+}
+
+CQuorrelDlg::~CQuorrelDlg() {
+  refreshTimer_.stop();
+  saveTimer_.stop();
+}
+
+template <typename Handler>
+void CQuorrelDlg::Command(Handler&& handler) {
+  platform::RunCommand(prompts_, settings::kProgramName, std::forward<Handler>(handler));
+}
+
+bool CQuorrelDlg::DoDataExchange(bool toMembers) {
+  platform::ExchangeText(pathEdit_, m_session.m_savingPath, toMembers);
+  if (toMembers) m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
+  else commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
+  return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, settings::kProgramName) &&
+         platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, settings::kProgramName);
+}
+
+void CQuorrelDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!initialised_ && !event->spontaneous()) {
+    initialised_ = true;
+    Command([this] { OnInitDialog(); });
+  }
+}
+
+void CQuorrelDlg::OnInitDialog() {
+  DoDataExchange(false);
+  m_session.m_startDir = platform::CurrentDirectory();
+  m_session.ReadSettingsFromRegistry();
+  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  DoDataExchange(false);
+}
+
+void CQuorrelDlg::OnOK() {
+  Command([this] { m_session.Start(); });
+}
+
+void CQuorrelDlg::OnStop() {
+  Command([this] { m_session.Stop(); });
+}
+
+void CQuorrelDlg::OnCancel() {
+  Command([this] { m_session.Cancel(); });
+}
+
+void CQuorrelDlg::reject() {
+  Command([this] { m_session.CancelRequest(); });
+}
+
+void CQuorrelDlg::closeEvent(QCloseEvent* event) {
+  if (ending_) {  // the dialog ends: the closing steps ran already, or Cancel needs none
+    event->accept();
+    return;
+  }
+  Command([this] { m_session.Close(); });
+  if (ending_) event->accept();
+  else event->ignore();
+}
+
+void CQuorrelDlg::OnSettings() {
+  Command([this] {
+    if (m_settingsDlg.exec() == QDialog::Accepted) m_session.WriteSettingsFile();
+  });
+}
+
+void CQuorrelDlg::OnChooseFolder() {
+  Command([this] {
+    m_session.BeginFolderChoice();
+    RunFolderChooser();
+  });
+}
+
+void CQuorrelDlg::OnShowGraph() {
+  Command([this] {
+    if (m_session.PrepareGraphRange()) ShowGraphWindow();
+  });
+}
+
+void CQuorrelDlg::OnTimer(int id) {
+  Command([this, id] { m_session.OnTimer(id); });
+}
+
+void CQuorrelDlg::ShowGraphWindow() {}
+
+void CQuorrelDlg::RunFolderChooser() {}
+
+void CQuorrelDlg::RepaintGraph() {}
+
+void CQuorrelDlg::EnableControl(int id, bool enabled) {
+  if (QWidget* control = findChild<QWidget*>(QStringLiteral("id%1").arg(id))) {
+    control->setEnabled(enabled);
+  }
+}
+
+QTimer* CQuorrelDlg::Timer(int id) {
+  if (id == kRefreshTimer) return &refreshTimer_;
+  if (id == kSaveTimer) return &saveTimer_;
+  return nullptr;
+}
+
+void CQuorrelDlg::ArmTimer(int id, int milliseconds) {
+  if (QTimer* timer = Timer(id)) timer->start(milliseconds);
+}
+
+void CQuorrelDlg::KillTimer(int id) {
+  if (QTimer* timer = Timer(id)) timer->stop();
+}
+
+std::optional<std::string> CQuorrelDlg::AskFileName() {
+  CFileNameDlg dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.m_fileName;
+}
+
+void CQuorrelDlg::ShowTemperature(const std::string& text) {
+  temperatureEdit_->setText(QString::fromStdString(text));
+}
+
+void CQuorrelDlg::EndDialog() {
+  ending_ = true;
+  refreshTimer_.stop();
+  saveTimer_.stop();
+  done(QDialog::Rejected);
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QDialog>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+#include "monitor/acquisition/port_reader.h"
+#include "monitor/acquisition/session_control.h"
+#include "monitor/settings/settings_dlg.h"
+#include "platform/user_prompts.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The monitor's main dialog (102, "Quorrel"): log folder, comment, graph
+// range, current temperature, and the buttons that start and stop a recording.
+// The rules live in m_session; this class binds them to the controls, the two
+// window timers and the dialogs.
+class CQuorrelDlg : public QDialog, private SessionHost {
+  Q_OBJECT
+
+ public:
+  explicit CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent = nullptr);
+  ~CQuorrelDlg() override;
+
+  // Moves the control contents into the members (or back), in the order folder,
+  // comment, from, to; stops at a field that does not hold an integer.
+  bool DoDataExchange(bool toMembers);
+
+  // Esc and every other cancel request.
+  void reject() override;
+
+  // The connection settings dialog: its members hold BaudRate, PortNumber and
+  // TimeBetweenSaving.
+  CSettingsDlg m_settingsDlg;
+  // The pyrometer's port, the buffer lock and the shared buffer.
+  PortReader m_reader;
+  // The dialog's state and session rules (folder, comment, range, recording
+  // state, file number, last-saved marker, period start, start-up folder).
+  SessionControl m_session;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void OnInitDialog();
+  void OnOK();  // Start
+  void OnStop();
+  void OnCancel();
+  void OnSettings();
+  void OnChooseFolder();
+  void OnShowGraph();
+  void OnTimer(int id);
+  // Runs a handler; an exception that leaves it is reported and the program goes on.
+  template <typename Handler>
+  void Command(Handler&& handler);
+
+  // The live graph window and the folder chooser hook in here.
+  void ShowGraphWindow();
+  void RunFolderChooser();
+
+  // SessionHost
+  bool ExchangeData(bool toMembers) override { return DoDataExchange(toMembers); }
+  void EnableControl(int id, bool enabled) override;
+  void ArmTimer(int id, int milliseconds) override;
+  void KillTimer(int id) override;
+  std::optional<std::string> AskFileName() override;
+  void ShowTemperature(const std::string& text) override;
+  void RepaintGraph() override;
+  void EndDialog() override;
+
+  QTimer* Timer(int id);
+
+  platform::UserPrompts& prompts_;
+  QTimer refreshTimer_;
+  QTimer saveTimer_;
+  bool initialised_ = false;
+  bool ending_ = false;
+
+  QLineEdit* pathEdit_ = nullptr;
+  QLineEdit* temperatureEdit_ = nullptr;
+  QLineEdit* minEdit_ = nullptr;
+  QLineEdit* maxEdit_ = nullptr;
+  QPlainTextEdit* commentEdit_ = nullptr;
+  QPushButton* startButton_ = nullptr;
+  QPushButton* stopButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+};

@@ -1,0 +1,239 @@
+#include "platform/registry_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/dir_listing.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kHeader = "REGEDIT4";
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  out.clear();
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    out.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::Ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes a temporary file next to path and renames it over path.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+// Reads a quoted, escaped string starting at pos (at the opening quote);
+// pos ends after the closing quote. False when it is not one.
+bool Unquote(const std::string& line, size_t& pos, std::string& out) {
+  if (pos >= line.size() || line[pos] != '"') return false;
+  out.clear();
+  for (++pos; pos < line.size(); ++pos) {
+    const char c = line[pos];
+    if (c == '"') {
+      ++pos;
+      return true;
+    }
+    if (c == '\\') {
+      if (pos + 1 >= line.size() || (line[pos + 1] != '\\' && line[pos + 1] != '"')) return false;
+      out += line[++pos];
+    } else {
+      out += c;
+    }
+  }
+  return false;
+}
+
+bool ParseHex(const std::string& digits, uint32_t& value) {
+  if (digits.empty() || digits.size() > 8) return false;
+  value = 0;
+  for (char c : digits) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
+bool ParseValueLine(const std::string& line, std::string& name, RegistryValue& value) {
+  size_t pos = 0;
+  if (!Unquote(line, pos, name) || pos >= line.size() || line[pos] != '=') return false;
+  ++pos;
+  static constexpr std::string_view kDword = "dword:";
+  if (line.compare(pos, kDword.size(), kDword) == 0) {
+    value.type = RegistryType::Dword;
+    value.text.clear();
+    return ParseHex(line.substr(pos + kDword.size()), value.dword);
+  }
+  value.type = RegistryType::String;
+  value.dword = 0;
+  return Unquote(line, pos, value.text) && pos == line.size();
+}
+
+std::string TrimLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+    line.pop_back();
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string RegistryFilePath(const std::string& program) {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    base = HomeFolder() + "/.config";
+  }
+  return base + "/" + program + "/" + program + ".reg";
+}
+
+std::string RegistryKey::Format(const std::string& keyName, const Values& values) {
+  std::string out = std::string(kHeader) + "\n\n[" + keyName + "]\n";
+  for (const auto& [name, value] : values) {
+    out += Quote(name) + "=";
+    if (value.type == RegistryType::Dword) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "dword:%08x", static_cast<unsigned>(value.dword));
+      out += hex;
+    } else {
+      out += Quote(value.text);
+    }
+    out += '\n';
+  }
+  out += '\n';
+  return out;
+}
+
+RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::string& text) {
+  Values values;
+  bool inKey = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = TrimLineEnd(text.substr(start, end - start));
+    start = end + 1;
+    if (line.starts_with('[')) {
+      inKey = line == "[" + keyName + "]";
+      continue;
+    }
+    std::string name;
+    RegistryValue value;
+    if (!inKey || !ParseValueLine(line, name, value)) continue;
+    bool replaced = false;
+    for (auto& entry : values) {
+      if (entry.first == name) {
+        entry.second = value;  // the last line of a name wins
+        replaced = true;
+      }
+    }
+    if (!replaced) values.emplace_back(name, value);
+  }
+  return values;
+}
+
+std::optional<RegistryKey> RegistryKey::Open(const std::string& path, const std::string& keyName) {
+  std::string text;
+  switch (ReadWholeFile(path, text)) {
+    case ReadResult::Ok:
+      return RegistryKey(path, keyName, Parse(keyName, text));
+    case ReadResult::Failed:
+      return std::nullopt;
+    case ReadResult::Missing:
+      break;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  if (ec || !ReplaceFile(path, Format(keyName, {}))) return std::nullopt;
+  return RegistryKey(path, keyName, {});
+}
+
+std::optional<RegistryValue> RegistryKey::Query(const std::string& name) const {
+  for (const auto& [n, v] : values_) {
+    if (n == name) return v;
+  }
+  return std::nullopt;
+}
+
+bool RegistryKey::SetDword(const std::string& name, uint32_t value) {
+  return SetValues({{name, RegistryValue{RegistryType::Dword, value, ""}}});
+}
+
+bool RegistryKey::SetString(const std::string& name, const std::string& value) {
+  return SetValues({{name, RegistryValue{RegistryType::String, 0, value}}});
+}
+
+bool RegistryKey::SetValues(const Values& changes) {
+  const std::string lineBreaks("\r\n\0", 3);
+  for (const auto& [name, value] : changes) {
+    if (name.find_first_of(lineBreaks) != std::string::npos ||
+        value.text.find_first_of(lineBreaks) != std::string::npos) {
+      return false;
+    }
+  }
+  Values values = values_;
+  std::string text;
+  if (ReadWholeFile(path_, text) == ReadResult::Ok) values = Parse(keyName_, text);
+  for (const auto& [name, value] : changes) {
+    auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == name; });
+    if (it != values.end()) it->second = value;
+    else values.emplace_back(name, value);
+  }
+  if (!ReplaceFile(path_, Format(keyName_, values))) return false;
+  values_ = std::move(values);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,285 @@
+// The main dialog's session control, settings moments and range check,
+// through its real controls.
+#include <QTimer>
+#include <filesystem>
+
+#include "monitor/settings/settings_store.h"
+#include "platform/cp1251.h"
+#include "tests/monitor/ui/monitor_fixture.h"
+
+namespace testing_support {
+namespace {
+
+const std::string kChangeFailed = "Не удалось сменить папку.";
+const std::string kEarlierSession =
+    "Возможно, в этой папки имеются данные, снятые во время предыдущих сеансов работы. "
+    "В случае продолжения, эти данные будут потеряны. Продолжить?";
+
+class QuorrelDlgTest : public MonitorFixture {
+ protected:
+  std::string Log() const { return dir.Path("log"); }
+  std::string LogFile(const std::string& name) const { return Log() + "/" + name; }
+
+  // Waits until the refresh tick has seen readings (the marker is set) and a
+  // few more have come, so that Stop has something to save.
+  void WaitForReadings() {
+    ASSERT_TRUE(WaitFor([&] { return dlg->m_session.m_recorder.m_lastSaved != nullptr; }));
+    QTest::qWait(400);
+  }
+  void ExpectIdleButtons() {
+    EXPECT_TRUE(Enabled(1));
+    EXPECT_FALSE(Enabled(1029));
+    EXPECT_TRUE(Enabled(2));
+  }
+  void StoreRegistry(const std::string& lines) {
+    std::filesystem::create_directories(dir.Path("config/Quorrel"));
+    WriteFileBytes(RegPath(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n" + lines);
+  }
+};
+
+TEST_F(QuorrelDlgTest, InitialisationShowsTheStoredSettings) {
+  StoreRegistry(
+      "\"BaudRate\"=dword:00004b00\n\"PortNumber\"=dword:00000002\n"
+      "\"TimeBetweenSaving\"=dword:0000003c\n\"SavingPath\"=\"/data/logs/061214A0\"\n"
+      "\"MinT\"=dword:00000064\n\"MaxT\"=dword:00000384\n");
+  OpenDialog();
+  EXPECT_TRUE(prompts.All().empty());
+  EXPECT_EQ(Text(1003), "/data/logs/");
+  EXPECT_EQ(Text(1024), "100");
+  EXPECT_EQ(Text(1025), "900");
+  EXPECT_EQ(dlg->m_settingsDlg.m_baudRate, 19200);
+  EXPECT_EQ(dlg->m_settingsDlg.m_portNumber, 2);
+  EXPECT_EQ(dlg->m_settingsDlg.m_timeBetweenSaving, 60);
+  EXPECT_EQ(dlg->m_session.m_startDir, StartDir());
+  EXPECT_EQ(dlg->windowTitle(), "Quorrel");
+  ExpectIdleButtons();
+}
+
+TEST_F(QuorrelDlgTest, StartStopStartContinuesTheNumbering) {
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  SetText(1003, Log());
+  SetComment("first");
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  WaitForReadings();
+  Click(1029);
+  ExpectIdleButtons();
+  EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
+
+  SetComment("second");
+  Click(1);  // no question: the numbering goes on
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), "second");
+  WaitForReadings();
+  Click(1029);
+  EXPECT_FALSE(ReadFileBytes(LogFile("0001")).empty());
+  EXPECT_TRUE(prompts.All().empty());
+
+  // After a folder choice the numbering starts again, and "0000" raises the question.
+  Click(1002);
+  EXPECT_FALSE(dlg->m_session.m_startedOnce);
+  EXPECT_EQ(Text(1003), Log() + "/");
+  prompts.QueueAnswer(false);
+  SetComment("third");
+  Click(1);
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  ExpectIdleButtons();
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].text, kEarlierSession);
+  EXPECT_EQ(prompts.All()[0].caption, "Предупреждение");
+  EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Exclamation);
+  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), "second");  // stopped before the comment
+
+  const std::string firstFile = ReadFileBytes(LogFile("0000"));
+  prompts.QueueAnswer(true);
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), "third");
+  WaitForReadings();
+  Click(1029);
+  EXPECT_NE(ReadFileBytes(LogFile("0000")), firstFile);  // written anew
+  EXPECT_FALSE(Exists(LogFile("0002")));
+}
+
+TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  std::filesystem::create_directories(dir.Path("other"));
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  SetText(1003, dir.Path("other"));
+  Click(1002);  // makes the other folder current
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
+  Click(1029);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("other")));
+  EXPECT_TRUE(Exists(LogFile("0002")));  // the last save too
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
+  WriteFileBytes(dir.Path("plain"), "");
+  struct Case {
+    std::string path;
+    std::optional<bool> createAnswer;  // the create question and its answer
+    std::string message;
+  } cases[] = {
+      {dir.Path("missing/sub"), std::nullopt, kChangeFailed},  // the parent is missing
+      {dir.Path("plain"), std::nullopt, kChangeFailed},        // not a folder
+      {"", std::nullopt, kChangeFailed},
+      {dir.Path("new"), false, ""},  // answered No
+  };
+  OpenDialog();
+  for (const Case& c : cases) {
+    prompts.Clear();
+    if (c.createAnswer) prompts.QueueAnswer(*c.createAnswer);
+    SetText(1003, c.path);
+    Click(1);
+    EXPECT_FALSE(dlg->m_session.m_recording) << c.path;
+    ExpectIdleButtons();
+    ASSERT_EQ(prompts.All().size(), 1u) << c.path;
+    const ScriptedPrompts::Shown shown = prompts.All()[0];
+    if (c.createAnswer) {
+      EXPECT_TRUE(shown.question);
+      EXPECT_EQ(shown.text, "Папка, которую вы задали не существует. Хотите ли вы её создать?");
+      EXPECT_EQ(shown.caption, "Quorrel");
+      EXPECT_EQ(shown.icon, platform::MessageIcon::Exclamation);
+    } else {
+      EXPECT_EQ(shown.text, c.message);
+      EXPECT_EQ(shown.caption, "Ошибка");
+      EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
+    }
+    // The settings were stored all the same.
+    EXPECT_EQ(Registry().Query("SavingPath")->text, settings::StripSessionFolder(c.path)) << c.path;
+  }
+  EXPECT_FALSE(Exists(dir.Path("missing")));
+  EXPECT_FALSE(Exists(dir.Path("new")));
+  EXPECT_FALSE(Exists(StartDir() + "/dirinfo"));
+}
+
+TEST_F(QuorrelDlgTest, StartStopsAtAFieldThatIsNotANumber) {
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  std::filesystem::remove(RegPath());
+  SetText(1003, Log());
+  SetText(1024, "warm");
+  Click(1);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{platform::kEnterIntegerText});
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  EXPECT_FALSE(Exists(RegPath()));  // stopped before the settings were stored
+  EXPECT_FALSE(Exists(LogFile("dirinfo")));
+  ExpectIdleButtons();
+}
+
+TEST_F(QuorrelDlgTest, PortThatCannotBeOpenedLeavesTheSessionStopped) {
+  ScopedEnvVar noPort("QUORREL_COM1", dir.Path("no-such-device"));
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  SetComment("a\nb");
+  Click(1);
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  ExpectIdleButtons();
+  ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!"});
+  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), std::string("a\r\r\nb"));
+  QTest::qWait(2500);  // save ticks come and do nothing
+  EXPECT_FALSE(Exists(LogFile("0000")));
+  EXPECT_EQ(prompts.All().size(), 1u);
+}
+
+TEST_F(QuorrelDlgTest, ClosingDuringASessionSavesAndEnds) {
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  WaitForReadings();
+
+  // Esc while recording is ignored: the reader thread must not outlive the dialog.
+  QTest::keyClick(dlg.get(), Qt::Key_Escape);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_TRUE(dlg->m_session.m_recording);
+
+  SetText(1024, "700");  // the close box takes the edits over
+  dlg->close();
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(dlg->result(), QDialog::Rejected);
+  EXPECT_FALSE(dlg->m_reader.ThreadRunning());
+  EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
+  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), settings::SettingsFileBytes(dlg->m_session.Settings()));
+  EXPECT_EQ(Registry().Query("MinT")->dword, 700u);
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+TEST_F(QuorrelDlgTest, StoresAreWrittenAtTheirMoments) {
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  const std::string conf = StartDir() + "/conf.cnfg";
+  ASSERT_TRUE(Exists(RegPath()));  // the defaults written back
+  EXPECT_FALSE(Exists(conf));
+  // Which of the two stores an action wrote.
+  const auto written = [&](const std::function<void()>& action) {
+    std::filesystem::remove(RegPath());
+    std::filesystem::remove(conf);
+    action();
+    return std::make_pair(Exists(RegPath()), Exists(conf));
+  };
+
+  const auto settingsOk = [&] {
+    QTimer::singleShot(0, &dlg->m_settingsDlg, [&] {
+      dlg->m_settingsDlg.findChild<QPushButton*>("id1")->click();
+    });
+    Click(1000);
+  };
+  EXPECT_EQ(written(settingsOk), std::make_pair(false, true));
+  SetText(1003, Log());
+  EXPECT_EQ(written([&] { Click(1); }), std::make_pair(true, false));
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  EXPECT_EQ(written([&] { Click(1029); }), std::make_pair(false, true));
+
+  // Cancel writes the members as they stand, not what was typed since.
+  SetText(1003, dir.Path("typed"));
+  EXPECT_EQ(written([&] { Click(2); }), std::make_pair(true, false));
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(Registry().Query("SavingPath")->text, Log());
+
+  // The close box writes both, the edits taken over; conf.cnfg goes to the
+  // folder that was current when the dialog initialised.
+  ASSERT_EQ(::chdir(StartDir().c_str()), 0);
+  OpenDialog();
+  SetText(1003, dir.Path("typed"));
+  EXPECT_EQ(written([&] { dlg->close(); }), std::make_pair(true, true));
+  EXPECT_EQ(Registry().Query("SavingPath")->text, dir.Path("typed"));
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+TEST_F(QuorrelDlgTest, ShowButtonChecksTheGraphRange) {
+  OpenDialog();
+  SetText(1024, "4500");
+  SetText(1025, "500");
+  Click(1006);
+  EXPECT_EQ(Text(1024), "500");
+  EXPECT_EQ(Text(1025), "4500");
+  EXPECT_EQ(dlg->m_session.m_minT, 500);
+  EXPECT_EQ(dlg->m_session.m_maxT, 4500);
+  EXPECT_TRUE(prompts.All().empty());
+
+  SetText(1024, "1000");
+  SetText(1025, "1000");
+  Click(1006);
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].text, "Значение \"От\" не должно быть равным \"До\"!");
+  EXPECT_EQ(prompts.All()[0].caption, "");
+  EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Warning);
+  EXPECT_FALSE(dlg->m_session.m_graphShown);
+}
+
+}  // namespace
+}  // namespace testing_support
