@@ -42,7 +42,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 mirror() {
   local uri
   uri="$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null \
-    | grep -oE '(https?|file)://[^ ]+/debian/?( |$)' | grep -v -- '-security' | head -n 1 | tr -d ' ')" || true
+    | grep -v '^[[:space:]]*#' | grep -oE '(https?|file)://[^ ]+/debian/?( |$)' | grep -v -- '-security' | head -n 1 | tr -d ' ')" || true
   echo "${uri:-http://deb.debian.org/debian}"
 }
 
