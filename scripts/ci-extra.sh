@@ -12,6 +12,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 fuzz_seconds="${1:-15}"
 jobs="$(nproc)"
+# Cache hits across clones in other folders, as in scripts/test.sh.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 step_start=0
 begin() { step_start=$SECONDS; echo "== $1"; }

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  locales tzdata xvfb xauth fonts-dejavu-core
+  locales tzdata xvfb xauth fonts-dejavu-core desktop-file-utils
   util-linux
   clang libclang-rt-14-dev
 )

@@ -2,6 +2,7 @@
 #include <clocale>
 
 #include "monitor/settings/settings_store.h"
+#include "monitor/ui/app_icon.h"
 #include "monitor/ui/quorrel_dlg.h"
 #include "platform/qt/qt_prompts.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   // formats keep the C notation.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
+  QApplication::setWindowIcon(QuorrelIcon());
 
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);

@@ -1,15 +1,21 @@
 #include "monitor/ui/quorrel_dlg.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
+#include "monitor/ui/about_dlg.h"
+#include "monitor/ui/app_icon.h"
+#include "monitor/ui/choose_fld.h"
 #include "monitor/ui/file_name_dlg.h"
+#include "monitor/ui/log_folder_selection.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/dialog_units.h"
@@ -46,11 +52,14 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
       m_settingsDlg(prompts),
       m_reader(prompts),
       m_session(m_reader, m_settingsDlg, *this, prompts),
+      m_graphWnd(GraphHooks()),
       prompts_(prompts) {
   setObjectName(QStringLiteral("id102"));
   setWindowTitle(QString::fromLatin1(settings::kProgramName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(QuorrelIcon());
+  m_graphWnd.setWindowIcon(QuorrelIcon());
   setFont(platform::DialogFont());
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(320, 162));
@@ -65,7 +74,9 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   temperatureEdit_ = new QLineEdit(this);
   temperatureEdit_->setObjectName(QStringLiteral("id1026"));
   temperatureEdit_->setReadOnly(true);
-  du.Place(temperatureEdit_, 67, 28, 40, 14);
+  // Wider than the 40 units first drawn for it: our dialog font is wider, and
+  // "1285.400000" must show whole. It still ends left of the graph group.
+  du.Place(temperatureEdit_, 67, 28, 52, 14);
 
   du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
   du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
@@ -102,6 +113,12 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   du.Place(settingsButton, 234, 121, 79, 14);
   cancelButton_ = MakeButton(this, "Cancel", "id2");
   du.Place(cancelButton_, 234, 141, 79, 14);
+
+  // The about command (16) also has a small button of its own in the free corner.
+  auto* about = MakeButton(this, "?", "id16");
+  about->setToolTip(QStringLiteral("About Quorrel"));
+  du.Place(about, 299, 58, 14, 14);
+  connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
 
   connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
   connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
@@ -197,11 +214,58 @@ void CQuorrelDlg::OnTimer(int id) {
   Command([this, id] { m_session.OnTimer(id); });
 }
 
-void CQuorrelDlg::ShowGraphWindow() {}
+void CQuorrelDlg::OnAbout() {
+  Command([this] {
+    CAboutDlg about(this);
+    about.exec();
+  });
+}
 
-void CQuorrelDlg::RunFolderChooser() {}
+void CQuorrelDlg::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("&About Quorrel..."), this, [this] { OnAbout(); });
+  menu.exec(event->globalPos());
+}
 
-void CQuorrelDlg::RepaintGraph() {}
+void CQuorrelDlg::ShowGraphWindow() {
+  m_graphWnd.show();
+  m_graphWnd.raise();
+  m_graphWnd.repaint();
+  m_session.m_graphShown = true;
+}
+
+void CQuorrelDlg::RunFolderChooser() {
+  LogFolderHooks hooks;
+  hooks.exchange = [this](bool toMembers) { DoDataExchange(toMembers); };
+  hooks.runChooser = [this] {
+    CChooseFld chooser(prompts_);
+    const bool accepted = chooser.exec() == QDialog::Accepted;
+    return ChooserOutcome{accepted, chooser.Browser().m_subfolder, chooser.Browser().m_subfolderName};
+  };
+  hooks.writeRegistry = [this] { m_session.WriteSettingsToRegistry(); };
+  ChooseLogFolder(m_session.m_savingPath, hooks, prompts_);
+}
+
+void CQuorrelDlg::RepaintGraph() { m_graphWnd.update(); }
+
+GraphOwner CQuorrelDlg::GraphHooks() {
+  GraphOwner owner;
+  owner.view = [this] {
+    graph::GraphView view;
+    view.minT = m_session.m_minT;
+    view.maxT = m_session.m_maxT;
+    view.periodStartMs = m_session.m_recorder.m_periodStart.wMilliseconds;
+    return view;
+  };
+  owner.lock = [this] { m_reader.Lock(); };
+  owner.unlock = [this] { m_reader.Unlock(); };
+  owner.buffer = [this]() -> const ReadingBuffer& { return m_reader.Shared(); };
+  owner.pauseRefresh = [this] { KillTimer(kRefreshTimer); };
+  owner.resumeRefresh = [this] { ArmTimer(kRefreshTimer, kRefreshMilliseconds); };
+  owner.closed = [this] { m_session.m_graphShown = false; };
+  return owner;
+}
 
 void CQuorrelDlg::EnableControl(int id, bool enabled) {
   if (QWidget* control = findChild<QWidget*>(QStringLiteral("id%1").arg(id))) {

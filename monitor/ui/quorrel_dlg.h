@@ -7,6 +7,7 @@
 #include "monitor/acquisition/port_reader.h"
 #include "monitor/acquisition/session_control.h"
 #include "monitor/settings/settings_dlg.h"
+#include "monitor/ui/graph_wnd.h"
 #include "platform/user_prompts.h"
 
 class QLineEdit;
@@ -39,10 +40,14 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // The dialog's state and session rules (folder, comment, range, recording
   // state, file number, last-saved marker, period start, start-up folder).
   SessionControl m_session;
+  // The live graph window, hidden until the show button.
+  CGraphWnd m_graphWnd;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The about item "&About Quorrel..." (a window of its own has no system menu to extend here).
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void OnInitDialog();
@@ -53,6 +58,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void OnChooseFolder();
   void OnShowGraph();
   void OnTimer(int id);
+  void OnAbout();
   // Runs a handler; an exception that leaves it is reported and the program goes on.
   template <typename Handler>
   void Command(Handler&& handler);
@@ -60,6 +66,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // The live graph window and the folder chooser hook in here.
   void ShowGraphWindow();
   void RunFolderChooser();
+  GraphOwner GraphHooks();
 
   // SessionHost
   bool ExchangeData(bool toMembers) override { return DoDataExchange(toMembers); }

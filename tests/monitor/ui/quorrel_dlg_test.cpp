@@ -5,6 +5,7 @@
 
 #include "monitor/settings/settings_store.h"
 #include "platform/cp1251.h"
+#include "tests/monitor/ui/chooser_driver.h"
 #include "tests/monitor/ui/monitor_fixture.h"
 
 namespace testing_support {
@@ -77,10 +78,12 @@ TEST_F(QuorrelDlgTest, StartStopStartContinuesTheNumbering) {
   EXPECT_FALSE(ReadFileBytes(LogFile("0001")).empty());
   EXPECT_TRUE(prompts.All().empty());
 
-  // After a folder choice the numbering starts again, and "0000" raises the question.
+  // After a folder choice (the same folder, no subfolder) the numbering starts
+  // again, and "0000" raises the question.
+  WhenChooserOpens([](CChooseFld& c) { Accept(c, false); });
   Click(1002);
   EXPECT_FALSE(dlg->m_session.m_startedOnce);
-  EXPECT_EQ(Text(1003), Log() + "/");
+  EXPECT_EQ(Text(1003), Log());
   prompts.QueueAnswer(false);
   SetComment("third");
   Click(1);
@@ -113,6 +116,7 @@ TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
   Click(1);
   ASSERT_TRUE(dlg->m_session.m_recording);
   SetText(1003, dir.Path("other"));
+  WhenChooserOpens([](CChooseFld& c) { Accept(c, false); });
   Click(1002);  // makes the other folder current
   ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
   Click(1029);
@@ -278,7 +282,7 @@ TEST_F(QuorrelDlgTest, ShowButtonChecksTheGraphRange) {
   EXPECT_EQ(prompts.All()[0].text, "Значение \"От\" не должно быть равным \"До\"!");
   EXPECT_EQ(prompts.All()[0].caption, "");
   EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Warning);
-  EXPECT_FALSE(dlg->m_session.m_graphShown);
+  EXPECT_TRUE(dlg->m_session.m_graphShown);  // unchanged: the first press opened the graph
 }
 
 }  // namespace

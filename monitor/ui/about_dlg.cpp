@@ -1,0 +1,32 @@
+#include "monitor/ui/about_dlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "monitor/ui/app_icon.h"
+#include "platform/qt/dialog_units.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("id100"));
+  setWindowTitle(QStringLiteral("About Quorrel"));
+  setFont(platform::DialogFont());
+  const platform::DialogUnits du(font());
+  setFixedSize(du.Size(235, 55));
+
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("id128"));
+  du.Place(icon, 11, 17, 20, 20);
+  icon->setPixmap(QuorrelIcon().pixmap(32, 32));
+  icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* version = new QLabel(QStringLiteral("Quorrel Version 1.0"), this);
+  du.Place(version, 40, 10, 119, 8);
+  auto* purpose = new QLabel(QStringLiteral("Pyrometer temperature monitor"), this);
+  du.Place(purpose, 40, 25, 119, 8);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("id1"));
+  du.Place(ok, 178, 7, 50, 14);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

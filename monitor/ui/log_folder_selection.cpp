@@ -1,0 +1,31 @@
+#include "monitor/ui/log_folder_selection.h"
+
+#include "monitor/ui/session_subfolder.h"
+#include "platform/dir_listing.h"
+
+void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks,
+                     platform::UserPrompts& prompts) {
+  const std::string previous = platform::CurrentDirectory();
+  const ChooserOutcome outcome = hooks.runChooser();
+  if (outcome.accepted) {
+    // The registry gets the folder the choice started from; the new one follows at Start.
+    hooks.writeRegistry();
+    savingPath = platform::CurrentDirectory();
+    if (outcome.subfolder && outcome.subfolderName != kSubfolderSearchFailed &&
+        outcome.subfolderName != kNoSubfolderLeft) {
+      while (!savingPath.empty() && (savingPath.back() == ' ' || savingPath.back() == '/')) {
+        savingPath.pop_back();
+      }
+      savingPath += '/' + outcome.subfolderName;
+    }
+    hooks.exchange(false);
+    return;
+  }
+  savingPath = previous;
+  if (!platform::SetCurrentDirectory(previous)) {
+    prompts.ShowMessage(kCannotRestoreFolderText, "Ошибка", platform::MessageIcon::Error);
+    return;
+  }
+  hooks.exchange(false);
+  hooks.writeRegistry();
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs the build folder $1 into a temporary prefix and checks the tree:
+# bin/ holds exactly the programs given after it (no tests, no pyroread);
+# every program has a manual page that formats without warnings; every
+# desktop entry is valid, starts an installed program and names an icon that
+# is there at 16 and 32 pixels.
+set -uo pipefail
+build="$1"
+shift
+expected=("$@")
+
+prefix="$(mktemp -d "${TMPDIR:-/tmp}/quorrel-install.XXXXXX")"
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! cmake --install "$build" --prefix "$prefix" > "$prefix.log" 2>&1; then
+  cat "$prefix.log"
+  rm -f "$prefix.log"
+  echo "FAIL: cmake --install"
+  exit 1
+fi
+rm -f "$prefix.log"
+
+# bin/: the expected programs and nothing else.
+installed="$(cd "$prefix/bin" 2>/dev/null && ls | sort | tr '\n' ' ')"
+wanted="$(printf '%s\n' "${expected[@]}" | sort | tr '\n' ' ')"
+[[ "$installed" == "$wanted" ]] || fail "bin/ holds [$installed], expected [$wanted]"
+for program in "${expected[@]}"; do
+  [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not executable"
+done
+
+# A manual page for every program, formatted with warnings as failures.
+for program in "${expected[@]}"; do
+  page="$prefix/share/man/man1/$program.1.gz"
+  if [[ ! -f "$page" ]]; then
+    fail "no manual page for $program"
+    continue
+  fi
+  if command -v groff > /dev/null && command -v preconv > /dev/null; then
+    warnings="$(gzip -dc "$page" | preconv -e UTF-8 | groff -t -man -ww -z -Tutf8 2>&1)"
+    [[ -z "$warnings" ]] || fail "$program.1: $warnings"
+  fi
+done
+
+# PNG width and height from the IHDR chunk.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+
+shopt -s nullglob
+entries=("$prefix"/share/applications/*.desktop)
+shopt -u nullglob
+for entry in "${entries[@]}"; do
+  name="$(basename "$entry")"
+  if command -v desktop-file-validate > /dev/null; then
+    out="$(desktop-file-validate "$entry" 2>&1)"
+    [[ -z "$out" ]] || fail "$name: $out"
+  fi
+  exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+  [[ -x "$prefix/bin/${exec_line%% *}" ]] || fail "$name starts \"$exec_line\", which is not installed"
+  icon="$(sed -n 's/^Icon=//p' "$entry")"
+  for size in 16 32; do
+    picture="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    if [[ ! -f "$picture" ]]; then
+      fail "$name: no icon $icon at ${size}x${size}"
+    elif [[ "$(png_size "$picture")" != "${size}x${size}" ]]; then
+      fail "$name: icon $icon in ${size}x${size} is $(png_size "$picture")"
+    fi
+  done
+done
+
+# Every windowed program has its desktop entry.
+for program in Quorrel Solvanta; do
+  if [[ " ${expected[*]} " == *" $program "* ]] \
+     && ! grep -qx "Exec=$program" "$prefix"/share/applications/*.desktop 2>/dev/null; then
+    fail "no desktop entry starts $program"
+  fi
+done
+
+if ((failures)); then
+  echo "$failures problem(s) in the install tree"
+  exit 1
+fi
+echo "install tree: ${expected[*]}, manual pages, ${#entries[@]} desktop entries, icons"
