@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/dir_listing.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -35,17 +36,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   }
   ::close(fd);
   return ReadResult::Ok;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // Writes a temporary file next to path and renames it over path.

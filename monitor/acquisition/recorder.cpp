@@ -9,19 +9,9 @@
 
 #include "logformat/logformat.h"
 #include "platform/local_clock.h"
+#include "platform/write_all.h"
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // Closes the file when the save ends; an error on closing is not reported.
 class FileCloser {
@@ -103,7 +93,7 @@ bool Recorder::WriteNewReadings(int fd) {
   if (markerAge == 0) return true;  // nothing newer: the file stays empty
 
   try {
-    if (!WriteAll(fd, logformat::HeaderLine(m_periodStart) + std::string(logformat::kLineEnd))) {
+    if (!platform::WriteAll(fd, logformat::HeaderLine(m_periodStart) + std::string(logformat::kLineEnd))) {
       return false;
     }
     for (int32_t age = markerAge - 1; age >= 0; --age) {
@@ -111,7 +101,7 @@ bool Recorder::WriteNewReadings(int fd) {
       const std::string line =
           logformat::ReadingLine(logformat::Offset(m_periodStart, r.time), r.temperature) +
           std::string(logformat::kLineEnd);
-      if (!WriteAll(fd, line)) return false;
+      if (!platform::WriteAll(fd, line)) return false;
     }
   } catch (const std::exception&) {
     return false;  // a time stamp the calendar cannot take: kept for the next save

@@ -13,6 +13,7 @@
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -71,17 +72,6 @@ bool HasFirstDataFile() {
   const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   ::close(fd);
   return isFile;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -161,7 +151,7 @@ void SessionControl::WriteComment() {
     return;
   }
   const int fd = ::open(logformat::kCommentFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool ok = fd >= 0 && WriteAll(fd, bytes);
+  bool ok = fd >= 0 && platform::WriteAll(fd, bytes);
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   if (!ok) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
