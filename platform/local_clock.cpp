@@ -3,21 +3,16 @@
 #include <atomic>
 #include <ctime>
 
+#include "platform/calendar_time.h"
+
 namespace platform {
 
 SystemTime SystemLocalClock::Now() const {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
   SystemTime t;
-  t.wYear = static_cast<uint16_t>(local.tm_year + 1900);
-  t.wMonth = static_cast<uint16_t>(local.tm_mon + 1);
-  t.wDayOfWeek = static_cast<uint16_t>(local.tm_wday);
-  t.wDay = static_cast<uint16_t>(local.tm_mday);
-  t.wHour = static_cast<uint16_t>(local.tm_hour);
-  t.wMinute = static_cast<uint16_t>(local.tm_min);
-  t.wSecond = static_cast<uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
+  BreakDownLocal(ts.tv_sec, t);  // the real clock always lies inside its range
+  if (t.wSecond > 59) t.wSecond = 59;  // a leap second
   t.wMilliseconds = static_cast<uint16_t>(ts.tv_nsec / 1000000);
   return t;
 }
