@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer) in build-fuzz and runs each for a fixed time.
 #   scripts/fuzz.sh [seconds per target]      (default 20)
 #   QUORREL_FUZZ_TARGETS="dirinfo data_line" scripts/fuzz.sh 60
+#   QUORREL_FUZZ_RUNS=10000000 scripts/fuzz.sh 0   (a number of runs, no time limit)
 # New inputs go to build-fuzz/corpus/<target>, findings to
 # build-fuzz/findings/<target>; the seeds in fuzz/<target>/corpus stay as
 # they are. Exits non-zero when a target finds a fault.
@@ -11,9 +12,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUORREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-20}"
 targets="${QUORREL_FUZZ_TARGETS:-frame_decoder header_line data_line dirinfo registry_file}"
+runs="${QUORREL_FUZZ_RUNS:--1}"
 
 case "$seconds" in
   ''|*[!0-9]*) echo "usage: $0 [seconds per target]" >&2; exit 2 ;;
+esac
+case "$runs" in
+  -1) ;;
+  ''|*[!0-9]*) echo "QUORREL_FUZZ_RUNS must be a number of runs" >&2; exit 2 ;;
 esac
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,9 +32,9 @@ for target in $targets; do
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
   log="$build/fuzz-$target.log"
-  echo "== $target: ${seconds} s"
+  if [[ "$runs" == -1 ]]; then echo "== $target: ${seconds} s"; else echo "== $target: $runs runs"; fi
   # The first folder takes the new inputs; the seeds are only read.
-  if (cd "$build" && "./fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+  if (cd "$build" && "./fuzz/fuzz_$target" -max_total_time="$seconds" -runs="$runs" -print_final_stats=1 \
         -artifact_prefix="$findings/" "$corpus" "$root/fuzz/$target/corpus") >"$log" 2>&1; then
     grep -E '^Done [0-9]+ runs' "$log" || tail -n 3 "$log"
   else
