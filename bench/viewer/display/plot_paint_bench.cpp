@@ -55,51 +55,53 @@ void EnsureApp() {
   (void)app;
 }
 
-// One paint of the whole client area at the widest scale (100 hours).
-void BM_PaintWeekWidestScale(benchmark::State& state) {
-  EnsureApp();
-  CSolvantaDoc& doc = WeekLog();
-  display::ScaleSettings scale;
-  scale.mScaleIndex = 6;
-  display::ViewCore view(doc, scale);
-  view.AfterOpenDialog(true);
-  view.FitRange();
-  view.AfterScaleDialog();
-  view.mCursorDT = 40000.5;
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  {
-    QPainter warm(&image);
-    view.Paint(warm, kWidth, kHeight);  // the once-per-load conversion
+// The week at the widest scale (100 hours), fitted, painted once so that the
+// once-per-load conversion stays out of the timings.
+struct WeekView {
+  display::ScaleSettings scale = [] {
+    display::ScaleSettings s;
+    s.mScaleIndex = 6;
+    return s;
+  }();
+  display::ViewCore view{WeekLog(), scale};
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+
+  WeekView() {
+    view.AfterOpenDialog(true);
+    view.FitRange();
+    view.AfterScaleDialog();
   }
-  for (auto _ : state) {
+  void WarmUp() {
+    QPainter warm(&image);
+    view.Paint(warm, kWidth, kHeight);
+  }
+  void Paint() {
     QPainter painter(&image);
     benchmark::DoNotOptimize(view.Paint(painter, kWidth, kHeight));
   }
-  state.counters["readings"] = static_cast<double>(doc.m_readings.size());
+};
+
+// One paint of the whole client area.
+void BM_PaintWeekWidestScale(benchmark::State& state) {
+  EnsureApp();
+  WeekView week;
+  week.view.mCursorDT = 40000.5;
+  week.WarmUp();
+  for (auto _ : state) week.Paint();
+  state.counters["readings"] = static_cast<double>(WeekLog().m_readings.size());
 }
 BENCHMARK(BM_PaintWeekWidestScale)->Unit(benchmark::kMillisecond);
 
 // Dragging the thumb across the week: a paint at each of the 500 positions.
 void BM_ScrollWeekWidestScale(benchmark::State& state) {
   EnsureApp();
-  CSolvantaDoc& doc = WeekLog();
-  display::ScaleSettings scale;
-  scale.mScaleIndex = 6;
-  display::ViewCore view(doc, scale);
-  view.AfterOpenDialog(true);
-  view.FitRange();
-  view.AfterScaleDialog();
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  {
-    QPainter warm(&image);
-    view.Paint(warm, kWidth, kHeight);
-  }
+  WeekView week;
+  week.WarmUp();
   int thumb = 0;
   for (auto _ : state) {
     thumb = (thumb + 37) % 501;
-    view.OnHScroll(display::ScrollCode::ThumbTrack, thumb, 0);
-    QPainter painter(&image);
-    benchmark::DoNotOptimize(view.Paint(painter, kWidth, kHeight));
+    week.view.OnHScroll(display::ScrollCode::ThumbTrack, thumb, 0);
+    week.Paint();
   }
 }
 BENCHMARK(BM_ScrollWeekWidestScale)->Unit(benchmark::kMillisecond);
