@@ -60,7 +60,9 @@ for _ in $(seq 50); do
 done
 [[ -n "$reader_tid" ]] || { echo "no reader thread in the monitor" >&2; exit 1; }
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$monitor_pid/task/$reader_tid/stat"; }
+# utime + stime; the thread's name holds a space, so the fields are counted
+# from after the name's closing parenthesis.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$monitor_pid/task/$reader_tid/stat"; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$monitor_pid/status"; }
 hz="$(getconf CLK_TCK)"
 start_ticks="$(ticks)"
