@@ -35,8 +35,10 @@ bool EndsAFrame(const uint8_t* data, size_t i) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FrameDecoder decoder;
+  platform::ManualClock clock;
   for (size_t i = 0; i < size; ++i) {
-    const std::optional<Reading> reading = decoder.Feed(data[i], TimeOf(i));
+    clock.Set(TimeOf(i));
+    const std::optional<Reading> reading = decoder.Feed(data[i], clock);
     FUZZ_CHECK(decoder.Position() >= 0 && decoder.Position() <= 8);
     FUZZ_CHECK(reading.has_value() == EndsAFrame(data, i));
     if (!reading) continue;

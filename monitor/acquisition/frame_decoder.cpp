@@ -12,10 +12,11 @@ int HexValue(uint8_t c) {
 
 }  // namespace
 
-std::optional<Reading> FrameDecoder::Feed(uint8_t byte, const platform::SystemTime& now) {
+std::optional<Reading> FrameDecoder::Feed(uint8_t byte, const platform::LocalClock& clock) {
   if (byte == '#') {
     position_ = 1;
-    stamp_ = now;
+    raw_ = 0;
+    stamp_ = clock.Now();
     return std::nullopt;
   }
   const int digit = HexValue(byte);
@@ -25,11 +26,9 @@ std::optional<Reading> FrameDecoder::Feed(uint8_t byte, const platform::SystemTi
   }
   if (position_ == 0) return std::nullopt;  // a digit between frames
 
-  digits_[static_cast<size_t>(position_)] = static_cast<uint8_t>(digit);
+  if (position_ <= 4) raw_ = raw_ * 16 + static_cast<unsigned>(digit);
   if (++position_ < 9) return std::nullopt;
 
   position_ = 0;
-  unsigned raw = 0;
-  for (size_t i = 1; i <= 4; ++i) raw = raw * 16 + digits_[i];
-  return Reading{stamp_, Temperature(raw)};
+  return Reading{stamp_, Temperature(raw_)};
 }

@@ -1,10 +1,9 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "logformat/reading.h"
-#include "platform/system_time.h"
+#include "platform/local_clock.h"
 
 // Turns the pyrometer's byte stream into readings. A frame is "#" and eight
 // hexadecimal digits; the first four are the raw value, the temperature is
@@ -13,9 +12,10 @@
 // state across calls, so a frame survives any silence between its bytes.
 class FrameDecoder {
  public:
-  // Takes one received byte and the current local time (used only for "#");
-  // returns the reading when the byte completes a frame.
-  std::optional<Reading> Feed(uint8_t byte, const platform::SystemTime& now);
+  // Takes one received byte; returns the reading when the byte completes a
+  // frame. The clock is read only for "#", which keeps the local-time
+  // conversion out of the per-byte path.
+  std::optional<Reading> Feed(uint8_t byte, const platform::LocalClock& clock);
 
   // Index of the next digit to store, 1 to 8; 0 while no frame is open.
   int Position() const { return position_; }
@@ -24,6 +24,6 @@ class FrameDecoder {
 
  private:
   int position_ = 0;
-  std::array<uint8_t, 9> digits_{};  // digit values, indexed by position 1 to 8
+  unsigned raw_ = 0;  // the first four digits, as they come
   platform::SystemTime stamp_{};
 };

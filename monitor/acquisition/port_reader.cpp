@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <vector>
 
 #include "monitor/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
@@ -110,14 +111,16 @@ void PortReader::ClearShared() {
 void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   // Named for tools that list a process's threads (top -H, /proc/<pid>/task).
   pthread_setname_np(pthread_self(), "port reader");
-  ReadingBuffer pending;  // readings not yet handed over
+  // Readings not yet handed over, oldest first; its memory is kept between
+  // handovers, so a reading costs no allocation here.
+  std::vector<Reading> pending;
   FrameDecoder decoder;
   LineRecovery recovery(*port);
   for (;;) {
-    if (pending.Size() > 0 && lock_.try_lock()) {
-      for (int32_t age = pending.Size() - 1; age >= 0; --age) shared_.PushBack(*pending.At(age));
+    if (!pending.empty() && lock_.try_lock()) {
+      for (const Reading& r : pending) shared_.PushBack(r);
       lock_.unlock();
-      pending.Clear();
+      pending.clear();
     }
     if (stopRequest_) break;
 
@@ -128,8 +131,8 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
       if (recovery.AfterEmptyRead()) decoder = FrameDecoder{};
       continue;
     }
-    if (const std::optional<Reading> reading = decoder.Feed(byte, platform::Clock().Now())) {
-      pending.PushBack(*reading);
+    if (const std::optional<Reading> reading = decoder.Feed(byte, platform::Clock())) {
+      pending.push_back(*reading);
     }
   }
   port->Close();

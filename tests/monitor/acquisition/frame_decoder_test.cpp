@@ -34,10 +34,12 @@ class FrameDecoderCases : public ::testing::TestWithParam<Case> {};
 TEST_P(FrameDecoderCases, DecodesStream) {
   const Case& c = GetParam();
   FrameDecoder decoder;
+  platform::ManualClock clock;
   std::vector<Reading> out;
   for (const Chunk& chunk : c.input) {
+    clock.Set(At(chunk.second));
     for (char ch : chunk.bytes) {
-      if (auto r = decoder.Feed(static_cast<uint8_t>(ch), At(chunk.second))) out.push_back(*r);
+      if (auto r = decoder.Feed(static_cast<uint8_t>(ch), clock)) out.push_back(*r);
     }
   }
   ASSERT_EQ(out.size(), c.expected.size());
@@ -71,16 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FrameDecoder, TemperatureIsExactForEveryRawValue) {
   // The whole raw range converts as (raw - 2732) * 0.1 in double precision.
   FrameDecoder decoder;
+  const platform::ManualClock clock(At(0));
   static const char kHex[] = "0123456789ABCDEF";
   for (unsigned raw = 0; raw <= 0xFFFF; ++raw) {
     std::string frame = "#";
     for (int shift = 12; shift >= 0; shift -= 4) frame += kHex[(raw >> shift) & 0xF];
     frame += "0000";
     std::optional<Reading> r;
-    for (char ch : frame) r = decoder.Feed(static_cast<uint8_t>(ch), At(0));
+    for (char ch : frame) r = decoder.Feed(static_cast<uint8_t>(ch), clock);
     ASSERT_TRUE(r.has_value()) << raw;
     ASSERT_EQ(r->temperature, (static_cast<int>(raw) - 2732) * 0.1) << raw;
   }
+}
+
+// The local time is worked out once a frame, not once a byte.
+TEST(FrameDecoder, ReadsTheClockOnlyWhenAFrameStarts) {
+  struct CountingClock : platform::LocalClock {
+    mutable int reads = 0;
+    SystemTime Now() const override {
+      ++reads;
+      return At(0);
+    }
+  } clock;
+  FrameDecoder decoder;
+  for (char ch : std::string("#2D2A0000 12\r\n#0AAC0000#12")) decoder.Feed(static_cast<uint8_t>(ch), clock);
+  EXPECT_EQ(clock.reads, 3);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ std::vector<Reading> Receive(const std::string& device, std::chrono::millisecond
   uint8_t byte = 0;
   while (std::chrono::steady_clock::now() < until) {
     if (port.ReadByte(byte) == 1) {
-      if (auto r = decoder.Feed(byte, platform::Clock().Now())) got.push_back(*r);
+      if (auto r = decoder.Feed(byte, platform::Clock())) got.push_back(*r);
     }
   }
   return got;
