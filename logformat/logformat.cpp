@@ -15,8 +15,11 @@ std::string HeaderLine(const platform::SystemTime& t) {
 
 double Offset(const platform::SystemTime& periodStart, const platform::SystemTime& reading) {
   const platform::CalendarTime start = platform::ToCalendarTime(periodStart);
-  const platform::CalendarTime stamp = platform::ToCalendarTime(reading);
-  return static_cast<double>(stamp - start) + reading.wMilliseconds / 1000.0;
+  return Offset(start, platform::ToCalendarTime(reading), reading.wMilliseconds);
+}
+
+double Offset(platform::CalendarTime periodStart, platform::CalendarTime reading, uint16_t milliseconds) {
+  return static_cast<double>(reading - periodStart) + milliseconds / 1000.0;
 }
 
 std::string FormatG6(double value) {

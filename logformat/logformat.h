@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/calendar_time.h"
 #include "platform/system_time.h"
 
 // The log folder: numbered data files "0000".."9999" of text lines ended by
@@ -25,6 +26,8 @@ std::string HeaderLine(const platform::SystemTime& periodStart);
 // milliseconds / 1000. Throws std::invalid_argument where the calendar
 // conversion does.
 double Offset(const platform::SystemTime& periodStart, const platform::SystemTime& reading);
+// The same from both times already converted, for writing many lines of one period.
+double Offset(platform::CalendarTime periodStart, platform::CalendarTime reading, uint16_t milliseconds);
 
 // %.6g with the exponent written with at least three digits (1.5e+006), in
 // the C locale.

@@ -1,23 +1,23 @@
-#include "viewer/display/calendar_cache.h"
+#include "platform/calendar_cache.h"
 
 #include <ctime>
 #include <stdexcept>
 
-namespace display {
+namespace platform {
 namespace {
 
-uint64_t MinuteKey(const platform::SystemTime& t) {
+uint64_t MinuteKey(const SystemTime& t) {
   return (uint64_t{t.wYear} << 32) | (uint64_t{t.wMonth} << 24) | (uint64_t{t.wDay} << 16) |
          (uint64_t{t.wHour} << 8) | uint64_t{t.wMinute};
 }
 
-bool InUsualRange(const platform::SystemTime& t) {
+bool InUsualRange(const SystemTime& t) {
   return t.wYear >= 1970 && t.wYear <= 3000 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
          t.wDay <= 31 && t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59;
 }
 
 // True when localtime shows the given minute and second at time `at`.
-bool ShowsAs(platform::CalendarTime at, const platform::SystemTime& t, int second, long& offset) {
+bool ShowsAs(CalendarTime at, const SystemTime& t, int second, long& offset) {
   const time_t value = static_cast<time_t>(at);
   tm local{};
   if (localtime_r(&value, &local) == nullptr) return false;
@@ -29,25 +29,25 @@ bool ShowsAs(platform::CalendarTime at, const platform::SystemTime& t, int secon
 
 }  // namespace
 
-platform::CalendarTime CalendarCache::Convert(const platform::SystemTime& t) {
+CalendarTime CalendarCache::Convert(const SystemTime& t) {
   if (t.wYear < 1900) return 0;
-  if (!InUsualRange(t)) return platform::ToCalendarTime(t);
+  if (!InUsualRange(t)) return ToCalendarTime(t);
   const uint64_t key = MinuteKey(t);
   if (key != key_) {
-    platform::SystemTime start = t;
+    SystemTime start = t;
     start.wSecond = 0;
     start.wMilliseconds = 0;
     // May throw; then nothing is remembered.
-    const platform::CalendarTime base = platform::ToCalendarTime(start);
+    const CalendarTime base = ToCalendarTime(start);
     long offsetAtStart = 0;
     long offsetAtEnd = 0;
-    uniform_ = base + 59 <= platform::kLastCalendarTime && ShowsAs(base, t, 0, offsetAtStart) &&
+    uniform_ = base + 59 <= kLastCalendarTime && ShowsAs(base, t, 0, offsetAtStart) &&
                ShowsAs(base + 59, t, 59, offsetAtEnd) && offsetAtStart == offsetAtEnd;
     minuteStart_ = base;
     key_ = key;
   }
-  if (!uniform_) return platform::ToCalendarTime(t);
+  if (!uniform_) return ToCalendarTime(t);
   return minuteStart_ + t.wSecond;
 }
 
-}  // namespace display
+}  // namespace platform

@@ -4,9 +4,9 @@
 #include "platform/calendar_time.h"
 #include "platform/system_time.h"
 
-namespace display {
+namespace platform {
 
-// platform::ToCalendarTime with the last minute remembered: readings arrive
+// ToCalendarTime with the last minute remembered: readings arrive
 // many to a minute, and the local-time conversion is by far the slowest step
 // of going through a series. Within a minute that has one offset from UTC
 // throughout, second s is the minute's start plus s, which is what the
@@ -15,12 +15,12 @@ namespace display {
 // failures are the conversion's own.
 class CalendarCache {
  public:
-  platform::CalendarTime Convert(const platform::SystemTime& t);
+  CalendarTime Convert(const SystemTime& t);
 
  private:
   uint64_t key_ = ~uint64_t{0};
-  platform::CalendarTime minuteStart_ = 0;
+  CalendarTime minuteStart_ = 0;
   bool uniform_ = false;
 };
 
-}  // namespace display
+}  // namespace platform

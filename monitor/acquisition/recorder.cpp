@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <exception>
 
 #include "logformat/logformat.h"
+#include "platform/calendar_cache.h"
 #include "platform/local_clock.h"
 #include "platform/write_all.h"
 
@@ -96,11 +96,14 @@ bool Recorder::WriteNewReadings(int fd) {
     if (!platform::WriteAll(fd, logformat::HeaderLine(m_periodStart) + std::string(logformat::kLineEnd))) {
       return false;
     }
+    // One conversion for the period and one per minute of stamps, not two a line.
+    const platform::CalendarTime start = platform::ToCalendarTime(m_periodStart);
+    platform::CalendarCache stamps;
     for (int32_t age = markerAge - 1; age >= 0; --age) {
       const Reading& r = *buffer_.At(age);
+      const double offset = logformat::Offset(start, stamps.Convert(r.time), r.time.wMilliseconds);
       const std::string line =
-          logformat::ReadingLine(logformat::Offset(m_periodStart, r.time), r.temperature) +
-          std::string(logformat::kLineEnd);
+          logformat::ReadingLine(offset, r.temperature) + std::string(logformat::kLineEnd);
       if (!platform::WriteAll(fd, line)) return false;
     }
   } catch (const std::exception&) {

@@ -3,23 +3,19 @@
 #include <stdexcept>
 
 #include "platform/c_numbers.h"
-#include "platform/calendar_time.h"
+#include "platform/calendar_cache.h"
 
 namespace {
 
 constexpr int32_t kMaxReadings = 6000;
 constexpr platform::CalendarTime kMaxAgeSeconds = 600;
 
-bool SameSecond(const platform::SystemTime& a, const platform::SystemTime& b) {
-  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
-         a.wMinute == b.wMinute && a.wSecond == b.wSecond;
-}
-
 // Calendar time of a local date-time, or nullopt when the conversion rejects
 // it. A time that cannot be placed counts as young, so nothing is dropped for it.
-std::optional<platform::CalendarTime> TryCalendarTime(const platform::SystemTime& t) {
+std::optional<platform::CalendarTime> TryCalendarTime(platform::CalendarCache& cache,
+                                                      const platform::SystemTime& t) {
   try {
-    return platform::ToCalendarTime(t);
+    return cache.Convert(t);
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }
@@ -37,24 +33,17 @@ std::optional<std::string> RefreshBuffer(ReadingBuffer& buffer, const Reading*& 
 }
 
 void TrimBuffer(ReadingBuffer& buffer, const Reading* lastSaved, const platform::SystemTime& now) {
-  const std::optional<platform::CalendarTime> nowSeconds = TryCalendarTime(now);
-  // Readings arrive many per second, so consecutive oldest readings usually
-  // share their second: convert each distinct second once.
-  platform::SystemTime cachedTime{};
-  std::optional<platform::CalendarTime> cachedSeconds;
-  bool cached = false;
+  // Readings arrive many per minute: the cache converts each minute once.
+  platform::CalendarCache cache;
+  const std::optional<platform::CalendarTime> nowSeconds = TryCalendarTime(cache, now);
 
   while (buffer.Size() > 0) {
     const Reading* oldest = buffer.At(buffer.Size() - 1);
     if (buffer.Size() <= kMaxReadings) {
       if (!nowSeconds) break;
-      if (!cached || !SameSecond(cachedTime, oldest->time)) {
-        cachedTime = oldest->time;
-        cachedSeconds = TryCalendarTime(oldest->time);
-        cached = true;
-      }
+      const std::optional<platform::CalendarTime> seconds = TryCalendarTime(cache, oldest->time);
       // Negative ages (a clock set back) and unplaceable stamps count as young.
-      if (!cachedSeconds || *nowSeconds - *cachedSeconds <= kMaxAgeSeconds) break;
+      if (!seconds || *nowSeconds - *seconds <= kMaxAgeSeconds) break;
     }
     if (oldest == lastSaved) break;
     buffer.DropOldest();

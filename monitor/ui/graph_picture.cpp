@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "platform/c_numbers.h"
+#include "platform/calendar_cache.h"
 #include "platform/calendar_time.h"
 
 namespace graph {
@@ -23,38 +24,20 @@ int ToPixel(double v) {
   return static_cast<int>(std::clamp(v, -kFar, kFar));  // truncates toward zero
 }
 
-// Calendar seconds of reading stamps, with one mktime per minute of stamps
-// instead of one per reading: within a minute the result only adds seconds.
+// Calendar seconds of reading stamps, one conversion per minute of stamps.
+// A stamp the conversion rejects counts like one before 1900: far in the past.
 class StampSeconds {
  public:
   platform::CalendarTime operator()(const platform::SystemTime& t) {
-    if (t.wYear < 1900) return 0;
-    if (t.wSecond > 59) return Convert(t);
-    platform::SystemTime minute = t;
-    minute.wSecond = 0;
-    minute.wMilliseconds = 0;
-    minute.wDayOfWeek = 0;
-    if (!cached_ || !(minute == key_)) {
-      key_ = minute;
-      base_ = Convert(minute);
-      cached_ = true;
-    }
-    return base_ + t.wSecond;
-  }
-
- private:
-  // A stamp the conversion rejects counts like one before 1900: far in the past.
-  static platform::CalendarTime Convert(const platform::SystemTime& t) {
     try {
-      return platform::ToCalendarTime(t);
+      return cache_.Convert(t);
     } catch (const std::exception&) {
       return 0;
     }
   }
 
-  bool cached_ = false;
-  platform::SystemTime key_;
-  platform::CalendarTime base_ = 0;
+ private:
+  platform::CalendarCache cache_;
 };
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "viewer/display/calendar_cache.h"
+#include "platform/calendar_cache.h"
 
 namespace display {
 
@@ -19,7 +19,7 @@ void SeriesTimes::Update(const std::vector<Reading>& readings) {
   }
   valid_ = false;
   times_.assign(readings.size(), 0);
-  CalendarCache cache;
+  platform::CalendarCache cache;
   for (size_t i = 0; i < readings.size(); ++i) {
     try {
       times_[i] = cache.Convert(readings[i].time);
