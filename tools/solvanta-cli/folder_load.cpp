@@ -95,6 +95,7 @@ FolderLoad LoadFolder(const std::string& path) {
     load.result = viewer::LoadLogFolder(name, load.doc, prompts, bar.Callback());
   } catch (const viewer::LogCalendarError& e) {
     bar.Finish();
+    load.result.filesLoaded = e.filesLoaded();
     std::fprintf(stderr,
                  "solvanta-cli: %s: header date-time outside the calendar range (%s)\n",
                  Joined(path, e.file()).c_str(), e.what());

@@ -20,7 +20,7 @@ int RunInfo(const Args& args) {
   std::string text;
   text += "header: " + load.doc.m_headerText + "\n";
   text += "start: ";
-  if (load.result.filesLoaded > 0 || !readings.empty()) {
+  if (load.result.filesLoaded > 0) {
     AppendDateTime(text, load.doc.m_startTime, false);
   } else {
     text += "-";

@@ -95,7 +95,7 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
         try {
           base = platform::ToCalendarTime(*header);
         } catch (const std::invalid_argument& e) {
-          throw LogCalendarError(name, e.what());
+          throw LogCalendarError(name, e.what(), result.filesLoaded);
         }
       }
       doc.m_readings.push_back(ParseDataLine(line, *base, cache));

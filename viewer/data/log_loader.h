@@ -35,15 +35,18 @@ struct LoadResult {
 };
 
 // A data file's header holds a date-time that the calendar conversion
-// rejects. what() is the conversion's own text; file() names the data file.
+// rejects. what() is the conversion's own text; file() names the data file;
+// filesLoaded() counts the files before it, whose readings stay in the document.
 class LogCalendarError : public std::invalid_argument {
  public:
-  LogCalendarError(std::string file, const std::string& what)
-      : std::invalid_argument(what), file_(std::move(file)) {}
+  LogCalendarError(std::string file, const std::string& what, int filesLoaded)
+      : std::invalid_argument(what), file_(std::move(file)), filesLoaded_(filesLoaded) {}
   const std::string& file() const { return file_; }
+  int filesLoaded() const { return filesLoaded_; }
 
  private:
   std::string file_;
+  int filesLoaded_;
 };
 
 // Loads the log folder `folder`, named relative to the current directory,

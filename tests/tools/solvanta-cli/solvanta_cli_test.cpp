@@ -153,6 +153,17 @@ TEST_F(CliTest, InfoSummarisesTheFolder) {
             "min: -\nmax: -\nmean: -\n");
 }
 
+// The files before the one with a rejected date still count, as their readings do.
+TEST_F(CliTest, InfoAfterARejectedHeaderDateCountsTheFilesBefore) {
+  MakeFolder(dir_.Path("late"), {{"0000", "5.3.2006 14:7:9\r\n1 1\r\n"},
+                                 {"0001", "1.1.3001 0:0:0\r\n1 2\r\n"}});
+  const CliRun run = Cli(dir_.path(), {"info", "late"});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.out,
+            "header: 5.3.2006 14:7:9\nstart: 2006-03-05 14:07:09\nend: 2006-03-05 14:07:10.000\n"
+            "files: 1\nreadings: 1\nmin: 1\nmax: 1\nmean: 1\n");
+}
+
 TEST_F(CliTest, NotALogFolderExits4) {
   MakeFolder(dir_.Path("plain"), {{"0001", "5.3.2006 14:7:9\r\n1 1\r\n"}});
   for (const char* path : {"plain", "missing", "logs/2006-03-05/0000", "logs"}) {
