@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/calendar_time.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "viewer/display/status_line.h"
@@ -76,8 +77,11 @@ std::optional<RenderOptions> Parse(const Args& args) {
           return fail("--scale takes a scale index from 0 to 6, not \"" + v + "\"");
         }
       } else if (a == "--start") {
-        if (!ParseWhole(v, o.start) || o.start < 0) {
-          return fail("--start takes whole seconds from 0 on, not \"" + v + "\"");
+        // Past the last calendar second no log has readings; the cap also keeps
+        // the view's start from overflowing.
+        if (!ParseWhole(v, o.start) || o.start < 0 || o.start > platform::kLastCalendarTime) {
+          return fail("--start takes whole seconds from 0 to " + std::to_string(platform::kLastCalendarTime) +
+                      ", not \"" + v + "\"");
         }
       } else if (a == "--size") {
         if (!ParseSize(v, o.width, o.height)) {

@@ -51,6 +51,7 @@ void EnsureApp() {
   static int argc = 1;
   static char name[] = "plot_paint_bench";
   static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static auto* app = new QGuiApplication(argc, argv);
   (void)app;
 }

@@ -175,6 +175,7 @@ TEST_F(RenderCliTest, ExitCodesAsForCsv) {
       {{"render", log, "-o", out, "--scale", "7"}, 64},
       {{"render", log, "-o", out, "--scale", "1x"}, 64},
       {{"render", log, "-o", out, "--start", "-5"}, 64},
+      {{"render", log, "-o", out, "--start", "9223372036854775807"}, 64},  // past the calendar
       {{"render", log, "-o", out, "--size", "0x300"}, 64},
       {{"render", log, "-o", out, "--size", "300"}, 64},
       {{"render", log, "-o", out, "--cursor", "nan"}, 64},
