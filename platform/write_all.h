@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -6,5 +7,9 @@ namespace platform {
 // Writes every byte to the descriptor, going on after interruptions and
 // partial writes; false on any error or a write that takes nothing.
 bool WriteAll(int fd, std::string_view bytes);
+
+// Creates the file or empties it, writes every byte and closes it; false when
+// any of that fails, the close included.
+bool WriteNewFile(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -150,10 +150,7 @@ void SessionControl::WriteComment() {
     prompts_.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
     return;
   }
-  const int fd = ::open(logformat::kCommentFileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool ok = fd >= 0 && platform::WriteAll(fd, bytes);
-  if (fd >= 0) ok = (::close(fd) == 0) && ok;
-  if (!ok) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+  if (!platform::WriteNewFile(logformat::kCommentFileName, bytes)) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
 
 void SessionControl::LastSave() {

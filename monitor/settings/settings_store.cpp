@@ -1,15 +1,11 @@
 #include "monitor/settings/settings_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <optional>
 
 #include "platform/registry_file.h"
+#include "platform/write_all.h"
 
 namespace settings {
 namespace {
@@ -134,19 +130,7 @@ std::string SettingsFileBytes(const SettingsRefs& s) {
 }
 
 bool WriteSettingsFile(const SettingsRefs& s, const std::string& startDir) {
-  const std::string path = startDir + "/" + kSettingsFileName;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const std::string bytes = SettingsFileBytes(s);
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  return (::close(fd) == 0) && ok;
+  return platform::WriteNewFile(startDir + "/" + kSettingsFileName, SettingsFileBytes(s));
 }
 
 std::string StripSessionFolder(std::string path) {
