@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -61,7 +63,15 @@ std::string FormatC(const char* format, ...) {
 }
 
 double Atof(std::string_view text) {
-  const std::string copy(text);  // strtod needs a terminated string
+  // strtod needs a terminated string; a line's numbers fit on the stack.
+  char local[1100];
+  if (text.size() < sizeof local) {
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (!text.empty()) std::memcpy(local, text.data(), text.size());
+    local[text.size()] = '\0';
+    return strtod_l(local, nullptr, CLocale());
+  }
+  const std::string copy(text);
   return strtod_l(copy.c_str(), nullptr, CLocale());
 }
 

@@ -1,37 +1,17 @@
 #include "viewer/data/fast_atof.h"
 
-#include <locale.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+
+#include "platform/c_numbers.h"
 
 namespace viewer {
 namespace {
-
-locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
 
 bool IsCSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-double SlowAtof(std::string_view text) {
-  char local[1100];
-  if (text.size() < sizeof local) {
-    // An empty view may have no data at all, which memcpy must not be given.
-    if (!text.empty()) std::memcpy(local, text.data(), text.size());
-    local[text.size()] = '\0';
-    return strtod_l(local, nullptr, CLocale());
-  }
-  const std::string copy(text);
-  return strtod_l(copy.c_str(), nullptr, CLocale());
-}
 
 // Powers of ten that a double holds exactly.
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -50,24 +30,24 @@ double FastAtof(std::string_view text) {
     negative = *p == '-';
     ++p;
   }
-  if (p == end || !IsDigit(*p)) return SlowAtof(text);
+  if (p == end || !IsDigit(*p)) return platform::Atof(text);
 
   uint64_t mantissa = 0;
   int digits = 0;
   int fractionDigits = 0;
   for (; p < end && IsDigit(*p); ++p, ++digits) {
-    if (digits >= 18) return SlowAtof(text);
+    if (digits >= 18) return platform::Atof(text);
     mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
   }
   if (p < end && *p == '.') {
     for (++p; p < end && IsDigit(*p); ++p, ++digits, ++fractionDigits) {
-      if (digits >= 18) return SlowAtof(text);
+      if (digits >= 18) return platform::Atof(text);
       mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
     }
   }
   // An exponent or a hexadecimal prefix may continue the number.
-  if (p < end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return SlowAtof(text);
-  if (mantissa > kMaxExactMantissa) return SlowAtof(text);
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X')) return platform::Atof(text);
+  if (mantissa > kMaxExactMantissa) return platform::Atof(text);
 
   // Both operands are exact, so one division gives the correctly rounded
   // value, which is what strtod returns.
