@@ -117,6 +117,15 @@ std::string TrimLineEnd(std::string line) {
   return line;
 }
 
+using Values = RegistryKey::Values;
+
+// Replaces the value of that name, or adds it at the end.
+void Put(Values& values, const std::string& name, const RegistryValue& value) {
+  const auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == name; });
+  if (it != values.end()) it->second = value;
+  else values.emplace_back(name, value);
+}
+
 }  // namespace
 
 std::string RegistryFilePath(const std::string& program) {
@@ -162,14 +171,7 @@ RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::st
     std::string name;
     RegistryValue value;
     if (!inKey || !ParseValueLine(line, name, value)) continue;
-    bool replaced = false;
-    for (auto& entry : values) {
-      if (entry.first == name) {
-        entry.second = value;  // the last line of a name wins
-        replaced = true;
-      }
-    }
-    if (!replaced) values.emplace_back(name, value);
+    Put(values, name, value);  // the last line of a name wins
   }
   return values;
 }
@@ -216,11 +218,7 @@ bool RegistryKey::SetValues(const Values& changes) {
   Values values = values_;
   std::string text;
   if (ReadWholeFile(path_, text) == ReadResult::Ok) values = Parse(keyName_, text);
-  for (const auto& change : changes) {
-    auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == change.first; });
-    if (it != values.end()) it->second = change.second;
-    else values.push_back(change);
-  }
+  for (const auto& [name, value] : changes) Put(values, name, value);
   if (!ReplaceFile(path_, Format(keyName_, values))) return false;
   values_ = std::move(values);
   return true;

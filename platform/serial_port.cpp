@@ -100,8 +100,6 @@ std::string SerialDevicePath(int portNumber) {
   return "/dev/ttyS" + std::to_string(static_cast<long long>(portNumber) - 1);
 }
 
-bool IsSupportedBaudRate(int baudRate) { return LineSpeed(baudRate).has_value(); }
-
 SerialPort::~SerialPort() { Close(); }
 
 void SerialPort::Close() {

@@ -51,7 +51,4 @@ class SerialPort {
   int baudRate_ = 0;
 };
 
-// True when the speed maps to a line speed of the terminal interface.
-bool IsSupportedBaudRate(int baudRate);
-
 }  // namespace platform

@@ -98,7 +98,8 @@ void SessionControl::Start() {
   if (!host_.ExchangeData(true)) return;
   WriteSettingsToRegistry();
   reader_.ClearShared();
-  m_recorder.m_lastSaved = nullptr;  // its reading went with the buffer
+  // Its reading went with the buffer; the first refresh tick of the session sets it.
+  m_recorder.m_lastSaved = nullptr;
   if (!m_startedOnce) m_recorder.m_fileNumber = 0;
 
   bool newFolder = false;
@@ -133,7 +134,6 @@ void SessionControl::Start() {
   m_recorder.ArmSaveTimer();
   if (!reader_.Open()) return;  // the save timer stays armed; its ticks find no session
   reader_.StartThread();
-  m_recorder.m_lastSaved = nullptr;
 
   host_.EnableControl(kCancelButton, false);
   m_recording = true;

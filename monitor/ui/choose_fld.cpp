@@ -8,13 +8,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "monitor/settings/settings_store.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
 
 namespace {
-
-constexpr const char* kProgramName = "Quorrel";
 
 template <typename T>
 T* Control(QWidget* parent, int id, const platform::DialogUnits& du, int x, int y, int w, int h) {
@@ -87,7 +86,7 @@ void CChooseFld::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_filled || event->spontaneous()) return;
   m_filled = true;
-  platform::RunCommand(m_prompts, kProgramName, [this] {
+  platform::RunCommand(m_prompts, settings::kProgramName, [this] {
     m_browser.Fill();
     ShowLists();
     m_rootCombo->clear();
@@ -99,7 +98,7 @@ void CChooseFld::showEvent(QShowEvent* event) {
 }
 
 void CChooseFld::OnCreateFolder() {
-  platform::RunCommand(m_prompts, kProgramName, [this] {
+  platform::RunCommand(m_prompts, settings::kProgramName, [this] {
     Exchange(true);
     m_browser.CreateFolder();
     ShowLists();
@@ -108,7 +107,7 @@ void CChooseFld::OnCreateFolder() {
 
 void CChooseFld::OnEnterFolder(QListWidgetItem* item) {
   if (item == nullptr) return;
-  platform::RunCommand(m_prompts, kProgramName, [this, item] {
+  platform::RunCommand(m_prompts, settings::kProgramName, [this, item] {
     const std::string entry = item->text().toStdString();
     // Keep what the user set in the box and typed in the edit across the move.
     Exchange(true);
@@ -120,7 +119,7 @@ void CChooseFld::OnEnterFolder(QListWidgetItem* item) {
 
 void CChooseFld::OnChangeRoot(int index) {
   if (index < 0) return;
-  platform::RunCommand(m_prompts, kProgramName, [this, index] {
+  platform::RunCommand(m_prompts, settings::kProgramName, [this, index] {
     const std::string entry = m_rootCombo->itemText(index).toStdString();
     Exchange(true);
     m_browser.ChangeRoot(entry);
@@ -131,7 +130,7 @@ void CChooseFld::OnChangeRoot(int index) {
 
 void CChooseFld::accept() {
   bool done = false;
-  platform::RunCommand(m_prompts, kProgramName, [this, &done] {
+  platform::RunCommand(m_prompts, settings::kProgramName, [this, &done] {
     Exchange(true);
     m_browser.Confirm();
     done = true;

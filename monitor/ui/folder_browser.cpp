@@ -27,7 +27,6 @@ void FolderBrowser::ProposeSubfolder() {
 }
 
 void FolderBrowser::EnterFolder(const std::string& entry) {
-  m_folders.clear();
   platform::SetCurrentDirectory(platform::TrimFolderEntry(entry));
   ProposeSubfolder();
   ListFolders();

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "monitor/settings/settings_store.h"
 #include "monitor/ui/choose_fld.h"
 #include "monitor/ui/graph_wnd.h"
 #include "monitor/ui/quorrel_dlg.h"
@@ -41,7 +42,7 @@ void Click(QWidget* parent, const char* id) {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("Quorrel"));
+  QApplication::setApplicationName(QString::fromUtf8(settings::kProgramName));
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
 
@@ -59,25 +60,16 @@ int main(int argc, char* argv[]) {
 
     Click(&dialog, "id1");  // Start
     Click(&dialog, "id1006");  // show the graph
-    auto* graph = dialog.findChild<CGraphWnd*>();
-    if (graph == nullptr) {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* g = qobject_cast<CGraphWnd*>(w)) graph = g;
-      }
-    }
-    if (graph != nullptr) {
-      graph->setGeometry(20, 300, 760, 440);
-      Settle(seconds * 1000);
-      const QPointF at(graph->width() * 0.3, graph->height() * 0.5);
-      QMouseEvent press(QEvent::MouseButtonPress, at, graph->mapToGlobal(at), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(graph, &press);
-      Settle(1200);
-      ok = Shoot(out + "/monitor-graph.png") && ok;
-      graph->close();
-    } else {
-      ok = false;
-    }
+    CGraphWnd* graph = &dialog.m_graphWnd;
+    graph->setGeometry(20, 300, 760, 440);
+    Settle(seconds * 1000);
+    const QPointF at(graph->width() * 0.3, graph->height() * 0.5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, graph->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(graph, &press);
+    Settle(1200);
+    ok = Shoot(out + "/monitor-graph.png") && ok;
+    graph->close();
 
     QTimer::singleShot(800, &dialog, [&] {
       for (QWidget* w : QApplication::topLevelWidgets()) {

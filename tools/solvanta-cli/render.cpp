@@ -19,6 +19,7 @@
 #include "platform/calendar_time.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
+#include "viewer/display/resource_ids.h"
 #include "viewer/display/status_line.h"
 #include "viewer/display/view_core.h"
 
@@ -150,7 +151,7 @@ int RunRender(const Args& args) {
 
   // The status bar: the view's text, or the idle prompt when nothing was painted.
   const QString status = painted ? QString::fromStdString(painted->statusText)
-                                 : QStringLiteral("Ready");
+                                 : QString::fromUtf8(display::kIdlePrompt);
   const int band = QFontMetrics(QGuiApplication::font()).height() + 8;
   QImage picture(o.width, o.height + band, QImage::Format_RGB32);
   picture.fill(QGuiApplication::palette().color(QPalette::Window));

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "platform/system_time.h"
 

@@ -10,7 +10,6 @@ class LoadProgressDialog {
  public:
   explicit LoadProgressDialog(QWidget* parent);
   viewer::LoadProgressCallback Callback();
-  QProgressDialog& dialog() { return dialog_; }
 
  private:
   QProgressDialog dialog_;

@@ -1,6 +1,5 @@
 #include "viewer/data/log_loader.h"
 
-#include <cstring>
 #include <optional>
 
 #include "logformat/logformat.h"

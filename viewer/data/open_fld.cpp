@@ -148,7 +148,6 @@ void COpenFld::OnSelchangeFolders() {
     return;
   }
   if (!viewer::CanOpenForReading(logformat::kFirstDataFile)) {
-    m_comment.clear();
     EnableOk(false);
     UpdateData(false);
   } else {

@@ -96,7 +96,6 @@ KeyIndicatorPane* CMainFrame::Indicator(int id) const {
 }
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
-  docTitle_ = title;
   const QString app = QString::fromUtf8(display::kAppTitle);
   setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
 }

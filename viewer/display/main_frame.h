@@ -24,13 +24,11 @@ class CMainFrame final : public QMainWindow {
   // The status bar's message pane (the bar's window text).
   void SetMessageText(const QString& text);
   QString MessageText() const;
-  MessagePane* Message() const { return message_; }
   KeyIndicatorPane* Indicator(int id) const;
 
   // The document's title; the caption is "<title> - Solvanta", or the
   // program's name alone while the title is empty.
   void SetDocumentTitle(const QString& title);
-  const QString& DocumentTitle() const { return docTitle_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -45,5 +43,4 @@ class CMainFrame final : public QMainWindow {
   MessagePane* message_ = nullptr;
   std::map<int, KeyIndicatorPane*> indicators_;
   QTimer indicatorTimer_;
-  QString docTitle_;
 };

@@ -32,11 +32,9 @@ int64_t DivisionX(const Viewport& v, int64_t r, int j) {
 }
 
 // Time labels under the grid lines, counted from the log's start; returns
-// the tallest label's height.
+// their height, one line of the font.
 int DrawTimeLabels(QPainter& p, const Viewport& v, int64_t elapsed, int64_t r) {
   const int64_t tau = elapsed - r + v.secPerDiv;
-  const QFontMetrics metrics = p.fontMetrics();
-  int tallest = 0;
   for (int j = 0; j < kDivisions; ++j) {
     const int64_t t = tau + j * v.secPerDiv;
     const QString label = Text(platform::FormatC("%02lld:%02lld:%02lld",
@@ -44,9 +42,8 @@ int DrawTimeLabels(QPainter& p, const Viewport& v, int64_t elapsed, int64_t r) {
                                                  static_cast<long long>((t % 3600) / 60),
                                                  static_cast<long long>(t % 60)));
     p.drawText(QPoint(ToPixel(static_cast<double>(DivisionX(v, r, j))), v.height), label);
-    tallest = std::max(tallest, metrics.height());
   }
-  return tallest;
+  return p.fontMetrics().height();
 }
 
 void DrawGrid(QPainter& p, const Viewport& v, int64_t r) {

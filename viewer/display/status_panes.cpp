@@ -1,7 +1,6 @@
 #include "viewer/display/status_panes.h"
 
 #include <QPainter>
-#include <QStringList>
 
 #include "viewer/display/status_line.h"
 

@@ -29,7 +29,6 @@ class KeyIndicatorPane final : public QWidget {
  public:
   KeyIndicatorPane(const QString& text, QWidget* parent = nullptr);
   void SetOn(bool on);
-  bool IsOn() const { return on_; }
   const QString& text() const { return text_; }
   QSize sizeHint() const override;
 

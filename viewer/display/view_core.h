@@ -58,8 +58,6 @@ class ViewCore {
   std::optional<PaintResult> Paint(QPainter& painter, int width, int height);
 
   bool HasData() const { return !doc_.m_readings.empty(); }
-  CSolvantaDoc& Document() { return doc_; }
-  ScaleSettings& Scale() { return scale_; }
 
  private:
   CSolvantaDoc& doc_;
