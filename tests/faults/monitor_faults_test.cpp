@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,18 +14,13 @@
 #include "tests/faults/monitor_world.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/monitor/ui/monitor_fixture.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/test_pty.h"
 
 namespace testing_support {
 namespace {
 
 const std::string kChangeFailed = "Не удалось сменить папку.";
-
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 std::string Temperature(unsigned raw) { return logformat::FormatG6((static_cast<double>(raw) - 2732) * 0.1); }
 
@@ -79,10 +73,10 @@ TEST_F(MonitorFaultTest, PyrometerUnpluggedAndBackLosesOnlyTheTimeAway) {
   // The link goes with the device.
   ASSERT_TRUE(WaitFor([&] { return !Exists(Link()); }, 30000));
   QTest::qWait(300);
-  const double cpuBefore = ProcessCpuSeconds();
+  const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   QTest::qWait(2000);
   // A reader spinning on the dead line would take most of it.
-  EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
+  EXPECT_LT(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore, 0.5);
   EXPECT_TRUE(dlg->m_session.m_recording);
   ASSERT_FALSE(sim->NextLine(30000).empty()) << "pyrosim did not plug back";
   const size_t filesAtPlugBack = DataFileNames(Log()).size();

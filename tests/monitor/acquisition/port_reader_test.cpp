@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "monitor/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -19,17 +19,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::CpuSeconds;
 using testing_support::PyrosimProcess;
 using testing_support::ScopedEnvVar;
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::TestPty;
-
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + timeout;
@@ -190,10 +185,10 @@ TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {
   ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > 0; }, 10s));
   std::this_thread::sleep_for(1500ms);  // well past the unplug
 
-  const double cpuBefore = ProcessCpuSeconds();
+  const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   std::this_thread::sleep_for(2500ms);  // two attempts to open it again at least
   // A thread spinning on the dead line would use most of this time.
-  EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
+  EXPECT_LT(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore, 0.5);
   EXPECT_TRUE(reader.ThreadRunning());  // it keeps trying until told to stop
 
   const auto start = std::chrono::steady_clock::now();
