@@ -16,11 +16,13 @@
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testing_support::ScopedEnvVar;
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
@@ -31,19 +33,6 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   static QApplication app(argc, argv);
 }
-
-// HOME for the scope of a test: the drive box lists it as a root.
-class ScopedHome {
- public:
-  explicit ScopedHome(const std::string& home) {
-    if (const char* old = std::getenv("HOME")) saved_ = old;
-    setenv("HOME", home.c_str(), 1);
-  }
-  ~ScopedHome() { setenv("HOME", saved_.c_str(), 1); }
-
- private:
-  std::string saved_;
-};
 
 // The monitor's comment box keeps line breaks as CR LF, which reach dirinfo
 // as CR CR LF; the pane shows plain line breaks.
@@ -107,7 +96,7 @@ class OpenFldTest : public ::testing::Test {
   testing_support::ScopedTimeZone zone_{"Europe/Prague"};
   testing_support::CurrentDirGuard cwd_;
   TempDir dir_;
-  ScopedHome home_{dir_.Path("home")};
+  ScopedEnvVar home_{"HOME", dir_.Path("home")};  // the drive box lists it as a root
   std::string logs_;
   CSolvantaDoc doc_;
   ScriptedPrompts prompts_;
