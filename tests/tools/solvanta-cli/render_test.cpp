@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -11,6 +10,7 @@
 
 #include "logformat/logformat.h"
 #include "platform/dir_listing.h"
+#include "tests/support/gui_app.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -24,14 +24,6 @@ using testing_support::WriteFileBytes;
 
 constexpr const char* kZone = "Europe/Prague";
 const platform::SystemTime kStart = platform::MakeSystemTime(2006, 3, 5, 14, 7, 9);
-
-void EnsureGuiApp() {
-  static int argc = 1;
-  static char name[] = "render_test";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
 
 // Under the address sanitizer the program's leak check must pass over
 // fontconfig's cache, which it never frees.
@@ -84,7 +76,7 @@ struct RenderCliTest : ::testing::Test {
   testing_support::ScopedTimeZone tz{kZone};
   TempDir dir;
 
-  void SetUp() override { EnsureGuiApp(); }
+  void SetUp() override { testing_support::EnsureGuiApp(); }
 
   // The client area the viewer paints for this folder and these settings.
   QImage ViewerClient(const std::string& folder, int scaleIndex, int64_t start, double cursor,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +14,7 @@
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
@@ -26,13 +26,6 @@ using testing_support::ScopedEnvVar;
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "open_fld_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
 
 // The monitor's comment box keeps line breaks as CR LF, which reach dirinfo
 // as CR CR LF; the pane shows plain line breaks.
@@ -90,9 +83,6 @@ class OpenFldTest : public ::testing::Test {
   }
   std::string Cwd() const { return platform::CurrentDirectory(); }
 
-  struct Application {
-    Application() { EnsureApplication(); }
-  } application_;  // before any widget
   testing_support::ScopedTimeZone zone_{"Europe/Prague"};
   testing_support::CurrentDirGuard cwd_;
   TempDir dir_;

@@ -6,7 +6,7 @@
 
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/viewer/display/gui_app.h"
+#include "tests/support/gui_app.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/view_core.h"
 

@@ -9,7 +9,7 @@
 
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/viewer/display/gui_app.h"
+#include "tests/support/gui_app.h"
 #include "tests/viewer/display/recording_device.h"
 #include "viewer/display/curve_points.h"
 #include "viewer/display/plot_pens.h"
