@@ -22,8 +22,6 @@ namespace {
 
 const std::string kChangeFailed = "Не удалось сменить папку.";
 
-std::string Temperature(unsigned raw) { return logformat::FormatG6((static_cast<double>(raw) - 2732) * 0.1); }
-
 class MonitorFaultTest : public MonitorFixture {
  protected:
   std::string Log() const { return dir.Path("log"); }
@@ -59,13 +57,6 @@ class MonitorFaultTest : public MonitorFixture {
   }
   std::string Link() const { return dir.Path("ttyUSB0"); }
 };
-
-// Splits what pyrosim sent at its gap (the time unplugged).
-std::pair<std::vector<SentFrame>, std::vector<SentFrame>> SplitAtGap(const std::vector<SentFrame>& sent) {
-  size_t gap = 1;
-  while (gap < sent.size() && *SentMilliseconds(sent[gap]) - *SentMilliseconds(sent[gap - 1]) < 1000) ++gap;
-  return {{sent.begin(), sent.begin() + static_cast<long>(gap)}, {sent.begin() + static_cast<long>(gap), sent.end()}};
-}
 
 TEST_F(MonitorFaultTest, PyrometerUnpluggedAndBackLosesOnlyTheTimeAway) {
   RunPyrosimBehindLink({"--rate", "20", "--unplug-after", "2", "--plug-back-after", "3"});
@@ -136,8 +127,8 @@ TEST_F(MonitorFaultTest, TenSecondsOfSilenceThenStop) {
   EXPECT_TRUE(prompts.All().empty());
   // The first reading is the session's marker; the saves of the silence leave
   // empty files.
-  EXPECT_EQ(Temperatures(), (std::vector<std::string>{Temperature(0x2001), Temperature(0x2002),
-                                                      Temperature(0x2003), Temperature(0x2004)}));
+  EXPECT_EQ(Temperatures(), (std::vector<std::string>{TemperatureText(0x2001), TemperatureText(0x2002),
+                                                      TemperatureText(0x2003), TemperatureText(0x2004)}));
   EXPECT_GE(DataFileNames(Log()).size(), 8u);
 }
 
@@ -170,7 +161,7 @@ TEST_F(MonitorFaultTest, GarbageSplitAndTruncatedFramesInRandomChunks) {
     }
     stream += platform::FormatC(pick(2) ? "#%04X" : "#%04x", raw);
     for (int n = 0; n < 4; ++n) stream += hex[pick(22)];
-    expected.push_back(Temperature(raw));
+    expected.push_back(TemperatureText(raw));
   }
 
   TestPty pty;

@@ -13,6 +13,7 @@
 #include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
 
@@ -218,15 +219,9 @@ TEST_F(PortReaderTest, PluggedBackDeviceIsOpenedAgainAndNothingSentAfterIsLost) 
   EXPECT_TRUE(prompts_.All().empty()) << "the reopening is silent";
 
   // The log's gap is the time unplugged; split both sides there.
-  const std::vector<testing_support::SentFrame> sent = testing_support::ReadPyrosimLog(dir_.Path("sent"));
-  size_t gap = 1;
-  while (gap < sent.size() && *testing_support::SentMilliseconds(sent[gap]) -
-                                      *testing_support::SentMilliseconds(sent[gap - 1]) < 1000) {
-    ++gap;
-  }
-  ASSERT_LT(gap, sent.size()) << "no gap in what pyrosim sent";
-  const std::vector<testing_support::SentFrame> sentBefore(sent.begin(), sent.begin() + gap);
-  const std::vector<testing_support::SentFrame> sentAfter(sent.begin() + gap, sent.end());
+  const auto [sentBefore, sentAfter] =
+      testing_support::SplitAtGap(testing_support::ReadPyrosimLog(dir_.Path("sent")));
+  ASSERT_FALSE(sentAfter.empty()) << "no gap in what pyrosim sent";
   const int64_t pluggedBackAt = *testing_support::SentMilliseconds(sentAfter.front());
   std::vector<Reading> before, after;
   for (const Reading& r : SharedReadings(reader)) {
