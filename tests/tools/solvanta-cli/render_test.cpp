@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/solvanta-cli/run_cli.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/display/view_core.h"
 
@@ -37,22 +37,9 @@ std::string LeakSuppressions() {
 }
 
 int RunCli(const std::vector<std::string>& args, const char* locale = "C") {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TZ", kZone);
-  env.insert("LC_ALL", locale);
-  env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + LeakSuppressions()));
-  process.setProcessEnvironment(env);
-  QStringList list;
-  for (const auto& a : args) list << QString::fromStdString(a);
-  process.start(QStringLiteral(SOLVANTA_CLI_PATH), list);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << "solvanta-cli did not finish normally";
-    process.kill();
-    process.waitForFinished();
-    return -1;
-  }
-  return process.exitCode();
+  return testing_support::RunSolvantaCli(
+             args, "", {{"TZ", kZone}, {"LC_ALL", locale}, {"LSAN_OPTIONS", "suppressions=" + LeakSuppressions()}})
+      .exitCode;
 }
 
 // A log folder of two data files: a slow rise with one spike, then a fall.
