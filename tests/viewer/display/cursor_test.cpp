@@ -13,8 +13,6 @@
 using display::CursorSearch;
 using display::CursorTemperature;
 using display::CursorText;
-using testing_support::FillDoc;
-using testing_support::ScopedTimeZone;
 
 TEST(CursorText, FormatsElapsedTimeAndTemperature) {
   struct Case {
@@ -86,19 +84,9 @@ std::string PaintStatus(display::ViewCore& view) {
   return result ? result->statusText : "<nothing>";
 }
 
-struct CursorFixture : ::testing::Test {
-  ScopedTimeZone tz{"Europe/Prague"};
-  CSolvantaDoc doc;
-  display::ScaleSettings scale;
-  display::ViewCore view{doc, scale};
-
+struct CursorFixture : ::testing::Test, testing_support::DocView {
+  CursorFixture() : DocView("Europe/Prague") {}
   void SetUp() override { testing_support::EnsureGuiApp(); }
-
-  void Load(const std::vector<std::pair<double, double>>& readings) {
-    FillDoc(doc, readings);
-    view.AfterOpenDialog(true);
-    view.FitRange();
-  }
 };
 
 }  // namespace
