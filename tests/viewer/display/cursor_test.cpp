@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "tests/support/scoped_env.h"
-#include "tests/viewer/display/doc_fixture.h"
 #include "tests/support/gui_app.h"
+#include "tests/viewer/display/doc_fixture.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/view_core.h"
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "tests/viewer/display/doc_fixture.h"
 #include "tests/support/gui_app.h"
+#include "tests/viewer/display/doc_fixture.h"
 #include "tests/viewer/display/recording_device.h"
 #include "viewer/display/curve_points.h"
 #include "viewer/display/plot_pens.h"
