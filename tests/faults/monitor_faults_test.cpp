@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
-#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,20 +14,13 @@
 #include "tests/faults/monitor_world.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/monitor/ui/monitor_fixture.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/test_pty.h"
 
 namespace testing_support {
 namespace {
 
 const std::string kChangeFailed = "Не удалось сменить папку.";
-
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-std::string Temperature(unsigned raw) { return logformat::FormatG6((static_cast<double>(raw) - 2732) * 0.1); }
 
 class MonitorFaultTest : public MonitorFixture {
  protected:
@@ -66,23 +58,16 @@ class MonitorFaultTest : public MonitorFixture {
   std::string Link() const { return dir.Path("ttyUSB0"); }
 };
 
-// Splits what pyrosim sent at its gap (the time unplugged).
-std::pair<std::vector<SentFrame>, std::vector<SentFrame>> SplitAtGap(const std::vector<SentFrame>& sent) {
-  size_t gap = 1;
-  while (gap < sent.size() && *SentMilliseconds(sent[gap]) - *SentMilliseconds(sent[gap - 1]) < 1000) ++gap;
-  return {{sent.begin(), sent.begin() + static_cast<long>(gap)}, {sent.begin() + static_cast<long>(gap), sent.end()}};
-}
-
 TEST_F(MonitorFaultTest, PyrometerUnpluggedAndBackLosesOnlyTheTimeAway) {
   RunPyrosimBehindLink({"--rate", "20", "--unplug-after", "2", "--plug-back-after", "3"});
   StartSession();
   // The link goes with the device.
   ASSERT_TRUE(WaitFor([&] { return !Exists(Link()); }, 30000));
   QTest::qWait(300);
-  const double cpuBefore = ProcessCpuSeconds();
+  const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   QTest::qWait(2000);
   // A reader spinning on the dead line would take most of it.
-  EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
+  EXPECT_LT(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore, 0.5);
   EXPECT_TRUE(dlg->m_session.m_recording);
   ASSERT_FALSE(sim->NextLine(30000).empty()) << "pyrosim did not plug back";
   const size_t filesAtPlugBack = DataFileNames(Log()).size();
@@ -142,8 +127,8 @@ TEST_F(MonitorFaultTest, TenSecondsOfSilenceThenStop) {
   EXPECT_TRUE(prompts.All().empty());
   // The first reading is the session's marker; the saves of the silence leave
   // empty files.
-  EXPECT_EQ(Temperatures(), (std::vector<std::string>{Temperature(0x2001), Temperature(0x2002),
-                                                      Temperature(0x2003), Temperature(0x2004)}));
+  EXPECT_EQ(Temperatures(), (std::vector<std::string>{TemperatureText(0x2001), TemperatureText(0x2002),
+                                                      TemperatureText(0x2003), TemperatureText(0x2004)}));
   EXPECT_GE(DataFileNames(Log()).size(), 8u);
 }
 
@@ -176,7 +161,7 @@ TEST_F(MonitorFaultTest, GarbageSplitAndTruncatedFramesInRandomChunks) {
     }
     stream += platform::FormatC(pick(2) ? "#%04X" : "#%04x", raw);
     for (int n = 0; n < 4; ++n) stream += hex[pick(22)];
-    expected.push_back(Temperature(raw));
+    expected.push_back(TemperatureText(raw));
   }
 
   TestPty pty;

@@ -118,7 +118,7 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndTheReadingsFollow) {
   std::vector<std::string> expected;
   for (unsigned raw = 0x2000; raw < 0x2000 + kFrames; ++raw) {
     frames += platform::FormatC("#%04X0000", raw);
-    expected.push_back(logformat::FormatG6((static_cast<double>(raw) - 2732) * 0.1));
+    expected.push_back(TemperatureText(raw));
   }
   pty.Write(frames);
   ASSERT_TRUE(monitor->WaitForOutput(kSaveFailed, 30000)) << monitor->Output();

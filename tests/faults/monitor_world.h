@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tests/faults/child_process.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/data/log_loader.h"
 
@@ -106,26 +108,14 @@ inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& fo
 // most readings match.
 inline size_t ExpectRunOfSentFrames(const std::vector<LoggedReading>& logged,
                                     const std::vector<SentFrame>& sent) {
-  std::vector<LoggedReading> frames;
-  for (const SentFrame& f : sent) {
-    frames.push_back({*SentMilliseconds(f), logformat::FormatG6((static_cast<double>(f.raw) - 2732) * 0.1)});
+  const std::optional<std::vector<LoggedReading>> sentReadings = SentReadings(sent);
+  if (!sentReadings) {
+    ADD_FAILURE() << "a send time in pyrosim's log does not read";
+    return 0;
   }
-  const auto matches = [](const LoggedReading& file, const LoggedReading& frame) {
-    const int64_t delay = file.ms - frame.ms;
-    return file.temperature == frame.temperature && delay >= -5 && delay <= 1500;
-  };
-  const auto runFrom = [&](size_t start) {
-    size_t n = 0;
-    while (n < logged.size() && start + n < frames.size() && matches(logged[n], frames[start + n])) ++n;
-    return n;
-  };
+  const std::vector<LoggedReading>& frames = *sentReadings;
   if (logged.empty()) return 0;
-  size_t first = frames.size();
-  size_t longest = 0;
-  for (size_t k = 0; k < frames.size(); ++k) {
-    if (!matches(logged[0], frames[k])) continue;
-    if (const size_t n = runFrom(k); n > longest) first = k, longest = n;
-  }
+  const auto [first, longest] = LongestRun(logged, frames);
   EXPECT_LT(first, frames.size()) << "the first saved reading was never sent";
   if (first < frames.size() && longest < logged.size()) {
     const size_t i = longest;

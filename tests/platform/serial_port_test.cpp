@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <thread>
 
+#include "tests/support/cpu_time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
 
@@ -20,15 +20,10 @@ namespace {
 
 using platform::SerialOpenStep;
 using platform::SerialPort;
+using testing_support::CpuSeconds;
 using testing_support::ScopedEnvVar;
 using testing_support::TempDir;
 using testing_support::TestPty;
-
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 TEST(SerialDevicePath, EnvironmentFirstThenTtyS) {
   {
@@ -123,7 +118,7 @@ TEST(SerialPort, HungUpLineDoesNotSpin) {
   ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);
   pty.CloseMaster();  // the device is gone
 
-  const double cpuBefore = ThreadCpuSeconds();
+  const double cpuBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   int reads = 0;
   uint8_t byte = 0;
@@ -132,7 +127,7 @@ TEST(SerialPort, HungUpLineDoesNotSpin) {
     ++reads;
   }
   // A busy loop would burn the whole second; pausing costs next to nothing.
-  EXPECT_LT(ThreadCpuSeconds() - cpuBefore, 0.3) << reads << " reads";
+  EXPECT_LT(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore, 0.3) << reads << " reads";
   // The pause is short, so a reader polling a stop flag still sees it quickly.
   EXPECT_GE(reads, 3);
 }

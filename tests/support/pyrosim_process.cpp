@@ -127,8 +127,6 @@ std::optional<int64_t> SentMilliseconds(const SentFrame& frame) {
 
 namespace {
 
-double Temperature(unsigned raw) { return (static_cast<int>(raw) - 2732) * 0.1; }
-
 // Empty when got[k] matches sent[start + k] for every k.
 std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
                        size_t start, int maxLagMs) {
@@ -137,7 +135,7 @@ std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFr
     const std::optional<int64_t> stamp = LocalMilliseconds(got[k].time);
     const std::optional<int64_t> sentAt = SentMilliseconds(f);
     const std::string where = "reading " + std::to_string(k) + " (frame " + f.frame + " sent " + f.time + ")";
-    if (got[k].temperature != Temperature(f.raw)) return where + ": wrong temperature";
+    if (got[k].temperature != TemperatureOfRaw(f.raw)) return where + ": wrong temperature";
     if (!stamp || !sentAt) return where + ": bad time";
     // The stamp is taken after the "#" was sent; allow for clock granularity.
     if (*stamp < *sentAt - 5 || *stamp > *sentAt + maxLagMs) {
@@ -156,7 +154,7 @@ std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<Sen
   std::string firstProblem;
   for (size_t start = 0; start + got.size() <= sent.size(); ++start) {
     // Align on the first reading, then demand the whole run.
-    if (got[0].temperature != Temperature(sent[start].raw)) continue;
+    if (got[0].temperature != TemperatureOfRaw(sent[start].raw)) continue;
     std::string problem = MismatchAt(got, sent, start, maxLagMs);
     if (problem.empty()) {
       if (first) *first = start;

@@ -45,6 +45,10 @@ struct SentFrame {
 };
 std::vector<SentFrame> ReadPyrosimLog(const std::string& path);
 
+// The temperature a frame's raw value stands for, worked out here apart from
+// the monitor's decoder so that the tests check it.
+inline double TemperatureOfRaw(unsigned raw) { return (static_cast<int>(raw) - 2732) * 0.1; }
+
 // Milliseconds since 1970 of a local time: a frame's send time, a reading's
 // stamp; nothing when the time is not valid.
 std::optional<int64_t> SentMilliseconds(const SentFrame& frame);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,25 +10,22 @@
 
 #include "monitor/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::CpuSeconds;
 using testing_support::PyrosimProcess;
 using testing_support::ScopedEnvVar;
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::TestPty;
-
-double ProcessCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + timeout;
@@ -190,10 +186,10 @@ TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {
   ASSERT_TRUE(WaitUntil([&] { return SharedSize(reader) > 0; }, 10s));
   std::this_thread::sleep_for(1500ms);  // well past the unplug
 
-  const double cpuBefore = ProcessCpuSeconds();
+  const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   std::this_thread::sleep_for(2500ms);  // two attempts to open it again at least
   // A thread spinning on the dead line would use most of this time.
-  EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.5);
+  EXPECT_LT(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore, 0.5);
   EXPECT_TRUE(reader.ThreadRunning());  // it keeps trying until told to stop
 
   const auto start = std::chrono::steady_clock::now();
@@ -223,15 +219,9 @@ TEST_F(PortReaderTest, PluggedBackDeviceIsOpenedAgainAndNothingSentAfterIsLost) 
   EXPECT_TRUE(prompts_.All().empty()) << "the reopening is silent";
 
   // The log's gap is the time unplugged; split both sides there.
-  const std::vector<testing_support::SentFrame> sent = testing_support::ReadPyrosimLog(dir_.Path("sent"));
-  size_t gap = 1;
-  while (gap < sent.size() && *testing_support::SentMilliseconds(sent[gap]) -
-                                      *testing_support::SentMilliseconds(sent[gap - 1]) < 1000) {
-    ++gap;
-  }
-  ASSERT_LT(gap, sent.size()) << "no gap in what pyrosim sent";
-  const std::vector<testing_support::SentFrame> sentBefore(sent.begin(), sent.begin() + gap);
-  const std::vector<testing_support::SentFrame> sentAfter(sent.begin() + gap, sent.end());
+  const auto [sentBefore, sentAfter] =
+      testing_support::SplitAtGap(testing_support::ReadPyrosimLog(dir_.Path("sent")));
+  ASSERT_FALSE(sentAfter.empty()) << "no gap in what pyrosim sent";
   const int64_t pluggedBackAt = *testing_support::SentMilliseconds(sentAfter.front());
   std::vector<Reading> before, after;
   for (const Reading& r : SharedReadings(reader)) {

@@ -17,6 +17,7 @@
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,18 +26,12 @@ namespace {
 class ChooseFldTest : public ::testing::Test {
  protected:
   ChooseFldTest() {
-    if (const char* h = std::getenv("HOME")) savedHome_ = h;
     home_ = dir_.Path("home");
     logs_ = home_ + "/logs";
     std::filesystem::create_directories(logs_ + "/run");
     std::filesystem::create_directories(logs_ + "/full/061214Z9");
     std::filesystem::create_directories(logs_ + "/061214A0");
-    setenv("HOME", home_.c_str(), 1);
     platform::SetCurrentDirectory(logs_);
-  }
-  ~ChooseFldTest() override {
-    if (savedHome_) setenv("HOME", savedHome_->c_str(), 1);
-    else unsetenv("HOME");
   }
 
   template <typename T>
@@ -58,7 +53,7 @@ class ChooseFldTest : public ::testing::Test {
 
   testing_support::CurrentDirGuard guard_;
   testing_support::TempDir dir_;
-  std::optional<std::string> savedHome_;
+  testing_support::ScopedEnvVar homeVar_{"HOME", dir_.Path("home")};
   std::string home_, logs_;
   platform::ManualClock clock_{platform::MakeSystemTime(2006, 12, 14, 9, 0, 0)};
   platform::ScopedClock scoped_{clock_};

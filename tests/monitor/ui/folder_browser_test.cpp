@@ -8,6 +8,7 @@
 #include "monitor/ui/session_subfolder.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,21 +55,15 @@ TEST(SessionSubfolder, ProposalForEachFolderContent) {
 class FolderBrowserTest : public ::testing::Test {
  protected:
   FolderBrowserTest() {
-    if (const char* h = std::getenv("HOME")) savedHome_ = h;
     home_ = dir_.Path("home");
     std::filesystem::create_directories(home_ + "/logs");
-    setenv("HOME", home_.c_str(), 1);
     platform::SetCurrentDirectory(home_ + "/logs");
-  }
-  ~FolderBrowserTest() override {
-    if (savedHome_) setenv("HOME", savedHome_->c_str(), 1);
-    else unsetenv("HOME");
   }
   static void MakeDir(const std::string& path) { std::filesystem::create_directories(path); }
 
   testing_support::CurrentDirGuard guard_;
   testing_support::TempDir dir_;
-  std::optional<std::string> savedHome_;
+  testing_support::ScopedEnvVar homeVar_{"HOME", dir_.Path("home")};
   std::string home_;
   platform::ManualClock clock_{kDay};
   platform::ScopedClock scopedClock_{clock_};

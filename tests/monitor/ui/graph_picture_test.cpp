@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "platform/calendar_time.h"
+#include "tests/support/gui_app.h"
 #include "tests/support/scoped_env.h"
 
 namespace {
@@ -63,14 +63,8 @@ const graph::GraphText* FindText(const graph::GraphPicture& p, const QString& pr
 
 class GraphPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "graph_picture_test";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testing_support::EnsureGuiApp(); }
   testing_support::ScopedTimeZone zone_{"Europe/Moscow"};
-  static inline QGuiApplication* app_ = nullptr;
 };
 
 TEST_F(GraphPicture, PlotAreaFollowsTheClientSize) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,22 +12,12 @@
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "tests/support/pyrosim_process.h"
+#include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
-// A reading as a data file gives it back: local time in milliseconds since
-// the epoch (header + offset) and the temperature as written.
-struct LoggedReading {
-  int64_t ms = 0;
-  std::string temperature;
-};
-
-inline int64_t LocalMs(const platform::SystemTime& t) {
-  return platform::ToCalendarTime(t) * 1000 + t.wMilliseconds;
-}
-
-inline int64_t NowMs() { return LocalMs(platform::Clock().Now()); }
+inline int64_t NowMs() { return *LocalMilliseconds(platform::Clock().Now()); }
 
 // Reads data files of a log folder in the given order, checking each line's form.
 inline std::vector<LoggedReading> ReadDataFiles(const std::string& folder,
@@ -73,28 +64,10 @@ inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
                                        const std::vector<SentFrame>& sent, int64_t startMs,
                                        int64_t stopMs) {
   ASSERT_FALSE(logged.empty());
-  std::vector<LoggedReading> frames;
-  for (const SentFrame& f : sent) {
-    int y, mo, d, h, mi, s, ms;
-    ASSERT_EQ(std::sscanf(f.time.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms), 7);
-    frames.push_back({LocalMs(platform::MakeSystemTime(y, mo, d, h, mi, s, ms)),
-                      logformat::FormatG6((static_cast<double>(f.raw) - 2732) * 0.1)});
-  }
-  const auto matches = [](const LoggedReading& file, const LoggedReading& frame) {
-    const int64_t delay = file.ms - frame.ms;
-    return file.temperature == frame.temperature && delay >= -5 && delay <= 1500;
-  };
-
-  // Noisy temperatures repeat within the allowed delay: the run starts at the
-  // frame from which the most readings match.
-  size_t first = frames.size();
-  size_t longest = 0;
-  for (size_t start = 0; start < frames.size(); ++start) {
-    if (frames[start].ms < startMs || !matches(logged[0], frames[start])) continue;
-    size_t n = 0;
-    while (n < logged.size() && start + n < frames.size() && matches(logged[n], frames[start + n])) ++n;
-    if (n > longest) first = start, longest = n;
-  }
+  const std::optional<std::vector<LoggedReading>> sentReadings = SentReadings(sent);
+  ASSERT_TRUE(sentReadings) << "a send time in pyrosim's log does not read";
+  const std::vector<LoggedReading>& frames = *sentReadings;
+  const size_t first = LongestRun(logged, frames, startMs).first;
   ASSERT_LT(first, frames.size()) << "the first saved reading was never sent";
   size_t sentBefore = 0;  // frames of the session before the first saved reading
   for (size_t k = 0; k < first; ++k) sentBefore += frames[k].ms >= startMs ? 1 : 0;
@@ -104,7 +77,7 @@ inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
   size_t k = first;
   for (size_t i = 0; i < logged.size(); ++i, ++k) {
     ASSERT_LT(k, frames.size()) << "more readings saved than sent";
-    ASSERT_TRUE(matches(logged[i], frames[k]))
+    ASSERT_TRUE(SavedFrom(logged[i], frames[k]))
         << "reading " << i << " (" << logged[i].ms << ", " << logged[i].temperature
         << ") is not frame " << k << " (" << frames[k].ms << ", " << frames[k].temperature << ")";
   }

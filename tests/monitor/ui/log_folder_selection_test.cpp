@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dir_listing.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,17 +16,11 @@ namespace {
 class ChooseLogFolderTest : public ::testing::Test {
  protected:
   ChooseLogFolderTest() {
-    if (const char* h = std::getenv("HOME")) savedHome_ = h;
     home_ = dir_.Path("home");
     data_ = dir_.Path("data");
     std::filesystem::create_directories(home_);
     std::filesystem::create_directories(data_);
-    setenv("HOME", home_.c_str(), 1);
     platform::SetCurrentDirectory(dir_.path());
-  }
-  ~ChooseLogFolderTest() override {
-    if (savedHome_) setenv("HOME", savedHome_->c_str(), 1);
-    else unsetenv("HOME");
   }
 
   // Runs the chooser side of the folder button in `start` with the path
@@ -52,7 +47,7 @@ class ChooseLogFolderTest : public ::testing::Test {
 
   testing_support::CurrentDirGuard guard_;
   testing_support::TempDir dir_;
-  std::optional<std::string> savedHome_;
+  testing_support::ScopedEnvVar homeVar_{"HOME", dir_.Path("home")};
   std::string home_, data_;
   std::string edit_, path_ = "held before", chooserStart_;
   std::vector<std::string> registry_;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,9 +9,11 @@
 
 #include "logformat/logformat.h"
 #include "platform/dir_listing.h"
+#include "tests/support/gui_app.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/solvanta-cli/run_cli.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/display/view_core.h"
 
@@ -24,14 +24,6 @@ using testing_support::WriteFileBytes;
 
 constexpr const char* kZone = "Europe/Prague";
 const platform::SystemTime kStart = platform::MakeSystemTime(2006, 3, 5, 14, 7, 9);
-
-void EnsureGuiApp() {
-  static int argc = 1;
-  static char name[] = "render_test";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
 
 // Under the address sanitizer the program's leak check must pass over
 // fontconfig's cache, which it never frees.
@@ -45,22 +37,9 @@ std::string LeakSuppressions() {
 }
 
 int RunCli(const std::vector<std::string>& args, const char* locale = "C") {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TZ", kZone);
-  env.insert("LC_ALL", locale);
-  env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + LeakSuppressions()));
-  process.setProcessEnvironment(env);
-  QStringList list;
-  for (const auto& a : args) list << QString::fromStdString(a);
-  process.start(QStringLiteral(SOLVANTA_CLI_PATH), list);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << "solvanta-cli did not finish normally";
-    process.kill();
-    process.waitForFinished();
-    return -1;
-  }
-  return process.exitCode();
+  return testing_support::RunSolvantaCli(
+             args, "", {{"TZ", kZone}, {"LC_ALL", locale}, {"LSAN_OPTIONS", "suppressions=" + LeakSuppressions()}})
+      .exitCode;
 }
 
 // A log folder of two data files: a slow rise with one spike, then a fall.
@@ -84,7 +63,7 @@ struct RenderCliTest : ::testing::Test {
   testing_support::ScopedTimeZone tz{kZone};
   TempDir dir;
 
-  void SetUp() override { EnsureGuiApp(); }
+  void SetUp() override { testing_support::EnsureGuiApp(); }
 
   // The client area the viewer paints for this folder and these settings.
   QImage ViewerClient(const std::string& folder, int scaleIndex, int64_t start, double cursor,

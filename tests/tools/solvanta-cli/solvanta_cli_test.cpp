@@ -1,47 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/solvanta-cli/run_cli.h"
 #include "tests/viewer/data/loader_cases.h"
 
 namespace {
 
+using testing_support::CliRun;
 using testing_support::LoaderCase;
+using testing_support::MakeFolder;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-struct CliRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs the built program in dir with TZ set for the loader cases.
 CliRun Cli(const std::string& dir, const std::vector<std::string>& args) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TZ", testing_support::kLoaderCaseZone);
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(QString::fromStdString(dir));
-  QStringList list;
-  for (const auto& a : args) list << QString::fromStdString(a);
-  process.start(QStringLiteral(SOLVANTA_CLI_PATH), list);
-  CliRun run;
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << "solvanta-cli did not finish normally";
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return testing_support::RunSolvantaCli(args, dir, {{"TZ", testing_support::kLoaderCaseZone}});
 }
 
 std::string ExpectedCsv(const std::vector<Reading>& readings) {
@@ -56,12 +34,6 @@ std::string ExpectedCsv(const std::vector<Reading>& readings) {
     csv += line;
   }
   return csv;
-}
-
-void MakeFolder(const std::string& path,
-                const std::vector<std::pair<std::string, std::string>>& files) {
-  std::filesystem::create_directories(path);
-  for (const auto& [name, bytes] : files) WriteFileBytes(path + "/" + name, bytes);
 }
 
 class CliCaseTest : public ::testing::TestWithParam<LoaderCase> {

@@ -1,6 +1,7 @@
 #pragma once
 // Log folders with what loading them must give, shared by the tests of the
 // loader itself and of solvanta-cli. Times are for TZ=Europe/Prague.
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "logformat/reading.h"
 #include "platform/system_time.h"
+#include "tests/support/temp_dir.h"
 
 // Readable failures: "2006-3-5 14:7:9.500 1240.1".
 inline void PrintTo(const Reading& r, std::ostream* os) {
@@ -34,6 +36,12 @@ struct LoaderCase {
 };
 
 inline void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.name; }
+
+// Makes the folder (and those above it) with the given files and their bytes.
+inline void MakeFolder(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+  std::filesystem::create_directories(path);
+  for (const auto& [name, bytes] : files) WriteFileBytes(path + "/" + name, bytes);
+}
 
 inline Reading R(int y, int mo, int d, int h, int mi, int s, int ms, double temperature) {
   return Reading{platform::MakeSystemTime(y, mo, d, h, mi, s, ms), temperature};

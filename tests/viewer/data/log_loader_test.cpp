@@ -20,17 +20,12 @@ namespace {
 using platform::MakeSystemTime;
 using testing_support::CurrentDirGuard;
 using testing_support::LoaderCase;
+using testing_support::MakeFolder;
 using testing_support::ScopedTimeZone;
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 using Outcome = viewer::LoadResult::Outcome;
-
-void MakeFolder(const std::string& path,
-                const std::vector<std::pair<std::string, std::string>>& files) {
-  std::filesystem::create_directory(path);
-  for (const auto& [name, bytes] : files) WriteFileBytes(path + "/" + name, bytes);
-}
 
 bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;

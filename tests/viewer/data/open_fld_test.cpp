@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -15,35 +14,18 @@
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testing_support::ScopedEnvVar;
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "open_fld_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-}
-
-// HOME for the scope of a test: the drive box lists it as a root.
-class ScopedHome {
- public:
-  explicit ScopedHome(const std::string& home) {
-    if (const char* old = std::getenv("HOME")) saved_ = old;
-    setenv("HOME", home.c_str(), 1);
-  }
-  ~ScopedHome() { setenv("HOME", saved_.c_str(), 1); }
-
- private:
-  std::string saved_;
-};
 
 // The monitor's comment box keeps line breaks as CR LF, which reach dirinfo
 // as CR CR LF; the pane shows plain line breaks.
@@ -101,13 +83,10 @@ class OpenFldTest : public ::testing::Test {
   }
   std::string Cwd() const { return platform::CurrentDirectory(); }
 
-  struct Application {
-    Application() { EnsureApplication(); }
-  } application_;  // before any widget
   testing_support::ScopedTimeZone zone_{"Europe/Prague"};
   testing_support::CurrentDirGuard cwd_;
   TempDir dir_;
-  ScopedHome home_{dir_.Path("home")};
+  ScopedEnvVar home_{"HOME", dir_.Path("home")};  // the drive box lists it as a root
   std::string logs_;
   CSolvantaDoc doc_;
   ScriptedPrompts prompts_;

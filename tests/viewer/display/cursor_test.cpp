@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "tests/support/scoped_env.h"
+#include "tests/support/gui_app.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/viewer/display/gui_app.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/view_core.h"
 
 using display::CursorSearch;
 using display::CursorTemperature;
 using display::CursorText;
-using testing_support::FillDoc;
-using testing_support::ScopedTimeZone;
 
 TEST(CursorText, FormatsElapsedTimeAndTemperature) {
   struct Case {
@@ -86,19 +84,9 @@ std::string PaintStatus(display::ViewCore& view) {
   return result ? result->statusText : "<nothing>";
 }
 
-struct CursorFixture : ::testing::Test {
-  ScopedTimeZone tz{"Europe/Prague"};
-  CSolvantaDoc doc;
-  display::ScaleSettings scale;
-  display::ViewCore view{doc, scale};
-
+struct CursorFixture : ::testing::Test, testing_support::DocView {
+  CursorFixture() : DocView("Europe/Prague") {}
   void SetUp() override { testing_support::EnsureGuiApp(); }
-
-  void Load(const std::vector<std::pair<double, double>>& readings) {
-    FillDoc(doc, readings);
-    view.AfterOpenDialog(true);
-    view.FitRange();
-  }
 };
 
 }  // namespace

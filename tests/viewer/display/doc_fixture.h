@@ -6,7 +6,9 @@
 
 #include "platform/calendar_time.h"
 #include "platform/system_time.h"
+#include "tests/support/scoped_env.h"
 #include "viewer/data/solvanta_doc.h"
+#include "viewer/display/view_core.h"
 
 namespace testing_support {
 
@@ -41,5 +43,23 @@ inline void FillDoc(CSolvantaDoc& doc, const std::vector<std::pair<double, doubl
   doc.m_startTime = start;
   doc.m_headerText = "5.3.2006 14:7:9";
 }
+
+// A document and the view core over it, in the given time zone; a test
+// fixture derives from it along with ::testing::Test.
+struct DocView {
+  explicit DocView(const char* zone) : tz(zone) {}
+
+  // Fills the document and does what the open dialog's OK does.
+  void Load(const std::vector<std::pair<double, double>>& readings) {
+    FillDoc(doc, readings);
+    view.AfterOpenDialog(true);
+    view.FitRange();
+  }
+
+  ScopedTimeZone tz;
+  CSolvantaDoc doc;
+  display::ScaleSettings scale;
+  display::ViewCore view{doc, scale};
+};
 
 }  // namespace testing_support

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "viewer/display/range_fit.h"
 #include "viewer/display/view_core.h"
@@ -60,11 +59,15 @@ TEST(FitTemperatureRange, NoFiniteReadingGivesNoRange) {
   EXPECT_FALSE(FitTemperatureRange(Temps({kNaN, kInf})).has_value());
 }
 
-TEST(ViewOpenDialog, FitsTheRangeAfterOkAndCancelButKeepsItWithoutData) {
-  testing_support::ScopedTimeZone tz("UTC");
-  CSolvantaDoc doc;
-  display::ScaleSettings scale;
-  display::ViewCore view(doc, scale);
+namespace {
+
+struct ViewOpenDialog : ::testing::Test, testing_support::DocView {
+  ViewOpenDialog() : DocView("UTC") {}
+};
+
+}  // namespace
+
+TEST_F(ViewOpenDialog, FitsTheRangeAfterOkAndCancelButKeepsItWithoutData) {
   view.mCursorDT = 42;
 
   // Nothing loaded: no repaint, nothing fitted.

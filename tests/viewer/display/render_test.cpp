@@ -7,15 +7,13 @@
 #include <map>
 #include <vector>
 
-#include "tests/support/scoped_env.h"
+#include "tests/support/gui_app.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/viewer/display/gui_app.h"
 #include "tests/viewer/display/recording_device.h"
 #include "viewer/display/curve_points.h"
 #include "viewer/display/plot_pens.h"
 #include "viewer/display/view_core.h"
 
-using testing_support::FillDoc;
 using testing_support::RecordingDevice;
 
 namespace {
@@ -34,19 +32,10 @@ struct Noise {
   }
 };
 
-struct RenderTest : ::testing::Test {
-  testing_support::ScopedTimeZone tz{"UTC"};
-  CSolvantaDoc doc;
-  display::ScaleSettings scale;
-  display::ViewCore view{doc, scale};
-
+struct RenderTest : ::testing::Test, testing_support::DocView {
+  RenderTest() : DocView("UTC") {}
   void SetUp() override { testing_support::EnsureGuiApp(); }
 
-  void Load(const std::vector<std::pair<double, double>>& readings) {
-    FillDoc(doc, readings);
-    view.AfterOpenDialog(true);
-    view.FitRange();
-  }
   void SetScale(int index, int low, int high) {
     scale.mScaleIndex = index;
     scale.mTempLow = low;

@@ -8,7 +8,7 @@
 
 #include "platform/user_prompts.h"
 #include "tests/support/scripted_prompts.h"
-#include "tests/viewer/display/widget_app.h"
+#include "tests/support/qt_application.h"
 #include "viewer/display/scale_dlg.h"
 
 namespace {
@@ -18,7 +18,6 @@ struct ScaleDlgTest : ::testing::Test {
   std::unique_ptr<CScaleDlg> dlg;
 
   void SetUp() override {
-    testing_support::EnsureWidgetApp();
     dlg = std::make_unique<CScaleDlg>(prompts);
   }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "viewer/display/scroll_logic.h"
 #include "viewer/display/view_core.h"
@@ -82,11 +81,15 @@ TEST(Scroll, ALogRunningBackwardsStaysBetweenItsEnds) {
   EXPECT_EQ(Scroll(s, ScrollCode::LineLeft, 0).viewStart, s.start);
 }
 
-TEST(ViewScroll, IgnoredWithoutDataAndWhenTheLogEndsInItsFirstSecond) {
-  testing_support::ScopedTimeZone tz("UTC");
-  CSolvantaDoc doc;
-  display::ScaleSettings scale;
-  display::ViewCore view(doc, scale);
+namespace {
+
+struct ViewScroll : ::testing::Test, testing_support::DocView {
+  ViewScroll() : DocView("UTC") {}
+};
+
+}  // namespace
+
+TEST_F(ViewScroll, IgnoredWithoutDataAndWhenTheLogEndsInItsFirstSecond) {
   EXPECT_FALSE(view.OnHScroll(ScrollCode::LineRight, 0, 0));
   EXPECT_FALSE(view.OnHScroll(ScrollCode::ThumbTrack, 300, 0));
   EXPECT_EQ(view.mViewStart, 0);
@@ -97,11 +100,7 @@ TEST(ViewScroll, IgnoredWithoutDataAndWhenTheLogEndsInItsFirstSecond) {
   EXPECT_EQ(view.mViewStart, doc.GetStartTime());
 }
 
-TEST(ViewScroll, AFreshLoadScrollsByAThirdOfADivision) {
-  testing_support::ScopedTimeZone tz("UTC");
-  CSolvantaDoc doc;
-  display::ScaleSettings scale;
-  display::ViewCore view(doc, scale);
+TEST_F(ViewScroll, AFreshLoadScrollsByAThirdOfADivision) {
   testing_support::FillDoc(doc, {{0.0, 1000.0}, {1000.0, 1001.0}});
   ASSERT_TRUE(view.AfterOpenDialog(true));
   const platform::CalendarTime s = doc.GetStartTime();

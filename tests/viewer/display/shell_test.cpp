@@ -15,7 +15,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/viewer/display/widget_app.h"
+#include "tests/support/qt_application.h"
 #include "viewer/display/about_dlg.h"
 #include "viewer/display/main_frame.h"
 #include "viewer/display/resource_ids.h"
@@ -31,7 +31,6 @@ struct ShellTest : ::testing::Test {
   std::unique_ptr<CSolvantaApp> app;
 
   void SetUp() override {
-    testing_support::EnsureWidgetApp();
     // The profile settings go to this test's own folder.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(temp.path()));

@@ -14,7 +14,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/viewer/display/widget_app.h"
+#include "tests/support/qt_application.h"
 #include "viewer/display/solvanta_view.h"
 
 using display::ScrollCode;
@@ -33,7 +33,6 @@ struct ViewTest : ::testing::Test {
   bool dialogOk = true;
 
   void SetUp() override {
-    testing_support::EnsureWidgetApp();
     view = std::make_unique<CSolvantaView>(doc, prompts);
     view->SetStatusSink([this](const QString& s) { status = s; });
     view->SetTitleSink([this](const QString& t) { title = t; });
