@@ -11,7 +11,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUORREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-20}"
-targets="${QUORREL_FUZZ_TARGETS:-frame_decoder header_line data_line dirinfo registry_file}"
+# Every fuzz/<target>/<target>_fuzz.cpp is a target.
+all_targets="$(cd "$root/fuzz" && for f in */*_fuzz.cpp; do printf '%s ' "${f%%/*}"; done)"
+targets="${QUORREL_FUZZ_TARGETS:-$all_targets}"
 runs="${QUORREL_FUZZ_RUNS:--1}"
 
 case "$seconds" in

@@ -6,20 +6,28 @@
 
 namespace platform {
 
-// Runs a command handler; an exception that leaves it is shown in one error
-// box captioned with the program's name, and the program goes on. Qt slots
-// must never let an exception escape.
-template <typename Handler>
-void RunCommand(UserPrompts& prompts, const std::string& programName, Handler&& handler) {
+// Runs a handler; an exception that leaves it goes to report(text) as its
+// text, and the result is false. Qt slots must never let an exception escape.
+template <typename Handler, typename Report>
+bool RunGuarded(Handler&& handler, Report&& report) {
   try {
     handler();
+    return true;
   } catch (const std::exception& e) {
-    prompts.ShowMessage(e.what(), programName, MessageIcon::Error);
+    report(e.what());
   } catch (const char* text) {
-    prompts.ShowMessage(text, programName, MessageIcon::Error);
+    report(text);
   } catch (...) {
-    prompts.ShowMessage("An unexpected error occurred.", programName, MessageIcon::Error);
+    report("An unexpected error occurred.");
   }
+  return false;
+}
+
+// Runs a command handler; an exception that leaves it is shown in one error
+// box captioned with the program's name, and the program goes on.
+template <typename Handler>
+void RunCommand(UserPrompts& prompts, const std::string& programName, Handler&& handler) {
+  RunGuarded(handler, [&](const char* text) { prompts.ShowMessage(text, programName, MessageIcon::Error); });
 }
 
 }  // namespace platform

@@ -123,25 +123,19 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   }
   const int w = client_->width();
   const int h = client_->height();
-  // Drawn off screen in full, then copied in one step: no flicker.
-  QImage frame(w, h, QImage::Format_RGB32);
-  if (frame.isNull()) return;
+  // Drawn off screen in full, then copied in one step: no flicker. The image
+  // is kept between paints, so dragging the thumb allocates nothing.
+  if (frame_.size() != QSize(w, h)) frame_ = QImage(w, h, QImage::Format_RGB32);
+  if (frame_.isNull()) return;
   std::optional<display::PaintResult> result;
-  try {
-    QPainter painter(&frame);
-    result = core_.Paint(painter, w, h);
-  } catch (const std::exception& e) {
-    ReportLater(e.what(), display::kAppTitle, platform::MessageIcon::Error);
-    return;
-  } catch (const char* text) {
-    ReportLater(text, display::kAppTitle, platform::MessageIcon::Error);
-    return;
-  } catch (...) {
-    ReportLater("An unexpected error occurred.", display::kAppTitle,
-                platform::MessageIcon::Error);
-    return;
-  }
-  target.drawImage(0, 0, frame);
+  const bool painted = platform::RunGuarded(
+      [&] {
+        QPainter painter(&frame_);
+        result = core_.Paint(painter, w, h);
+      },
+      [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
+  if (!painted) return;
+  target.drawImage(0, 0, frame_);
   if (!result) return;
   SetStatus(result->statusText);
   if (result->outOfMemory) {

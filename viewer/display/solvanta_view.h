@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QScrollBar>
 #include <QString>
 #include <QWidget>
@@ -76,6 +77,7 @@ class CSolvantaView final : public QWidget {
   OpenDialogRunner openDialog_;
   TextSink statusSink_;
   TextSink titleSink_;
+  QImage frame_;  // the plot drawn off screen
   bool endScrollQueued_ = false;
   bool reportQueued_ = false;
 };
