@@ -19,6 +19,13 @@ class UserPrompts {
                         MessageIcon icon) = 0;
 };
 
+// Shows nothing and answers No: for callers that report in their own way.
+class SilentPrompts final : public UserPrompts {
+ public:
+  void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+  bool AskYesNo(const std::string&, const std::string&, MessageIcon) override { return false; }
+};
+
 // The prompt shown when an integer field does not hold an integer.
 inline constexpr const char* kEnterIntegerText = "Введите целое число.";
 

@@ -19,15 +19,6 @@
 namespace solvanta_cli {
 namespace {
 
-// The loader's message is told on stderr with the file's name instead.
-class QuietPrompts final : public platform::UserPrompts {
- public:
-  void ShowMessage(const std::string&, const std::string&, platform::MessageIcon) override {}
-  bool AskYesNo(const std::string&, const std::string&, platform::MessageIcon) override {
-    return false;
-  }
-};
-
 // Returns to the directory current at construction when it goes.
 class StartDirectory {
  public:
@@ -89,7 +80,8 @@ FolderLoad LoadFolder(const std::string& path) {
     load.exitCode = kExitNoLog;
     return load;
   }
-  QuietPrompts prompts;
+  // The loader's message is told on stderr with the file's name instead.
+  platform::SilentPrompts prompts;
   ProgressBar bar;
   try {
     load.result = viewer::LoadLogFolder(name, load.doc, prompts, bar.Callback());

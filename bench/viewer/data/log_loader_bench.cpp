@@ -20,14 +20,6 @@ namespace {
 constexpr int kFiles = 7 * 24 * 3600 / 300;
 constexpr int kReadingsPerFile = 3000;
 
-class NoPrompts final : public platform::UserPrompts {
- public:
-  void ShowMessage(const std::string&, const std::string&, platform::MessageIcon) override {}
-  bool AskYesNo(const std::string&, const std::string&, platform::MessageIcon) override {
-    return false;
-  }
-};
-
 class WeekFolder {
  public:
   WeekFolder() {
@@ -77,7 +69,7 @@ WeekFolder& Week() {
 
 void BM_LoadWeek(benchmark::State& state) {
   WeekFolder& week = Week();
-  NoPrompts prompts;
+  platform::SilentPrompts prompts;
   CSolvantaDoc doc;
   for (auto _ : state) {
     viewer::LoadLogFolder("week", doc, prompts);
