@@ -39,28 +39,30 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
-const std::string& MemoryFileName() {
-  static const std::string name = [] {
+// A file in memory, rewritten for every input, and a name that opens it.
+struct MemoryFile {
+  int fd;
+  std::string name;
+};
+
+const MemoryFile& TheMemoryFile() {
+  static const MemoryFile file = [] {
     const int fd = memfd_create("dirinfo", MFD_CLOEXEC);
     FUZZ_CHECK(fd >= 0);
-    return "/proc/self/fd/" + std::to_string(fd);
+    return MemoryFile{fd, "/proc/self/fd/" + std::to_string(fd)};
   }();
-  return name;
+  return file;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  {
-    // Rewritten through a descriptor of its own: the name opens the same file.
-    const std::string& name = MemoryFileName();
-    const int fd = std::stoi(name.substr(name.rfind('/') + 1));
-    FUZZ_CHECK(ftruncate(fd, 0) == 0);
-    FUZZ_CHECK(pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
-  }
+  const MemoryFile& file = TheMemoryFile();
+  FUZZ_CHECK(ftruncate(file.fd, 0) == 0);
+  FUZZ_CHECK(pwrite(file.fd, data, size, 0) == static_cast<ssize_t>(size));
   std::string text;
-  FUZZ_CHECK(viewer::ReadTextFile(MemoryFileName(), text));
+  FUZZ_CHECK(viewer::ReadTextFile(file.name, text));
 
   std::string expected;
   for (size_t i = 0; i < bytes.size(); ++i) {
