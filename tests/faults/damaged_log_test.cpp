@@ -87,9 +87,9 @@ TEST_F(DamagedLogTest, FilesCutShortByACrashOrAPowerCut) {
       {"header without its line end", {{"0000", good}, {"0001", "5.3.2006 14:8:0"}}, Outcome::Complete,
        {"0.250 / 883.5"}, {}},
       {"cut before the first full stop", {{"0000", good}, {"0001", "5"}}, Outcome::Complete, {"0.250 / 883.5"}, {}},
-      // A file created but never written, and what comes after it.
+      // A file created but never written: what comes after it is read.
       {"empty file", {{"0000", good}, {"0001", ""}, {"0002", kHeader + "1 2\r\n"}}, Outcome::Complete,
-       {"0.250 / 883.5"}, {}},
+       {"0.250 / 883.5", "1.000 / 2"}, {}},
       // After a power cut a file may keep its length with zeros for its last data.
       {"zeros for the tail", {{"0000", good + std::string(5000, '\0')}, {"0001", kHeader + "1 2\r\n"}},
        Outcome::Complete, {"0.250 / 883.5", "1.000 / 2"}, {}},

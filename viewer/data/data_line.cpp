@@ -5,7 +5,8 @@
 
 namespace viewer {
 
-Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache) {
+Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache,
+                      platform::CalendarTime* placed) {
   const size_t space = line.find(' ');
   double offset = 0.0;
   std::string_view rest = line;
@@ -15,7 +16,7 @@ Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakD
   }
   Reading reading;
   reading.temperature = FastAtof(TrimLeadingBlanks(rest));
-  reading.time = ReadingTime(base, offset, &cache);
+  reading.time = ReadingTime(base, offset, &cache, placed);
   return reading;
 }
 

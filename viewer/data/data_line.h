@@ -10,7 +10,9 @@ namespace viewer {
 // One data line, "offset temperature": the offset is what precedes the first
 // space (none: 0); the temperature follows it after any blanks (no space: the
 // whole line). Each is read as atof reads it; the reading's time is the
-// file's time base plus the offset (ReadingTime).
-Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache);
+// file's time base plus the offset (ReadingTime), whose calendar time goes
+// to placed (kUnplacedTime when the calendar cannot place it).
+Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache,
+                      platform::CalendarTime* placed = nullptr);
 
 }  // namespace viewer

@@ -25,12 +25,12 @@ using LoadProgressCallback = std::function<void(const LoadProgress&)>;
 
 struct LoadResult {
   enum class Outcome {
-    NotEntered,   // the folder could not be made current; nothing read
+    NotEntered,   // the folder could not be opened; nothing read
     Complete,     // the scan ran to its end (a missing file, or a header without ".")
     FormatError,  // a header line failed its check; the message has been shown
   };
   Outcome outcome = Outcome::NotEntered;
-  int filesLoaded = 0;          // data files whose header passed
+  int filesLoaded = 0;          // data files whose header passed (empty ones not counted)
   std::string failedFile;       // the data file with the bad header
 };
 
@@ -49,17 +49,19 @@ class LogCalendarError : public std::invalid_argument {
   int filesLoaded_;
 };
 
-// Loads the log folder `folder`, named relative to the current directory,
-// into doc: empties the series, enters the folder, reads "0000", "0001", ...
-// until one cannot be opened or holds no "." in its first line, and goes back
-// to ".." on every way out once the folder was entered. The first line of
-// "0000" becomes the header text, and once it passes, the start time. Each
-// non-empty data line gives one reading timed from its own file's header.
-// A header that fails its check shows kFormatErrorText through prompts, after
-// the return to the parent. A header date-time the calendar conversion
-// rejects throws LogCalendarError at that file's first non-empty data line;
-// readings of earlier files stay. progress, if given, is called now and then
-// from this thread.
+// Loads the log folder at path `folder` (absolute, or relative to the
+// current directory, which the load never changes) into doc: empties the
+// series, then reads "0000", "0001", ... until one cannot be opened or has a
+// first line with something in it but no ".". An empty file, or one whose
+// first line is blank, adds nothing and the scan goes on. The first line
+// with something in it becomes the header text ("0000"'s first line as read
+// when there is none), the first header that passes the start time. Each
+// non-empty data line gives one reading timed from its own file's header,
+// with its calendar time. A header that fails its check shows
+// kFormatErrorText through prompts. A header date-time the calendar
+// conversion rejects throws LogCalendarError at that file's first non-empty
+// data line; readings of earlier files stay. progress, if given, is called
+// now and then from this thread.
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
                          platform::UserPrompts& prompts,
                          const LoadProgressCallback& progress = {});

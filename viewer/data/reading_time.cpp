@@ -26,7 +26,8 @@ bool BreakDown(platform::CalendarTime time, platform::SystemTime& out, BreakDown
 }  // namespace
 
 platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
-                                 BreakDownCache* cache) {
+                                 BreakDownCache* cache, platform::CalendarTime* placed) {
+  if (placed != nullptr) *placed = kUnplacedTime;
   if (!std::isfinite(offset)) return Failed(0);
   double seconds = std::floor(offset);
   // Truncated, not rounded, as the format has always been read: "10.1" gives
@@ -44,6 +45,7 @@ platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
   if (!BreakDown(time, local, cache)) return Failed(ms);
   local.wDayOfWeek = 0;
   local.wMilliseconds = ms;
+  if (placed != nullptr) *placed = time;
   return local;
 }
 

@@ -22,8 +22,11 @@ struct BreakDownCache {
 // fraction as milliseconds truncated toward zero. An offset that is not
 // finite, whole seconds beyond 64 bits, or a time outside what the breakdown
 // accepts give the failed date-time; its milliseconds are 0 when the offset
-// is not finite. Day of week stays 0.
+// is not finite. Day of week stays 0. placed, if given, receives the
+// calendar time in whole seconds, or kUnplacedTime with the failed date-time.
+inline constexpr platform::CalendarTime kUnplacedTime = INT64_MIN;
 platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
-                                 BreakDownCache* cache = nullptr);
+                                 BreakDownCache* cache = nullptr,
+                                 platform::CalendarTime* placed = nullptr);
 
 }  // namespace viewer

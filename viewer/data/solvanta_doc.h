@@ -4,18 +4,38 @@
 
 #include "logformat/reading.h"
 #include "platform/calendar_time.h"
+#include "viewer/data/reading_time.h"
 
-// The viewer's one document: the series loaded from a log folder, the first
-// header line of "0000" as read, and the start time from that header.
+// The viewer's one document: the series loaded from a log folder with the
+// calendar time of each reading, the first header line as read, and the
+// start time from that header.
 class CSolvantaDoc {
  public:
+  // m_times holds this for a reading the calendar cannot place (an offset
+  // that is not a number, or a time outside the calendar's range).
+  static constexpr platform::CalendarTime kUnplaced = viewer::kUnplacedTime;
+
   // Calendar time of m_startTime. Throws the C string "No data!" on an empty
   // series; std::invalid_argument where the calendar conversion rejects it.
   platform::CalendarTime GetStartTime() const;
-  // Calendar time of the last reading, whole seconds. Same failures.
+  // The latest calendar time of any reading, whole seconds; the start time
+  // when no reading could be placed. Same failures; std::logic_error when
+  // m_times does not match m_readings.
   platform::CalendarTime GetEndTime() const;
 
+  // Empties the series and its times, releasing their storage.
+  void ClearSeries();
+  // Appends a reading with the calendar time it was placed at.
+  void Append(const Reading& reading, platform::CalendarTime time) {
+    m_readings.push_back(reading);
+    m_times.push_back(time);
+  }
+
   std::vector<Reading> m_readings;
+  // The calendar time of each reading as the loader worked it out from its
+  // file's header and its offset (not from the local date-time, which is
+  // ambiguous in the hour that repeats when the clocks go back).
+  std::vector<platform::CalendarTime> m_times;
   std::string m_headerText;
   platform::SystemTime m_startTime{};
 };

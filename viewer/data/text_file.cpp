@@ -24,11 +24,13 @@ ssize_t ReadSome(int fd, char* into, size_t size) {
 
 InputFile::~InputFile() { Close(); }
 
-bool InputFile::Open(const std::string& name) {
+bool InputFile::Open(const std::string& name) { return OpenAt(AT_FDCWD, name); }
+
+bool InputFile::OpenAt(int dirFd, const std::string& name) {
   Close();
   if (name.empty()) return false;
   // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -48,10 +50,20 @@ void InputFile::Close() {
 
 bool CanOpenForReading(const std::string& name) { return InputFile(name).is_open(); }
 
-int64_t RegularFileSize(const std::string& name) {
+int64_t RegularFileSize(const std::string& name) { return RegularFileSizeAt(AT_FDCWD, name); }
+
+int64_t RegularFileSizeAt(int dirFd, const std::string& name) {
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (::fstatat(dirFd, name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
+}
+
+FolderHandle::FolderHandle(const std::string& path) {
+  if (!path.empty()) fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 TextLineReader::TextLineReader() : buffer_(new char[kBlock]) {}

@@ -18,6 +18,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool Open(const std::string& name);
+  // The same, for a name relative to the open folder dirFd.
+  bool OpenAt(int dirFd, const std::string& name);
   void Close();
   bool is_open() const { return fd_ >= 0; }
   int fd() const { return fd_; }
@@ -31,6 +33,24 @@ bool CanOpenForReading(const std::string& name);
 
 // Size of a regular file; -1 when there is none under that name.
 int64_t RegularFileSize(const std::string& name);
+// The same, for a name relative to the open folder dirFd.
+int64_t RegularFileSizeAt(int dirFd, const std::string& name);
+
+// A folder held open by a descriptor, so that the files read in it are the
+// files of that folder whatever happens to the current directory or to the
+// path meanwhile. Needs the right to search the folder, not to list it.
+class FolderHandle {
+ public:
+  explicit FolderHandle(const std::string& path);
+  ~FolderHandle();
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
 
 // Reads a file line by line the way a text-mode stream's bounded getline does
 // with a 1024-byte buffer: CR LF is read as LF (a lone CR stays), a line holds

@@ -11,6 +11,9 @@ double CursorTemperature(bool sameReading, double x1, double t1, double x2, doub
                          double c) {
   if (sameReading) return t1;
   if (x2 == x1) return (t1 + t2) / 2.0;
+  // Before the first reading or after the last: that reading's temperature.
+  if (c <= x1) return t1;
+  if (c >= x2) return t2;
   return ((x2 - c) * t1 + (c - x1) * t2) / (x2 - x1);
 }
 

@@ -35,9 +35,10 @@ CursorPair CursorSearch(Rel&& rel, size_t count, double c) {
   return {lo, hi};
 }
 
-// The temperature at c on the straight line through (x1, t1) and (x2, t2),
-// extrapolated beyond them. The same reading twice gives its temperature; two
-// readings at the same position (no line through them) give their mean.
+// The temperature at c on the straight line between (x1, t1) and (x2, t2),
+// never beyond them: before x1 it is t1, after x2 it is t2. The same
+// reading twice gives its temperature; two readings at the same position (no
+// line through them) give their mean.
 double CursorTemperature(bool sameReading, double x1, double t1, double x2, double t2, double c);
 
 // "Курсор: Время h:mm:ss.t   Температура T.t" for cursor time c (> 0): hours

@@ -8,9 +8,8 @@
 namespace display {
 namespace {
 
-inline int ColumnOf(const Viewport& v, const SeriesTimes& times,
-                    const std::vector<Reading>& readings, size_t i) {
-  return TimeToX(v, times.At(i) - v.viewStart, readings[i].time.wMilliseconds);
+inline int ColumnOf(const Viewport& v, const SeriesTimes& times, size_t k) {
+  return TimeToX(v, times.TimeAt(k) - v.viewStart, times.MillisecondsAt(k));
 }
 
 }  // namespace
@@ -24,16 +23,17 @@ std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
 
   if (n < threshold) {
     points.reserve(n);
-    for (size_t i = first; i < last; ++i) {
-      const double t = readings[i].temperature;
+    for (size_t k = first; k < last; ++k) {
+      const double t = readings[times.Index(k)].temperature;
       if (std::isnan(t)) continue;
-      points.emplace_back(ColumnOf(v, times, readings, i), TempToY(v, t));
+      points.emplace_back(ColumnOf(v, times, k), TempToY(v, t));
     }
     return points;
   }
 
   // One run of readings in the same column at a time; its four extremes
-  // (first, lowest, highest, last) go out in index order, each once.
+  // (first, lowest, highest, last) go out in time order, each once. The
+  // picks are positions of the time order.
   points.reserve(4 * static_cast<size_t>(std::max(v.PlotWidth(), 0) + 2));
   constexpr size_t kNone = SIZE_MAX;
   int column = 0;
@@ -44,22 +44,23 @@ std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
     std::sort(picks.begin(), picks.end());
     const auto end = std::unique(picks.begin(), picks.end());
     for (auto p = picks.begin(); p != end; ++p) {
-      points.emplace_back(column, TempToY(v, readings[*p].temperature));
+      points.emplace_back(column, TempToY(v, readings[times.Index(*p)].temperature));
     }
     firstI = lowI = highI = lastI = kNone;
   };
-  for (size_t i = first; i < last; ++i) {
-    const int x = ColumnOf(v, times, readings, i);
-    if (i == first || x != column) {
+  auto temperature = [&](size_t k) { return readings[times.Index(k)].temperature; };
+  for (size_t k = first; k < last; ++k) {
+    const int x = ColumnOf(v, times, k);
+    if (k == first || x != column) {
       flush();
       column = x;
     }
-    const double t = readings[i].temperature;
+    const double t = temperature(k);
     if (std::isnan(t)) continue;
-    if (firstI == kNone) firstI = lowI = highI = i;
-    if (t < readings[lowI].temperature) lowI = i;
-    if (t > readings[highI].temperature) highI = i;
-    lastI = i;
+    if (firstI == kNone) firstI = lowI = highI = k;
+    if (t < temperature(lowI)) lowI = k;
+    if (t > temperature(highI)) highI = k;
+    lastI = k;
   }
   flush();
   return points;

@@ -9,7 +9,8 @@
 
 namespace display {
 
-// The polyline through readings first..last-1 (times from `times`). Fewer
+// The polyline through the readings at positions first..last-1 of the time
+// order `times`. Fewer
 // than twice the client height of readings: every reading. More: for each
 // pixel column the first, the lowest, the highest and the last reading that
 // fall into it, in time order, which draws exactly the line every reading

@@ -75,14 +75,16 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
     p.drawLine(xc, 0, xc, v.height);
   }
 
+  // Without a reading placed in time there is nothing to read off.
+  if (times.size() == 0) return startText;
   const auto& readings = doc.m_readings;
-  auto rel = [&](size_t i) {
-    return static_cast<double>(times.At(i) - start) + readings[i].time.wMilliseconds * 0.001;
+  auto rel = [&](size_t k) {
+    return static_cast<double>(times.TimeAt(k) - start) + times.MillisecondsAt(k) * 0.001;
   };
-  const CursorPair pair = CursorSearch(rel, readings.size(), c);
+  const CursorPair pair = CursorSearch(rel, times.size(), c);
   const double t = CursorTemperature(pair.i1 == pair.i2, rel(pair.i1),
-                                     readings[pair.i1].temperature, rel(pair.i2),
-                                     readings[pair.i2].temperature, c);
+                                     readings[times.Index(pair.i1)].temperature, rel(pair.i2),
+                                     readings[times.Index(pair.i2)].temperature, c);
   return StatusText(startText, CursorText(c, t));
 }
 
@@ -103,7 +105,7 @@ class SavedPainter {
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
                                      const Viewport& v, double cursorDT) {
   if (doc.m_readings.empty()) return std::nullopt;
-  times.Update(doc.m_readings);
+  times.Update(doc);
   PaintResult result;
 
   SavedPainter saved(p);
@@ -130,10 +132,11 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
     p.setClipRect(plot);
     DrawGrid(p, v, r);
 
-    const size_t first = times.EdgeSearch(v.viewStart, 0);
-    const size_t last = times.EdgeSearch(v.viewStart + v.Span(), first);
     try {
-      const std::vector<QPoint> points = CurvePoints(v, times, doc.m_readings, first, last);
+      std::vector<QPoint> points;
+      if (const auto range = times.CurveRange(v.viewStart, v.viewStart + v.Span())) {
+        points = CurvePoints(v, times, doc.m_readings, range->first, range->last + 1);
+      }
       if (points.size() >= 2) {
         p.setPen(CurvePen());
         p.drawPolyline(points.data(), static_cast<int>(points.size()));

@@ -36,5 +36,7 @@ inline constexpr const char* kIdlePrompt = "Ready";
 inline constexpr const char* kFirstStatusText = "Qwerty!";
 inline constexpr const char* kAboutPrompt = "Display program information, version number and copyright";
 inline constexpr const char* kOpenFailedText = "Failed to open document.";
+// A folder named on the command line that holds no data file "0000".
+inline constexpr const char* kNoLogFolderText = "В папке нет файла данных 0000";
 
 }  // namespace display

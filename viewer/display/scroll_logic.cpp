@@ -16,9 +16,12 @@ int TimeToThumb(const ScrollState& s, platform::CalendarTime v) {
 }
 
 ScrollResult Scroll(const ScrollState& s, ScrollCode code, int position) {
-  // The page size is never set, so a page click leaves the thumb where it is.
-  constexpr int kPageSize = 0;
   const int64_t step = LineStep(s.secPerDiv);
+  // A page is what the plot shows. Moving by time rather than re-deriving the
+  // edge from the thumb keeps a page right from ever going back: after a
+  // drag the thumb can sit a position below the edge's time, which is up to
+  // a five-hundredth of the log earlier.
+  const int64_t page = kDivisions * s.secPerDiv;
   platform::CalendarTime v = s.viewStart;
   switch (code) {
     case ScrollCode::LineLeft:
@@ -27,14 +30,12 @@ ScrollResult Scroll(const ScrollState& s, ScrollCode code, int position) {
     case ScrollCode::LineRight:
       v = (s.end - s.viewStart > step) ? s.viewStart + step : s.end;
       return {v, TimeToThumb(s, v)};
-    case ScrollCode::PageLeft: {
-      const int p = s.thumb > kScrollMin ? std::max(s.thumb - kPageSize, kScrollMin) : s.thumb;
-      return {ThumbToTime(s, p), p};
-    }
-    case ScrollCode::PageRight: {
-      const int p = s.thumb < kScrollMax ? std::min(s.thumb + kPageSize, kScrollMax) : s.thumb;
-      return {ThumbToTime(s, p), p};
-    }
+    case ScrollCode::PageLeft:
+      v = (s.viewStart - s.start > page) ? s.viewStart - page : s.start;
+      return {v, TimeToThumb(s, v)};
+    case ScrollCode::PageRight:
+      v = (s.end - s.viewStart > page) ? s.viewStart + page : s.end;
+      return {v, TimeToThumb(s, v)};
     case ScrollCode::ThumbTrack:
     case ScrollCode::ThumbPosition: {
       const int p = std::clamp(position, kScrollMin, kScrollMax);

@@ -42,7 +42,9 @@ platform::CalendarTime ThumbToTime(const ScrollState& s, int64_t p);
 int TimeToThumb(const ScrollState& s, platform::CalendarTime v);
 
 // One notification. `position` is the thumb position a track or position
-// notification carries. Precondition: E != S (the caller ignores the bar then).
+// notification carries. Line steps move the edge by a third of a division,
+// page steps by the visible span (five divisions), never beyond S or E.
+// Precondition: E != S (the caller ignores the bar then).
 ScrollResult Scroll(const ScrollState& s, ScrollCode code, int position);
 
 }  // namespace display

@@ -1,63 +1,83 @@
 #include "viewer/display/series_times.h"
 
+#include <algorithm>
 #include <stdexcept>
-
-#include "platform/calendar_cache.h"
 
 namespace display {
 
 void SeriesTimes::Invalidate() {
   valid_ = false;
-  times_.clear();
-  times_.shrink_to_fit();
+  std::vector<size_t>().swap(order_);
 }
 
-void SeriesTimes::Update(const std::vector<Reading>& readings) {
-  if (valid_ && data_ == readings.data() && times_.size() == readings.size() &&
-      (readings.empty() || (first_ == readings.front() && last_ == readings.back()))) {
+void SeriesTimes::Update(const CSolvantaDoc& doc) {
+  const auto& times = doc.m_times;
+  const auto& readings = doc.m_readings;
+  if (times.size() != readings.size()) throw std::logic_error("Readings without their times.");
+  if (valid_ && times_ == times.data() && readings_ == readings.data() &&
+      length_ == times.size() &&
+      (times.empty() || (firstTime_ == times.front() && lastTime_ == times.back()))) {
     return;
   }
   valid_ = false;
-  times_.assign(readings.size(), 0);
-  platform::CalendarCache cache;
-  for (size_t i = 0; i < readings.size(); ++i) {
-    try {
-      times_[i] = cache.Convert(readings[i].time);
-    } catch (const std::invalid_argument&) {
-      times_[i] = kRejected;
-    }
+  std::vector<size_t>().swap(order_);
+  times_ = times.data();
+  readings_ = readings.data();
+  length_ = times.size();
+  if (!times.empty()) {
+    firstTime_ = times.front();
+    lastTime_ = times.back();
   }
-  data_ = readings.data();
-  if (!readings.empty()) {
-    first_ = readings.front();
-    last_ = readings.back();
+
+  const auto before = [&](size_t a, size_t b) {
+    return times[a] < times[b] ||
+           (times[a] == times[b] && readings[a].time.wMilliseconds < readings[b].time.wMilliseconds);
+  };
+  bool ordered = true;
+  for (size_t i = 0; i < length_ && ordered; ++i) {
+    ordered = times[i] != CSolvantaDoc::kUnplaced && (i == 0 || !before(i, i - 1));
+  }
+  if (ordered) {
+    count_ = length_;
+  } else {
+    order_.reserve(length_);
+    for (size_t i = 0; i < length_; ++i) {
+      if (times[i] != CSolvantaDoc::kUnplaced) order_.push_back(i);
+    }
+    std::stable_sort(order_.begin(), order_.end(), before);
+    count_ = order_.size();
+    // An order with nothing in it would read as "the series itself".
+    if (count_ == 0) std::vector<size_t>().swap(order_);
   }
   valid_ = true;
 }
 
-void SeriesTimes::ThrowRejected() { throw std::invalid_argument(platform::kImproperArgument); }
-
-// Bisection by whole-second time from lo0 to the last reading. It stops on a
-// reading exactly at the target, or when lo and hi are neighbours, and gives
-// hi: normally the first reading at or after the target. The body runs at
-// least once; with three or more readings of which the first already lies
-// after the target the result is 1, and when every reading lies before the
-// target it is the last index. Terminates on any series, sorted or not.
-size_t SeriesTimes::EdgeSearch(platform::CalendarTime target, size_t lo0) const {
-  if (times_.empty()) return 0;
-  size_t hi = times_.size() - 1;
-  size_t lo = lo0 < hi ? lo0 : hi;
-  do {
-    const size_t mid = (lo + hi) / 2;
-    const platform::CalendarTime t = At(mid);
-    if (t < target) lo = mid;
-    if (t > target) hi = mid;
-    if (t == target) {
+size_t SeriesTimes::CountBefore(platform::CalendarTime t, bool orAt) const {
+  size_t lo = 0;
+  size_t hi = count_;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const platform::CalendarTime tm = TimeAt(mid);
+    const bool counted = tm < t || (tm == t && orAt && MillisecondsAt(mid) == 0);
+    if (counted) {
+      lo = mid + 1;
+    } else {
       hi = mid;
-      break;
     }
-  } while (hi - lo > 1);
-  return hi;
+  }
+  return lo;
+}
+
+std::optional<SeriesTimes::Range> SeriesTimes::CurveRange(platform::CalendarTime left,
+                                                          platform::CalendarTime right) const {
+  if (count_ == 0) return std::nullopt;
+  const size_t atOrBeforeLeft = CountBefore(left, true);
+  const size_t beforeRight = CountBefore(right, false);
+  Range r;
+  r.first = atOrBeforeLeft > 0 ? atOrBeforeLeft - 1 : 0;
+  r.last = beforeRight < count_ ? beforeRight : count_ - 1;
+  if (r.last < r.first) r.last = r.first;
+  return r;
 }
 
 }  // namespace display

@@ -1,47 +1,62 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "logformat/reading.h"
 #include "platform/calendar_time.h"
+#include "viewer/data/solvanta_doc.h"
 
 namespace display {
 
-// The calendar time of every reading of a series, converted once per series
-// rather than once per reading per paint. A reading whose date-time the
-// conversion rejects is remembered as such and raises the conversion's error
-// whenever it is used, as converting it on the spot would.
+// The readings of a series in the order of their calendar times, as the
+// loader placed them. A series whose clock went back during the recording
+// is not in time order; its order is sorted once per series (equal times
+// keep their load order), and a series already in order costs nothing.
+// Readings the calendar could not place have no position and are left out.
 class SeriesTimes {
  public:
-  // Forget the series: the next Update converts again. Called after a load.
+  // Forget the series: the next Update orders it again. Called after a load.
   void Invalidate();
 
-  // Makes the times belong to `readings`, converting them if they are new.
-  // A series that changed without Invalidate is noticed by its storage, its
-  // length and its first and last readings.
-  void Update(const std::vector<Reading>& readings);
+  // Makes the order belong to doc's series, ordering it if it is new. A
+  // series that changed without Invalidate is noticed by its storage, its
+  // length and its first and last times. Throws std::logic_error when the
+  // document's times do not match its readings.
+  void Update(const CSolvantaDoc& doc);
 
-  size_t size() const { return times_.size(); }
+  // Placed readings.
+  size_t size() const { return count_; }
+  // The reading at position k of the time order.
+  size_t Index(size_t k) const { return order_.empty() ? k : order_[k]; }
+  // Calendar time and milliseconds of the reading at position k.
+  platform::CalendarTime TimeAt(size_t k) const { return times_[Index(k)]; }
+  int MillisecondsAt(size_t k) const { return readings_[Index(k)].time.wMilliseconds; }
 
-  // Calendar time of reading i. Throws std::invalid_argument for a rejected one.
-  platform::CalendarTime At(size_t i) const {
-    const platform::CalendarTime t = times_.at(i);
-    if (t == kRejected) ThrowRejected();
-    return t;
-  }
-
-  // Bisection for the first reading to draw from a time on: see the .cpp.
-  size_t EdgeSearch(platform::CalendarTime target, size_t lo0) const;
+  // Positions first..last (both included) of the curve across the whole
+  // seconds left..right: from the last reading at or before left (the first
+  // reading when none is) to the first reading at or after right (the last
+  // reading when none is). Milliseconds count, so of the readings within
+  // left's second only one exactly on it is at the edge. Nothing when no
+  // reading is placed.
+  struct Range {
+    size_t first;
+    size_t last;
+  };
+  std::optional<Range> CurveRange(platform::CalendarTime left, platform::CalendarTime right) const;
 
  private:
-  static constexpr platform::CalendarTime kRejected = INT64_MIN;
-  [[noreturn]] static void ThrowRejected();
+  // Number of positions whose time lies before (t, 0), or at it as well.
+  size_t CountBefore(platform::CalendarTime t, bool orAt) const;
 
-  std::vector<platform::CalendarTime> times_;
-  const Reading* data_ = nullptr;
-  Reading first_{};
-  Reading last_{};
+  const platform::CalendarTime* times_ = nullptr;
+  const Reading* readings_ = nullptr;
+  size_t length_ = 0;  // of the series, placed or not
+  size_t count_ = 0;   // placed readings
+  platform::CalendarTime firstTime_ = 0;
+  platform::CalendarTime lastTime_ = 0;
+  std::vector<size_t> order_;  // empty: the series is its own order
   bool valid_ = false;
 };
 

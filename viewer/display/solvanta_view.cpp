@@ -8,8 +8,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
 
+#include "logformat/logformat.h"
+#include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
+#include "viewer/data/load_progress_dialog.h"
+#include "viewer/data/log_loader.h"
+#include "viewer/data/text_file.h"
 #include "viewer/display/resource_ids.h"
 
 // The client area: the plot's pixels, the clicks on it.
@@ -204,15 +210,40 @@ void CSolvantaView::OnOpenDir() {
       mOpenDlg.m_pDoc = &doc_;
       ok = mOpenDlg.exec() == QDialog::Accepted;
     }
-    bool repaint = core_.AfterOpenDialog(ok);
-    if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
-    if (core_.FitRange()) {
-      bar_->show();
-      // The range changed: show it now, not at some later repaint.
-      repaint = true;
-    }
-    if (repaint) client_->update();
+    AfterOpen(ok);
   });
+}
+
+void CSolvantaView::AfterOpen(bool ok) {
+  bool repaint = core_.AfterOpenDialog(ok);
+  // A new series: the thumb goes where the left edge now is.
+  if (ok) bar_->setValue(core_.Thumb());
+  if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+  if (core_.FitRange()) {
+    bar_->show();
+    // The range changed: show it now, not at some later repaint.
+    repaint = true;
+  }
+  if (repaint) client_->update();
+}
+
+bool CSolvantaView::OpenFolder(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::canonical(path, error);
+  if (error || !viewer::CanOpenForReading((folder / logformat::kFirstDataFile).string())) {
+    prompts_.ShowMessage(display::kNoLogFolderText, display::kAppTitle,
+                         platform::MessageIcon::Warning);
+    return false;
+  }
+  platform::SetCurrentDirectory(folder.parent_path().string());
+  // A load that stops at a header the calendar rejects keeps what it read
+  // before, and that is shown.
+  Command([&] {
+    LoadProgressDialog progress(this);
+    viewer::LoadLogFolder(folder.string(), doc_, prompts_, progress.Callback());
+  });
+  Command([&] { AfterOpen(true); });
+  return true;
 }
 
 void CSolvantaView::OnScale() {

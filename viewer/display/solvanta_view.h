@@ -49,6 +49,12 @@ class CSolvantaView final : public QWidget {
 
   // Commands.
   void OnOpenDir();
+  // Loads the log folder at path as the folder dialog's OK would, and then
+  // does what follows the dialog; the folder that holds it becomes the
+  // current directory, where the dialog opens next. A folder without a data
+  // file "0000" gets a message and loads nothing. False when nothing was
+  // loaded.
+  bool OpenFolder(const std::string& path);
   void OnScale();
   void OnCursorLeft();
   void OnCursorRight();
@@ -60,6 +66,8 @@ class CSolvantaView final : public QWidget {
   void OnRButtonDown();
   void OnBarAction(int action);
   void OnBarReleased();
+  // What follows the folder dialog, ok: it ended with OK (a new series).
+  void AfterOpen(bool ok);
   void SetStatus(const std::string& text);
   // Shows an error after the current event (never from inside a paint).
   void ReportLater(const std::string& text, const std::string& caption,

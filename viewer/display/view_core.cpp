@@ -31,6 +31,15 @@ std::optional<int> ViewCore::OnHScroll(ScrollCode code, int position, int thumb)
   return r.thumb;
 }
 
+int ViewCore::Thumb() const {
+  if (!HasData()) return kScrollMin;
+  ScrollState s;
+  s.start = doc_.GetStartTime();
+  s.end = doc_.GetEndTime();
+  if (s.end == s.start) return kScrollMin;
+  return TimeToThumb(s, mViewStart);
+}
+
 bool ViewCore::AfterOpenDialog(bool ok) {
   times_.Invalidate();
   if (ok && HasData()) {

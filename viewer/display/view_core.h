@@ -35,6 +35,9 @@ class ViewCore {
   // second it starts).
   std::optional<int> OnHScroll(ScrollCode code, int position, int thumb);
 
+  // The thumb position that matches the left edge: 0 while the bar is inert.
+  int Thumb() const;
+
   // After the log folder dialog (ok: it ended with OK). The series is now a
   // different one. With OK and data the left edge goes to the log's start.
   // True when the view must repaint.

@@ -97,9 +97,25 @@ inline std::vector<LoaderCase> LoaderCases() {
   cases.push_back({"MissingNumberEndsTheScan",
                    {{"0000", h + "1 1\r\n"}, {"0001", h + "2 2\r\n"}, {"0003", h + "3 3\r\n"}},
                    End::Complete, "", {at(10, 0, 1), at(11, 0, 2)}, "5.3.2006 14:7:9", start});
-  cases.push_back({"EmptyFileEndsTheScan",
-                   {{"0000", h + "1 1\r\n"}, {"0001", ""}, {"0002", h + "2 2\r\n"}},
+  // Saves that found nothing new left empty files in older recordings.
+  cases.push_back({"EmptyFilesAndBlankFirstLinesDoNotEndTheScan",
+                   {{"0000", h + "1 1\r\n"}, {"0001", ""}, {"0002", "\r\n3 3\r\n"},
+                    {"0003", " \t\r\n"}, {"0004", h + "2 2\r\n"}, {"0005", ""}},
+                   End::Complete, "", {at(10, 0, 1), at(11, 0, 2)}, "5.3.2006 14:7:9", start});
+  cases.push_back({"EmptyFirstFileLeavesHeaderAndStartToTheNext",
+                   {{"0000", ""}, {"0001", "5.3.2006 15:7:9\r\n1 2\r\n"}},
+                   End::Complete, "", {R(2006, 3, 5, 15, 7, 10, 0, 2)}, "5.3.2006 15:7:9",
+                   platform::MakeSystemTime(2006, 3, 5, 15, 7, 9)});
+  cases.push_back({"AfterAnEmptyFileAMissingNumberStillEndsTheScan",
+                   {{"0000", h + "1 1\r\n"}, {"0001", ""}, {"0003", h + "3 3\r\n"}},
                    End::Complete, "", {at(10, 0, 1)}, "5.3.2006 14:7:9", start});
+  cases.push_back({"AfterAnEmptyFileAHeaderWithoutFullStopStillEndsTheScan",
+                   {{"0000", h + "1 1\r\n"}, {"0001", ""}, {"0002", "header\r\n2 2\r\n"},
+                    {"0003", h + "3 3\r\n"}},
+                   End::Complete, "", {at(10, 0, 1)}, "5.3.2006 14:7:9", start});
+  cases.push_back({"AfterAnEmptyFirstFileABadHeaderIsAFormatError",
+                   {{"0000", ""}, {"0001", "05.03.2006 14:7:9\r\n1 2\r\n"}},
+                   End::FormatError, "0001", {}, "05.03.2006 14:7:9", std::nullopt});
   cases.push_back({"EmptyLinesAndNoFinalLineFeed",
                    {{"0000", h + "\r\n1 1\r\n\r\n\r\n2 2"}, {"0001", "5.3.2006 14:7:9\n3 3\n\n"}},
                    End::Complete, "", {at(10, 0, 1), at(11, 0, 2), at(12, 0, 3)},

@@ -91,6 +91,15 @@ TEST_P(LoaderCaseTest, LoadsAsTheRulesSay) {
       break;
   }
   EXPECT_EQ(doc_.m_readings, c.readings);
+  // Each reading keeps the calendar time it was placed at; outside daylight
+  // saving changes that is its date-time's.
+  ASSERT_EQ(doc_.m_times.size(), doc_.m_readings.size());
+  for (size_t i = 0; i < doc_.m_readings.size(); ++i) {
+    const platform::SystemTime& t = doc_.m_readings[i].time;
+    const bool unplaced = t.wHour == 65535;
+    EXPECT_EQ(doc_.m_times[i], unplaced ? CSolvantaDoc::kUnplaced : platform::ToCalendarTime(t))
+        << "reading " << i;
+  }
   EXPECT_EQ(doc_.m_headerText, c.headerText);
   EXPECT_EQ(doc_.m_startTime, c.startTime.value_or(earlierStart));
   // Back in the folder that holds the log, whichever way the load ended.

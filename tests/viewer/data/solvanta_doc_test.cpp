@@ -24,30 +24,35 @@ TEST(SolvantaDoc, EmptySeriesThrowsNoData) {
   }
 }
 
-TEST(SolvantaDoc, StartFromHeaderEndFromLastReadingInWholeSeconds) {
+TEST(SolvantaDoc, StartFromHeaderEndFromTheLatestPlacedReading) {
   testing_support::ScopedTimeZone zone("Europe/Prague");
   CSolvantaDoc doc;
   doc.m_startTime = MakeSystemTime(2006, 3, 5, 14, 7, 9);
-  doc.m_readings = {{MakeSystemTime(2006, 3, 5, 15, 0, 0), 1.0},
-                    {MakeSystemTime(2006, 3, 5, 14, 7, 10, 500), 2.0}};
   // 14:07:09 CET is 13:07:09 UTC.
-  EXPECT_EQ(doc.GetStartTime(), 1141564029);
-  EXPECT_EQ(doc.GetEndTime(), 1141564030);  // the last reading, not the latest
+  const platform::CalendarTime s = 1141564029;
+  doc.Append({MakeSystemTime(2006, 3, 5, 15, 0, 0), 1.0}, s + 3171);
+  doc.Append({MakeSystemTime(2006, 3, 5, 14, 7, 10, 500), 2.0}, s + 1);
+  EXPECT_EQ(doc.GetStartTime(), s);
+  // The latest, so that a clock set back near the end hides nothing.
+  EXPECT_EQ(doc.GetEndTime(), s + 3171);
   // A single reading before the start is allowed.
-  doc.m_readings = {{MakeSystemTime(2006, 3, 5, 14, 7, 8, 999), 2.0}};
-  EXPECT_EQ(doc.GetEndTime(), 1141564028);
+  doc.ClearSeries();
+  doc.Append({MakeSystemTime(2006, 3, 5, 14, 7, 8, 999), 2.0}, s - 1);
+  EXPECT_EQ(doc.GetEndTime(), s - 1);
+  // Readings without their times are a fault of the caller, not a crash.
+  doc.m_readings.push_back(doc.m_readings.back());
+  EXPECT_THROW(doc.GetEndTime(), std::logic_error);
 }
 
 TEST(SolvantaDoc, CalendarLimitsOfStartAndEnd) {
   testing_support::ScopedTimeZone zone("Europe/Prague");
   CSolvantaDoc doc;
-  doc.m_readings = {{MakeSystemTime(0, 0, 0, 65535, 65535, 65535), 1.0}};
+  doc.Append({MakeSystemTime(0, 0, 0, 65535, 65535, 65535), 1.0}, CSolvantaDoc::kUnplaced);
   doc.m_startTime = MakeSystemTime(0, 1, 1, 0, 0, 0);
   EXPECT_EQ(doc.GetStartTime(), 0);
-  EXPECT_EQ(doc.GetEndTime(), 0);  // a reading that could not be placed
+  EXPECT_EQ(doc.GetEndTime(), 0);  // no reading placed: the start
   doc.m_startTime = MakeSystemTime(1969, 12, 31, 0, 0, 0);
   EXPECT_THROW(doc.GetStartTime(), std::invalid_argument);
-  doc.m_readings.back().time = MakeSystemTime(3001, 1, 1, 0, 0, 0);
   EXPECT_THROW(doc.GetEndTime(), std::invalid_argument);
 }
 

@@ -63,11 +63,13 @@ TEST(CursorSearch, FindsTheNeighboursOfTheCursor) {
   }
 }
 
-TEST(CursorTemperature, InterpolatesExtrapolatesAndSurvivesEqualPositions) {
+TEST(CursorTemperature, InterpolatesNeverExtrapolatesAndSurvivesEqualPositions) {
   EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 10.5), 1025.0);
   EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 10.0), 1000.0);
-  EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 14.0), 1200.0);
-  EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 9.0), 950.0);
+  // Beyond the pair: the nearer reading's temperature.
+  EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 14.0), 1100.0);
+  EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 9.0), 1000.0);
+  EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 12.0, 1100.0, 3e5), 1100.0);
   EXPECT_DOUBLE_EQ(CursorTemperature(true, 10.0, 1000.0, 10.0, 1000.0, 99.0), 1000.0);
   // No line through two readings at one moment: their mean, not a division by zero.
   EXPECT_DOUBLE_EQ(CursorTemperature(false, 10.0, 1000.0, 10.0, 1100.0, 10.0), 1050.0);
@@ -111,14 +113,22 @@ TEST_F(CursorFixture, MillisecondsCountInTheInterpolation) {
   EXPECT_NE(PaintStatus(view).find("Температура 1100.0"), std::string::npos);
 }
 
-TEST_F(CursorFixture, OneReadingAndBeyondTheLastReading) {
+TEST_F(CursorFixture, OneReadingAndBeyondBothEnds) {
   Load({{5.0, 1234.5}});
   view.mCursorDT = 200.0;
   EXPECT_NE(PaintStatus(view).find("Температура 1234.5"), std::string::npos);
 
-  Load({{0.0, 1000.0}, {10.0, 1000.0}, {20.0, 1100.0}});
-  view.mCursorDT = 30.0;  // extrapolated from the last two
-  EXPECT_NE(PaintStatus(view).find("Температура 1200.0"), std::string::npos);
+  // Readings from 10 s to 30 s: before the first and after the last the
+  // cursor shows that reading's temperature, however far away.
+  Load({{10.0, 1000.0}, {20.0, 1010.1}, {30.0, 1020.2}, {30.5, 1030.3}});
+  view.mCursorDT = 5.0;
+  EXPECT_NE(PaintStatus(view).find("Температура 1000.0"), std::string::npos);
+  view.mCursorDT = 60.0;
+  EXPECT_NE(PaintStatus(view).find("Температура 1030.3"), std::string::npos);
+  view.mViewStart = doc.GetStartTime() + 299990;
+  view.mCursorDT = 300000.0;
+  EXPECT_EQ(PaintStatus(view).substr(PaintStatus(view).find("Курсор")),
+            "Курсор: Время 83:20:00.0   Температура 1030.3");
 }
 
 TEST_F(CursorFixture, ShownOnlyStrictlyInsideTheSpanAndAfterTheStart) {

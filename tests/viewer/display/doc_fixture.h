@@ -33,12 +33,15 @@ inline Reading ReadingAt(double offset, double temperature,
   return r;
 }
 
-// Fills a document as a load of a folder would: readings at (offset, temperature).
+// Fills a document as a load of a folder would: readings at (offset,
+// temperature), each with its calendar time.
 inline void FillDoc(CSolvantaDoc& doc, const std::vector<std::pair<double, double>>& readings,
                     const platform::SystemTime& start = kLogStart) {
-  doc.m_readings.clear();
+  doc.ClearSeries();
+  const platform::CalendarTime base = platform::ToCalendarTime(start);
   for (const auto& [offset, temperature] : readings) {
-    doc.m_readings.push_back(ReadingAt(offset, temperature, start));
+    doc.Append(ReadingAt(offset, temperature, start),
+               base + static_cast<platform::CalendarTime>(std::floor(offset)));
   }
   doc.m_startTime = start;
   doc.m_headerText = "5.3.2006 14:7:9";

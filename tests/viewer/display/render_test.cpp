@@ -4,12 +4,17 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <vector>
 
+#include "logformat/logformat.h"
+#include "platform/user_prompts.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "tests/viewer/display/recording_device.h"
+#include "viewer/data/log_loader.h"
 #include "viewer/display/curve_points.h"
 #include "viewer/display/plot_pens.h"
 #include "viewer/display/view_core.h"
@@ -154,39 +159,106 @@ TEST_F(RenderTest, PixelsOfGridCurveAndCursor) {
   EXPECT_GT(labelBand, 360);
 }
 
-TEST_F(RenderTest, CurveTakesTheReadingsInsideTheSpan) {
-  Load({{0, 1000}, {10, 1000}, {20, 1100}, {30, 1200}, {40, 1300}, {1000, 1000}});
-  SetScale(1, 500, 4500);
+// The curve's polyline for a client of 350 x 400 (plot 300 px wide).
+std::vector<QPoint> CurveOf(display::ViewCore& view) {
   RecordingDevice device(350, 400);
   {
     QPainter painter(&device);
     view.Paint(painter, 350, 400);
   }
-  // The bisections start the curve at reading 1 (reading 0 lies exactly on
-  // the edge and the search settles past it) and end it before 1000 s.
-  ASSERT_EQ(device.engine().polylines.size(), 1u);
-  const std::vector<QPoint> expected = {{60, 350}, {70, 340}, {80, 330}, {90, 320}};
-  EXPECT_EQ(device.engine().polylines[0], expected);
+  const auto& polylines = device.engine().polylines;
+  return polylines.empty() ? std::vector<QPoint>{} : polylines.front();
 }
 
-TEST_F(RenderTest, FewReadingsDrawNoCurve) {
-  for (const auto& readings : std::vector<std::vector<std::pair<double, double>>>{
-           {{5, 1000}},                 // one reading
-           {{10, 1000}, {20, 1100}}}) {  // one point: nothing to join
-    Load(readings);
-    RecordingDevice device(350, 400);
-    std::optional<display::PaintResult> result;
-    {
-      QPainter painter(&device);
-      result = view.Paint(painter, 350, 400);
-    }
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->statusText, "Начало: 5.3.2006 14:7:9");
-    EXPECT_TRUE(device.engine().polylines.empty());
-    EXPECT_GE(device.engine().lines.size(), 10u);  // grid and labels still drawn
+TEST_F(RenderTest, TheCurveRunsPastBothEdgesOfThePlot) {
+  // 300 s across 300 px, 1000 degrees at y = 350. A reading exactly on the left edge is drawn, and so is the first one
+  // beyond the right edge.
+  Load({{0, 1000}, {10, 1000}, {20, 1100}, {30, 1200}, {40, 1300}, {1000, 1000}});
+  SetScale(1, 500, 4500);
+  EXPECT_EQ(CurveOf(view), (std::vector<QPoint>{
+                               {50, 350}, {60, 350}, {70, 340}, {80, 330}, {90, 320}, {1050, 350}}));
+
+  // Scrolled into the log: from the reading before the edge on.
+  view.mViewStart = doc.GetStartTime() + 25;
+  EXPECT_EQ(CurveOf(view).front(), QPoint(45, 340));
+
+  // The last reading of the log is drawn.
+  Load({{0, 1000}, {100, 1100}, {200, 1200}});
+  SetScale(1, 500, 4500);
+  EXPECT_EQ(CurveOf(view), (std::vector<QPoint>{{50, 350}, {150, 340}, {250, 330}}));
+
+  // Two readings make a line.
+  Load({{10, 1000}, {20, 1100}});
+  SetScale(1, 500, 4500);
+  EXPECT_EQ(CurveOf(view), (std::vector<QPoint>{{60, 350}, {70, 340}}));
+}
+
+TEST_F(RenderTest, ARampIsDrawnFromItsFirstToItsLastReading) {
+  std::vector<std::pair<double, double>> ramp;
+  for (int i = 0; i < 20; ++i) ramp.push_back({1.5 + i, 1000.0 + 10 * i});
+  Load(ramp);
+  SetScale(0, 500, 4500);  // 50 s across 300 px: 6 px a second
+  const std::vector<QPoint> line = CurveOf(view);
+  ASSERT_EQ(line.size(), 20u);
+  EXPECT_EQ(line.front().x(), 59);   // 1.5 s
+  EXPECT_EQ(line.back().x(), 173);   // 20.5 s
+
+  // With the left edge inside the ramp the line enters at the edge.
+  view.mViewStart = doc.GetStartTime() + 5;
+  const QImage image = Render(350, 400);
+  const display::Viewport v = view.ViewportFor(350, 400);
+  EXPECT_TRUE(ColourNear(image, 50, display::TempToY(v, 1035.0), kCurve, 2));
+}
+
+TEST_F(RenderTest, OneReadingDrawsNoCurve) {
+  Load({{5, 1000}});
+  RecordingDevice device(350, 400);
+  std::optional<display::PaintResult> result;
+  {
+    QPainter painter(&device);
+    result = view.Paint(painter, 350, 400);
+  }
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->statusText, "Начало: 5.3.2006 14:7:9");
+  EXPECT_TRUE(device.engine().polylines.empty());
+  EXPECT_GE(device.engine().lines.size(), 10u);  // grid and labels still drawn
+}
+
+namespace {
+
+// Readings placed at (seconds from the start, temperature) by calendar time
+// alone, whatever their order.
+void FillAt(CSolvantaDoc& doc, const std::vector<std::pair<int64_t, double>>& readings) {
+  testing_support::FillDoc(doc, {});
+  const platform::CalendarTime s = platform::ToCalendarTime(testing_support::kLogStart);
+  for (const auto& [offset, temperature] : readings) {
+    Reading r;
+    platform::BreakDownLocal(s + offset, r.time);
+    r.time.wDayOfWeek = 0;
+    r.temperature = temperature;
+    doc.Append(r, s + offset);
   }
 }
 
+}  // namespace
+
+TEST_F(RenderTest, ALogWhoseClockWentBackIsDrawnInTimeOrder) {
+  // Two hours at a reading a minute, then the clock set back by an hour and
+  // another hour recorded: the second hour holds readings of both passes.
+  std::vector<std::pair<int64_t, double>> readings;
+  for (int m = 0; m <= 120; ++m) readings.push_back({m * 60, 1000.0 + m});
+  for (int m = 60; m <= 120; ++m) readings.push_back({m * 60 + 30, 1100.0 + m});
+  FillAt(doc, readings);
+  view.AfterOpenDialog(true);
+  view.FitRange();
+  SetScale(4, 1000, 1300);  // 5 h across the plot
+  const std::vector<QPoint> line = CurveOf(view);
+  ASSERT_GE(line.size(), 100u);
+  for (size_t k = 1; k < line.size(); ++k) EXPECT_LE(line[k - 1].x(), line[k].x()) << k;
+  // 7200 s at 18000 s across 300 px: from the start to column 170.
+  EXPECT_EQ(line.front(), QPoint(50, display::TempToY(view.ViewportFor(350, 400), 1000.0)));
+  EXPECT_EQ(line.back().x(), 170);
+}
 TEST_F(RenderTest, LeftEdgeAtTheEndShowsGridAndLabelsOnly) {
   Load({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}});
   view.mViewStart = doc.GetEndTime();
@@ -201,8 +273,9 @@ TEST_F(RenderTest, LeftEdgeAtTheEndShowsGridAndLabelsOnly) {
 
 TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
   // 100 px high: up to 199 readings are drawn one by one, from 200 on by column.
-  // 150 px wide: three readings of one a second share a column.
-  for (int count : {199, 200}) {
+  // 150 px wide: three readings of one a second share a column. The curve
+  // takes readings 0 to `count` and the one on the right edge at 300 s.
+  for (int count : {197, 198}) {
     std::vector<std::pair<double, double>> readings;
     for (int i = 0; i <= count; ++i) readings.push_back({i, 1000.0 + i});
     readings.push_back({300, 1000});
@@ -216,17 +289,17 @@ TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
     }
     ASSERT_EQ(device.engine().polylines.size(), 1u);
     const auto& line = device.engine().polylines[0];
-    if (count == 199) {
+    if (count == 197) {
       EXPECT_EQ(line.size(), 199u);
     } else {
       // Rising readings: the first and the last of each column.
       EXPECT_LT(line.size(), 150u);
       const display::Viewport v = view.ViewportFor(150, 100);
-      EXPECT_EQ(line.front(), QPoint(50, display::TempToY(v, 1001.0)));
+      EXPECT_EQ(line.front(), QPoint(50, display::TempToY(v, 1000.0)));
       std::map<int, int> perColumn;
       for (const QPoint& p : line) ++perColumn[p.x()];
       for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
-      EXPECT_EQ(line.back().y(), display::TempToY(v, 1200.0));
+      EXPECT_EQ(line.back(), QPoint(150, display::TempToY(v, 1000.0)));
     }
   }
 }
@@ -244,18 +317,20 @@ TEST_F(RenderTest, ColumnsDrawTheSameLineAsEveryReading) {
   Load(readings);
   const auto& rs = doc.m_readings;
   display::SeriesTimes times;
-  times.Update(rs);
+  times.Update(doc);
   for (int index : {1, 2, 3}) {
     SetScale(index, 900, 1100);
     view.mViewStart = doc.GetStartTime() + 123;
     const display::Viewport v = view.ViewportFor(450, 200);
-    const size_t first = times.EdgeSearch(v.viewStart, 0);
-    const size_t last = times.EdgeSearch(v.viewStart + v.Span(), first);
+    const auto range = times.CurveRange(v.viewStart, v.viewStart + v.Span());
+    ASSERT_TRUE(range);
+    const size_t first = range->first;
+    const size_t last = range->last + 1;
     ASSERT_GE(last - first, 400u) << index;
     const std::vector<QPoint> columns = display::CurvePoints(v, times, rs, first, last);
     std::vector<QPoint> every;
     for (size_t i = first; i < last; ++i) {
-      every.emplace_back(display::TimeToX(v, times.At(i) - v.viewStart, rs[i].time.wMilliseconds),
+      every.emplace_back(display::TimeToX(v, times.TimeAt(i) - v.viewStart, rs[i].time.wMilliseconds),
                          display::TempToY(v, rs[i].temperature));
     }
     EXPECT_LE(columns.size(), 4u * 401u);
@@ -306,9 +381,9 @@ TEST_F(RenderTest, NotANumberAndHugeTemperaturesDrawNoNonsense) {
   }
   ASSERT_EQ(device.engine().polylines.size(), 1u);
   const auto& line = device.engine().polylines[0];
-  EXPECT_EQ(line.size(), 5u);  // the reading without a number has no point
-  EXPECT_EQ(line[1], QPoint(80, -display::kPixelLimit));
-  EXPECT_EQ(line[3], QPoint(100, display::kPixelLimit));
+  EXPECT_EQ(line.size(), 7u);  // the reading without a number has no point
+  EXPECT_EQ(line[2], QPoint(80, -display::kPixelLimit));
+  EXPECT_EQ(line[4], QPoint(100, display::kPixelLimit));
   // And on pixels: the steep lines leave the plot nearly vertically, up from
   // (60, 350) and back down to (90, 340).
   const QImage image = Render(350, 400);
@@ -343,11 +418,60 @@ TEST_F(RenderTest, EmptyDocumentPaintsNothing) {
   EXPECT_EQ(image, before);
 }
 
-TEST_F(RenderTest, ARejectedReadingEndsThePaintWithItsError) {
+TEST_F(RenderTest, AStartTheCalendarRejectsEndsThePaintWithItsError) {
   Load({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}, {1000, 1000}});
-  doc.m_readings[2].time = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);
-  view.AfterOpenDialog(true);
+  doc.m_startTime = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);
   QImage image(350, 400, QImage::Format_RGB32);
   QPainter painter(&image);
   EXPECT_THROW(view.Paint(painter, 350, 400), std::invalid_argument);
+}
+
+
+TEST(RenderAcrossTheAutumnChange, TheRepeatedHourIsPlacedByItsTrueTime) {
+  testing_support::EnsureGuiApp();
+  testing_support::ScopedTimeZone tz("Europe/Berlin");
+  // 29 October 2006 from 1:50 summer time, a reading a minute for 2 h 9 min:
+  // the clocks go from 2:59 summer time back to 2:00, so the log's local
+  // times run to 2:59 twice.
+  testing_support::TempDir dir;
+  std::string bytes = "29.10.2006 1:50:0\r\n";
+  for (int m = 0; m <= 129; ++m) {
+    bytes += logformat::ReadingLine(m * 60.0, 1000.0 + m) + std::string(logformat::kLineEnd);
+  }
+  std::filesystem::create_directories(dir.Path("log"));
+  testing_support::WriteFileBytes(dir.Path("log/0000"), bytes);
+
+  CSolvantaDoc doc;
+  platform::SilentPrompts prompts;
+  ASSERT_EQ(viewer::LoadLogFolder(dir.Path("log"), doc, prompts).filesLoaded, 1);
+  ASSERT_EQ(doc.m_readings.size(), 130u);
+  const platform::CalendarTime s = doc.GetStartTime();
+  EXPECT_EQ(doc.m_readings.back().time.wHour, 2);
+  EXPECT_EQ(doc.m_readings.back().time.wMinute, 59);
+  EXPECT_EQ(doc.GetEndTime(), s + 129 * 60);
+
+  display::ScaleSettings scale;
+  display::ViewCore view(doc, scale);
+  view.AfterOpenDialog(true);
+  view.FitRange();
+  scale.mScaleIndex = 3;  // 100 min across the plot
+  view.AfterScaleDialog();
+  for (const int64_t left : {int64_t{0}, int64_t{3000}, int64_t{129 * 60}}) {
+    view.mViewStart = s + left;
+    RecordingDevice device(650, 300);
+    {
+      QPainter painter(&device);
+      view.Paint(painter, 650, 300);
+    }
+    if (left == 129 * 60) {
+      EXPECT_TRUE(device.engine().polylines.empty());  // the last reading on the left edge alone
+      continue;
+    }
+    ASSERT_EQ(device.engine().polylines.size(), 1u) << left;
+    const auto& line = device.engine().polylines[0];
+    for (size_t k = 1; k < line.size(); ++k) ASSERT_LT(line[k - 1].x(), line[k].x()) << left << " " << k;
+  }
+  // The right edge of the scroll bar is the last reading's time.
+  EXPECT_EQ(view.OnHScroll(display::ScrollCode::RightEdge, 0, 0), 500);
+  EXPECT_EQ(view.mViewStart, s + 129 * 60);
 }

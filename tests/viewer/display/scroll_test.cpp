@@ -42,10 +42,19 @@ TEST(Scroll, EachNotificationMovesTheEdgeAndTheThumb) {
       {"line left exactly one step after S", State(3000, 20, 3), ScrollCode::LineLeft, 0, 0, 0},
       {"line right close to the end", State(3000, 2995, 499), ScrollCode::LineRight, 0, 3000,
        500},
-      {"page left after line steps", State(3000, 20, 3), ScrollCode::PageLeft, 0, 18, 3},
-      {"page right after line steps", State(3000, 20, 3), ScrollCode::PageRight, 0, 18, 3},
-      {"page left at 0", State(3000, 5, 0), ScrollCode::PageLeft, 0, 0, 0},
-      {"page right at 500", State(3000, 2990, 500), ScrollCode::PageRight, 0, 3000, 500},
+      // A page is the visible span, 300 s at a minute a division.
+      {"page right after line steps", State(3000, 20, 3), ScrollCode::PageRight, 0, 320, 53},
+      {"page left", State(3000, 1000, 166), ScrollCode::PageLeft, 0, 700, 116},
+      {"page left less than a page after S", State(3000, 20, 3), ScrollCode::PageLeft, 0, 0, 0},
+      {"page right close to the end", State(3000, 2990, 498), ScrollCode::PageRight, 0, 3000,
+       500},
+      // A day at 10 s a division with the thumb dragged to the middle: the
+      // thumb settled at 249 while the edge is at 43199 s, whose own thumb
+      // time is 43026 s. The page still goes 50 s forward.
+      {"page right after a drag", State(86399, 43199, 249, 10), ScrollCode::PageRight, 0, 43249,
+       250},
+      {"page left after a drag", State(86399, 43199, 249, 10), ScrollCode::PageLeft, 0, 43149,
+       249},
       {"track to 500", State(3000, 0, 0), ScrollCode::ThumbTrack, 500, 3000, 500},
       {"track to 250", State(3000, 0, 0), ScrollCode::ThumbTrack, 250, 1500, 250},
       {"position 7", State(3001, 0, 0), ScrollCode::ThumbPosition, 7, 42, 7},
@@ -54,6 +63,9 @@ TEST(Scroll, EachNotificationMovesTheEdgeAndTheThumb) {
       // 3001 * 7 / 500 = 42 s, and 500 * 42 / 3001 = 6: the thumb settles lower.
       {"end scroll after a drag", State(3001, 42, 7), ScrollCode::EndScroll, 0, 42, 6},
       {"other code", State(3000, 20, 3), ScrollCode::Other, 0, 18, 3},
+      {"drag to the middle of a day", State(86399, 0, 0, 10), ScrollCode::ThumbPosition, 250,
+       43199, 250},
+      {"end scroll after it", State(86399, 43199, 250, 10), ScrollCode::EndScroll, 0, 43199, 249},
   };
   for (const Case& c : cases) {
     const ScrollResult r = Scroll(c.state, c.code, c.position);

@@ -8,72 +8,89 @@
 #include "viewer/display/series_times.h"
 
 using platform::CalendarTime;
-using platform::MakeSystemTime;
-using platform::SystemTime;
+using testing_support::FillDoc;
 using testing_support::ScopedTimeZone;
 
-TEST(SeriesTimes, ConvertsOncePerSeriesAndNoticesANewOne) {
-  ScopedTimeZone tz("UTC");
-  CSolvantaDoc doc;
-  testing_support::FillDoc(doc, {{0.0, 1.0}, {10.5, 2.0}, {20.0, 3.0}});
-  display::SeriesTimes times;
-  times.Update(doc.m_readings);
+namespace {
+
+// The readings' offsets from the log's start, in time order.
+std::vector<double> OrderedOffsets(const CSolvantaDoc& doc, const display::SeriesTimes& times) {
+  std::vector<double> out;
   const CalendarTime s = doc.GetStartTime();
-  EXPECT_EQ(times.At(1), s + 10);
-
-  // Replaced in place with the same length: noticed by its readings.
-  testing_support::FillDoc(doc, {{100.0, 1.0}, {110.0, 2.0}, {120.0, 3.0}});
-  times.Update(doc.m_readings);
-  EXPECT_EQ(times.At(0), s + 100);
-
-  // After Invalidate the times are converted again whatever the series looks like.
-  doc.m_readings[1] = testing_support::ReadingAt(115.0, 2.0);
-  times.Invalidate();
-  times.Update(doc.m_readings);
-  EXPECT_EQ(times.At(1), s + 115);
+  for (size_t k = 0; k < times.size(); ++k) {
+    out.push_back(static_cast<double>(times.TimeAt(k) - s) + times.MillisecondsAt(k) * 0.001);
+  }
+  return out;
 }
 
-TEST(SeriesTimes, ARejectedReadingFailsOnlyWhereItIsUsed) {
+}  // namespace
+
+TEST(SeriesTimes, OrdersOncePerSeriesAndNoticesANewOne) {
   ScopedTimeZone tz("UTC");
   CSolvantaDoc doc;
-  testing_support::FillDoc(doc, {{0.0, 1.0}, {10.0, 2.0}, {20.0, 3.0}});
-  doc.m_readings[1].time = MakeSystemTime(1950, 1, 1, 0, 0, 0);
+  FillDoc(doc, {{0.0, 1.0}, {10.5, 2.0}, {20.0, 3.0}});
   display::SeriesTimes times;
-  times.Update(doc.m_readings);
-  EXPECT_EQ(times.At(0), doc.GetStartTime());
-  EXPECT_THROW(times.At(1), std::invalid_argument);
+  times.Update(doc);
+  EXPECT_EQ(OrderedOffsets(doc, times), (std::vector<double>{0.0, 10.5, 20.0}));
+
+  // Replaced in place with the same length: noticed by its times.
+  FillDoc(doc, {{100.0, 1.0}, {90.0, 2.0}, {120.0, 3.0}});
+  times.Update(doc);
+  EXPECT_EQ(OrderedOffsets(doc, times), (std::vector<double>{90.0, 100.0, 120.0}));
+  EXPECT_EQ(times.Index(0), 1u);
+
+  // Times that do not belong to the readings are refused, not read past.
+  doc.m_times.pop_back();
+  EXPECT_THROW(times.Update(doc), std::logic_error);
 }
 
-TEST(EdgeSearch, FindsTheFirstReadingAtOrAfterTheTarget) {
+TEST(SeriesTimes, AClockSetBackIsOrderedAndUnplacedReadingsLeftOut) {
   ScopedTimeZone tz("UTC");
   CSolvantaDoc doc;
-  testing_support::FillDoc(doc, {{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}});
+  // An hour, then the clock set back by an hour, then on; equal times keep
+  // their load order.
+  FillDoc(doc, {{0, 1}, {1800, 2}, {3600, 3}, {0, 4}, {1800.5, 5}, {3600, 6}, {5400, 7}});
+  doc.m_times[1] = CSolvantaDoc::kUnplaced;
   display::SeriesTimes times;
-  times.Update(doc.m_readings);
+  times.Update(doc);
+  ASSERT_EQ(times.size(), 6u);
+  std::vector<double> temperatures;
+  for (size_t k = 0; k < times.size(); ++k) {
+    temperatures.push_back(doc.m_readings[times.Index(k)].temperature);
+  }
+  EXPECT_EQ(temperatures, (std::vector<double>{1, 4, 5, 3, 6, 7}));
+}
+
+TEST(SeriesTimes, TheCurveRunsFromTheReadingBeforeTheLeftEdgeToTheOneAfterTheRightEdge) {
+  ScopedTimeZone tz("UTC");
+  CSolvantaDoc doc;
+  // Three readings share second 30: only the one exactly on it is at the edge.
+  FillDoc(doc, {{10, 0}, {20, 0}, {30, 0}, {30.25, 0}, {30.5, 0}, {40, 0}, {50, 0}});
+  display::SeriesTimes times;
+  times.Update(doc);
   const CalendarTime s = doc.GetStartTime();
   struct Case {
-    CalendarTime target;
-    size_t lo0;
-    size_t result;
+    CalendarTime left, right;
+    size_t first, last;
   };
   const Case cases[] = {
-      {s + 25, 0, 2}, {s + 30, 0, 2}, {s + 31, 0, 3},
-      {s + 5, 0, 1},   // every reading later: 1, so reading 0 is left out
-      {s + 60, 0, 4},  // every reading earlier: the last index
-      {s + 60, 4, 4},  // lo0 at the end: one round
-      {s + 45, 2, 4},
+      {s + 25, s + 45, 1, 6},  // 20 s before the edge, 50 s after it
+      {s + 30, s + 40, 2, 5},  // on both edges: exactly those
+      {s + 31, s + 39, 4, 5},  // the last reading of second 30 precedes 31
+      {s + 0, s + 15, 0, 1},   // nothing before the left edge: the first reading
+      {s + 45, s + 99, 5, 6},  // nothing after the right edge: the last
+      {s + 60, s + 99, 6, 6},  // everything earlier: the last alone
+      {s - 99, s + 5, 0, 0},   // everything later: the first alone
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(times.EdgeSearch(c.target, c.lo0), c.result) << c.target - s << " " << c.lo0;
+    const auto range = times.CurveRange(c.left, c.right);
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->first, c.first) << c.left - s;
+    EXPECT_EQ(range->last, c.last) << c.left - s;
   }
 
-  testing_support::FillDoc(doc, {{10, 0}});
-  times.Update(doc.m_readings);
-  EXPECT_EQ(times.EdgeSearch(s, 0), 0u);
-  EXPECT_EQ(times.EdgeSearch(s + 100, 0), 0u);
-
-  // Out of order: still ends.
-  testing_support::FillDoc(doc, {{50, 0}, {10, 0}, {40, 0}, {0, 0}, {30, 0}, {20, 0}});
-  times.Update(doc.m_readings);
-  EXPECT_LT(times.EdgeSearch(s + 25, 0), 6u);
+  FillDoc(doc, {{10, 0}, {20, 0}});
+  doc.m_times.assign(2, CSolvantaDoc::kUnplaced);
+  times.Update(doc);
+  EXPECT_FALSE(times.CurveRange(s, s + 300));
 }

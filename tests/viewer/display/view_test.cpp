@@ -101,10 +101,10 @@ TEST_F(ViewTest, ScrollBarNotificationsMoveThePlot) {
   EXPECT_EQ(view->Core().mViewStart, Start() + 20);
   EXPECT_EQ(bar->value(), 10);
 
-  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // page size 0: stays
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // the visible span on
   QApplication::processEvents();
-  EXPECT_EQ(bar->value(), 10);
-  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 320);
+  EXPECT_EQ(bar->value(), 160);
 
   bar->triggerAction(QAbstractSlider::SliderToMaximum);
   QApplication::processEvents();
@@ -115,6 +115,39 @@ TEST_F(ViewTest, ScrollBarNotificationsMoveThePlot) {
   QApplication::processEvents();
   EXPECT_EQ(bar->value(), 0);
   EXPECT_EQ(view->Core().mViewStart, Start());
+}
+
+TEST_F(ViewTest, ANewLoadPutsTheThumbWhereTheViewIs) {
+  Open({{0, 1000}, {86399, 1100}});
+  QScrollBar* bar = view->ScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  ASSERT_EQ(bar->value(), 500);
+
+  Open({{0, 1000}, {3000, 1100}});
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(bar->value(), 0);
+  // So the next page goes one span on from the start, not into the middle.
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QApplication::processEvents();
+  EXPECT_EQ(view->Core().mViewStart, Start() + 300);
+  EXPECT_EQ(bar->value(), 50);
+}
+
+TEST_F(ViewTest, APageRightAfterADragNeverGoesBack) {
+  Open({{0, 1000}, {86399, 1100}});  // a day
+  view->Core().mSecPerDiv = 10;
+  QScrollBar* bar = view->ScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(250);
+  bar->setSliderDown(false);
+  const platform::CalendarTime dragged = view->Core().mViewStart;
+  EXPECT_EQ(dragged, Start() + 43199);
+  EXPECT_EQ(bar->value(), 249);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QApplication::processEvents();
+  EXPECT_EQ(view->Core().mViewStart, dragged + 50);
+  EXPECT_EQ(bar->value(), 250);
 }
 
 TEST_F(ViewTest, DraggingTheThumbFollowsLiveAndSettlesOnRelease) {
@@ -185,9 +218,7 @@ TEST_F(ViewTest, ScaleCommandRunsTheDialogAndChangesTheDivision) {
 
 TEST_F(ViewTest, AFailedPaintIsReportedOnceAfterThePaint) {
   Open({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}, {1000, 1000}});
-  doc.m_readings[2].time = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);
-  nextLoad.clear();
-  view->Core().AfterOpenDialog(true);  // a new series
+  doc.m_startTime = platform::MakeSystemTime(1950, 1, 1, 0, 0, 0);  // the calendar rejects it
   Paint();
   Paint();
   EXPECT_TRUE(prompts.All().empty());  // never from inside a paint
