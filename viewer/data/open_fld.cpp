@@ -46,6 +46,13 @@ std::string CurrentRootEntry(const std::string& dir) {
   return "[-/-]";
 }
 
+// A name inside the folder dir ("": the current directory, which could not
+// be read).
+std::string Inside(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;
+}
+
 void AddEntries(QListWidget* list, const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
     auto* item = new QListWidgetItem(FromPath(entry), list);
@@ -111,7 +118,15 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
 
   connect(m_folders, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkFolders(); });
   connect(m_folders, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_ && !SelectedFolderEntry().empty()) OnSelchangeFolders();
+    if (filling_) return;
+    if (!SelectedFolderEntry().empty()) {
+      OnSelchangeFolders();
+    } else {
+      // Deselected (Ctrl+click): nothing to load.
+      m_comment.clear();
+      EnableOk(false);
+      UpdateData(false);
+    }
   });
   connect(m_drives, &QComboBox::activated, this, [this] { OnSelendokDrives(); });
   connect(ok_, &QPushButton::clicked, this, &COpenFld::OnOK);
@@ -126,14 +141,17 @@ void COpenFld::showEvent(QShowEvent* event) {
 }
 
 void COpenFld::OnShowWindow() {
+  m_curFolder = platform::CurrentDirectory();
   FillFolders();
   FillDrives();
-  m_curFolder = platform::CurrentDirectory();
   m_drives->setEditText(FromPath(CurrentRootEntry(m_curFolder)));
   EnableOk(false);
   UpdateData(false);
 }
 
+// The selected folder is looked at by its path inside the listed folder,
+// without entering it: entering a linked folder and leaving it by ".."
+// would land in the link target's parent, not in the folder listed.
 void COpenFld::OnSelchangeFolders() {
   const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
   m_comment.clear();
@@ -142,32 +160,29 @@ void COpenFld::OnSelchangeFolders() {
     EnableOk(false);
     return;
   }
-  if (!platform::SetCurrentDirectory(name)) {
-    EnableOk(false);
-    UpdateData(false);
-    return;
-  }
-  if (!viewer::CanOpenForReading(logformat::kFirstDataFile)) {
+  const std::string folder = Inside(m_curFolder, name);
+  if (!viewer::CanOpenForReading(Inside(folder, logformat::kFirstDataFile))) {
     EnableOk(false);
     UpdateData(false);
   } else {
     EnableOk(true);
     std::string bytes;
-    viewer::ReadTextFile(logformat::kCommentFileName, bytes);
+    viewer::ReadTextFile(Inside(folder, logformat::kCommentFileName), bytes);
     m_comment = platform::Cp1251ToUtf8(bytes);
     UpdateData(false);
   }
-  platform::SetCurrentDirectory("..");
 }
 
+// Entering a folder changes the current directory, which the path shown
+// follows, so what is listed is always the folder shown.
 void COpenFld::OnDblclkFolders() {
   const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
   filling_ = true;
   m_folders->clear();
   filling_ = false;
-  platform::SetCurrentDirectory(name);
-  FillFolders();
+  platform::SetCurrentDirectory(Inside(m_curFolder, name));
   m_curFolder = platform::CurrentDirectory();
+  FillFolders();
   EnableOk(false);
   UpdateData(false);
 }
@@ -181,8 +196,8 @@ void COpenFld::OnSelendokDrives() {
   if (!platform::SetCurrentDirectory(drive)) {
     prompts_->ShowMessage("Не могу сменить диск на " + drive, "", platform::MessageIcon::Warning);
   }
-  FillFolders();
   m_curFolder = platform::CurrentDirectory();
+  FillFolders();
   EnableOk(false);
   UpdateData(false);
 }
@@ -191,9 +206,11 @@ void COpenFld::OnOK() {
   platform::RunCommand(*prompts_, kProgramName, [this] {
     if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
     const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
+    // Only a selected folder is loaded; without one the series stays.
+    if (name.empty() || name == "..") return;
     {
       LoadProgressDialog progress(this);
-      viewer::LoadLogFolder(name, *m_pDoc, *prompts_, progress.Callback());
+      viewer::LoadLogFolder(Inside(m_curFolder, name), *m_pDoc, *prompts_, progress.Callback());
     }
     UpdateData(true);
     QDialog::accept();
@@ -221,7 +238,7 @@ void COpenFld::UpdateData(bool saveAndValidate) {
 void COpenFld::FillFolders() {
   filling_ = true;
   m_folders->clear();
-  AddEntries(m_folders, platform::ListSubfolders(platform::CurrentDirectory()));
+  AddEntries(m_folders, platform::ListSubfolders(m_curFolder));
   filling_ = false;
 }
 

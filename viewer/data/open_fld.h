@@ -16,11 +16,13 @@ namespace platform {
 class QtPrompts;
 }
 
-// The log folder open dialog: browses the file system through the process's
+// The log folder open dialog: browses the file system from the process's
 // current directory (folder list, drive box, current path) and shows the
-// comment of the selected folder. OK is enabled only while the selected
-// folder holds a data file "0000"; OK loads that folder into m_pDoc and
-// returns to the listed folder.
+// comment of the selected folder. The folder listed is m_curFolder; entering
+// a folder or changing the drive makes it current as well, so the dialog
+// reopens where it was left. Selecting and loading look into the selected
+// folder by its path and change nothing. OK is enabled only while a selected
+// folder holds a data file "0000"; OK loads that folder into m_pDoc.
 class COpenFld : public QDialog {
   Q_OBJECT
 
@@ -33,7 +35,7 @@ class COpenFld : public QDialog {
 
   QComboBox* m_drives;      // control 1018
   QListWidget* m_folders;   // control 1014
-  std::string m_curFolder;  // control 1016
+  std::string m_curFolder;  // control 1016; the folder listed
   CSolvantaDoc* m_pDoc = nullptr;
   std::string m_comment;    // control 1000; line breaks as read (CR LF)
 

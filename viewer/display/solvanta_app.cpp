@@ -15,6 +15,15 @@
 
 namespace {
 
+// "0000" to "9999": the names of a log folder's data files.
+bool IsDataFileName(const QString& name) {
+  if (name.size() != 4) return false;
+  for (const QChar c : name) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
 QSettings Profile() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope,
                    QString::fromUtf8(CSolvantaApp::kRegistryKey),
@@ -64,16 +73,27 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
   QObject::connect(frame_->Accelerator(display::ID_CURSOR_RIGHT), &QAction::triggered,
                    [this] { view_->OnCursorRight(); });
 
-  // The first argument that is not an option names a file to open.
+  // The first argument that is not an option names a log folder, a data
+  // file of one (which stands for its folder), or a file to open.
+  QString folder;
   for (const QString& argument : arguments) {
     if (argument.startsWith(QLatin1Char('-'))) continue;
-    if (!OpenDocumentFile(argument)) return false;
+    const QFileInfo info(argument);
+    if (info.isDir()) {
+      folder = argument;
+    } else if (info.isFile() && IsDataFileName(info.fileName())) {
+      folder = info.absolutePath();
+    } else if (!OpenDocumentFile(argument)) {
+      return false;
+    }
     break;
   }
 
   frame_->resize(800, 600);
   frame_->show();
   view_->setFocus();
+  // After the window is up, so the progress of a long load has a parent to show over.
+  if (!folder.isEmpty()) view_->OpenFolder(QFile::encodeName(folder).toStdString());
   return true;
 }
 

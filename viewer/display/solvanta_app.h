@@ -28,8 +28,10 @@ class CSolvantaApp {
 
   // Start-up with the program's arguments (without the program's name): the
   // frame, the empty document and the view, then the shown main window. A
-  // file named on the command line is opened as the open-file command opens
-  // it; false (the program ends) when that fails.
+  // log folder named on the command line, or a data file ("0000" to "9999")
+  // of one, is loaded as "Open Directory" would load it; any other file is
+  // opened as the open-file command opens it, and false (the program ends)
+  // when that fails.
   bool InitInstance(const QStringList& arguments);
 
   // ID_APP_ABOUT: the about box, modally.

@@ -181,3 +181,51 @@ TEST_F(RenderCliTest, ABadHeaderStillGivesAPicture) {
   EXPECT_EQ(picture.pixel(100, 50), picture.pixel(5, 5));
   EXPECT_NE(picture.pixel(100, 50), qRgb(255, 255, 255));
 }
+
+namespace {
+
+// The columns in which the curve's colour appears.
+std::pair<int, int> CurveColumns(const QImage& picture, int height) {
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < height; ++y) {
+      if (picture.pixel(x, y) != qRgb(0, 0, 128)) continue;
+      if (first < 0) first = x;
+      last = x;
+      break;
+    }
+  }
+  return {first, last};
+}
+
+}  // namespace
+
+TEST_F(RenderCliTest, TheCurveReachesBothEndsOfARamp) {
+  // A reading a second from 1.5 s to 20.5 s, down and up again so that both
+  // ends are at the top of the fitted range, clear of the time labels; at
+  // 10 s a division a plot 300 px wide shows 6 px a second.
+  const std::string log = dir.Path("ramp");
+  std::string bytes = logformat::HeaderLine(kStart) + std::string(logformat::kLineEnd);
+  for (int i = 0; i < 20; ++i) {
+    const double t = 1000.0 + 10.0 * std::abs(2 * i - 19);
+    bytes += logformat::ReadingLine(1.5 + i, t) + std::string(logformat::kLineEnd);
+  }
+  std::filesystem::create_directories(log);
+  WriteFileBytes(log + "/0000", bytes);
+
+  const std::string whole = dir.Path("whole.png");
+  ASSERT_EQ(RunCli({"render", log, "-o", whole, "--scale", "0", "--size", "350x200"}), 0);
+  const QImage all = QImage(QString::fromStdString(whole)).convertToFormat(QImage::Format_RGB32);
+  const auto [first, last] = CurveColumns(all, 200);
+  EXPECT_NEAR(first, 59, 1);  // 1.5 s
+  EXPECT_NEAR(last, 173, 1);  // 20.5 s
+
+  // Scrolled into the ramp: the line enters at the plot's left edge.
+  const std::string later = dir.Path("later.png");
+  ASSERT_EQ(RunCli({"render", log, "-o", later, "--scale", "0", "--start", "5", "--size",
+                    "350x200"}),
+            0);
+  const QImage part = QImage(QString::fromStdString(later)).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(CurveColumns(part, 200).first, 50);
+}

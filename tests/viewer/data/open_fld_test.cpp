@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -250,6 +251,63 @@ TEST_F(OpenFldTest, CancelKeepsTheSeriesAndTheNavigation) {
   dlg_.show();
   EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[inner]"}));
   EXPECT_TRUE(SameFolder(path_->text().toStdString(), logs_ + "/empty"));
+}
+
+// logs/link leads to elsewhere/x, and elsewhere has an "a" of its own:
+// looking into the link must not move the dialog's folder there.
+TEST_F(OpenFldTest, AfterALinkedFolderTheListedFolderIsTheOneLoaded) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_.Path("elsewhere/x"));
+  WriteFileBytes(dir_.Path("elsewhere/x/0000"), std::string(kHeader) + "1 7\r\n");
+  fs::create_directories(dir_.Path("elsewhere/a"));
+  WriteFileBytes(dir_.Path("elsewhere/a/0000"), std::string(kHeader) + "1 666\r\n");
+  fs::create_directories(logs_ + "/a");
+  WriteFileBytes(logs_ + "/a/0000", std::string(kHeader) + "1 1\r\n2 2\r\n");
+  fs::create_directory_symlink("../elsewhere/x", logs_ + "/link");
+
+  dlg_.show();
+  Select("[link]");
+  EXPECT_TRUE(ok_->isEnabled());
+  Select("[a]");
+  ASSERT_TRUE(ok_->isEnabled());
+  ok_->click();
+  ASSERT_EQ(doc_.m_readings.size(), 2u);
+  EXPECT_EQ(doc_.m_readings[0].temperature, 1.0);
+  EXPECT_TRUE(SameFolder(Cwd(), logs_));
+
+  // Entered through the link, the dialog lists (and shows) where it is.
+  dlg_.show();
+  Select("[link]");
+  dlg_.OnDblclkFolders();
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), dir_.Path("elsewhere/x")));
+  EXPECT_TRUE(SameFolder(Cwd(), dir_.Path("elsewhere/x")));
+  Select("[..]");
+  dlg_.OnDblclkFolders();
+  EXPECT_TRUE(SameFolder(path_->text().toStdString(), Cwd()));
+  Select("[a]");
+  ok_->click();
+  ASSERT_EQ(doc_.m_readings.size(), 1u);
+  EXPECT_EQ(doc_.m_readings[0].temperature, 666.0);  // the "a" that was listed
+}
+
+TEST_F(OpenFldTest, DeselectingTheEntryDisablesOkAndKeepsTheSeries) {
+  dlg_.show();
+  Select("[Nocomment]");
+  ok_->click();
+  ASSERT_EQ(doc_.m_readings.size(), 1u);
+
+  dlg_.show();
+  Select("[2006-03-05]");
+  ASSERT_TRUE(ok_->isEnabled());
+  const auto item = folders_->findItems("[2006-03-05]", Qt::MatchExactly).front();
+  QTest::mouseClick(folders_->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    folders_->visualItemRect(item).center());
+  ASSERT_TRUE(folders_->selectedItems().isEmpty());
+  EXPECT_FALSE(ok_->isEnabled());
+  EXPECT_TRUE(comment_->toPlainText().isEmpty());
+  dlg_.OnOK();  // even if it were reached: nothing selected, nothing loaded
+  EXPECT_EQ(doc_.m_readings.size(), 1u);
+  EXPECT_TRUE(dlg_.isVisible());
 }
 
 TEST_F(OpenFldTest, ModalRunEndsWithOk) {

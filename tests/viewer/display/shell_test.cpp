@@ -10,7 +10,9 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
+#include "platform/dir_listing.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -215,6 +217,35 @@ TEST_F(ShellTest, CommandLineFileIsOpenedAndAMissingOneEndsTheStart) {
 
   app = std::make_unique<CSolvantaApp>(&prompts);
   EXPECT_FALSE(app->InitInstance({QString::fromStdString(temp.Path("nothing"))}));
+}
+
+TEST_F(ShellTest, CommandLineFolderOrDataFileOpensTheLog) {
+  testing_support::CurrentDirGuard cwd;
+  const std::string log = temp.Path("logs/run");
+  std::filesystem::create_directories(log);
+  testing_support::WriteFileBytes(log + "/0000", "5.3.2006 14:7:9\r\n0 612.7\r\n1.5 700\r\n");
+  testing_support::WriteFileBytes(log + "/0001", "5.3.2006 14:8:9\r\n0 1034.9\r\n");
+
+  for (const std::string& argument : {log, log + "/0001"}) {
+    SCOPED_TRACE(argument);
+    app = std::make_unique<CSolvantaApp>(&prompts);
+    ASSERT_TRUE(app->InitInstance({QString::fromStdString(argument)}));
+    EXPECT_TRUE(prompts.All().empty());
+    ASSERT_EQ(app->Document().m_readings.size(), 3u);
+    EXPECT_EQ(Frame()->windowTitle(), "Solvanta - Solvanta");
+    EXPECT_EQ(app->View()->Core().mViewStart, app->Document().GetStartTime());
+    EXPECT_EQ(app->View()->ScaleDialog().mTempLow, 612);
+    EXPECT_EQ(app->View()->ScaleDialog().mTempHigh, 1034);
+    // The folder dialog opens next where the log lies.
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(platform::CurrentDirectory(), temp.Path("logs"), ec));
+  }
+
+  // A folder that holds no log: said so, and the viewer starts empty.
+  app = std::make_unique<CSolvantaApp>(&prompts);
+  ASSERT_TRUE(app->InitInstance({QString::fromStdString(temp.Path("logs"))}));
+  ASSERT_EQ(prompts.Texts(), std::vector<std::string>{display::kNoLogFolderText});
+  EXPECT_TRUE(app->Document().m_readings.empty());
 }
 
 TEST_F(ShellTest, MenuPromptsAndTheIdlePrompt) {
