@@ -31,6 +31,7 @@ CSolvantaDoc& WeekLog() {
     d->m_headerText = "20.3.2006 8:0:0";
     const platform::CalendarTime start = platform::ToCalendarTime(d->m_startTime);
     d->m_readings.reserve(static_cast<size_t>(kWeek * kReadingsPerSecond));
+    d->m_times.reserve(static_cast<size_t>(kWeek * kReadingsPerSecond));
     uint32_t noise = 1;
     for (int64_t i = 0; i < kWeek * kReadingsPerSecond; ++i) {
       Reading r;
@@ -40,7 +41,7 @@ CSolvantaDoc& WeekLog() {
       noise = noise * 1664525u + 1013904223u;
       r.temperature = 1000.0 + 200.0 * std::sin(static_cast<double>(i) / 36000.0) +
                       static_cast<double>(noise >> 24) / 32.0;
-      d->m_readings.push_back(r);
+      d->Append(r, start + i / kReadingsPerSecond);
     }
     return d;
   }();
@@ -107,16 +108,16 @@ void BM_ScrollWeekWidestScale(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollWeekWidestScale)->Unit(benchmark::kMillisecond);
 
-// The conversion of every reading's time, once per load.
-void BM_ConvertWeekOnLoad(benchmark::State& state) {
+// Ordering the series once per load (a check, for a series in time order).
+void BM_OrderWeekOnLoad(benchmark::State& state) {
   CSolvantaDoc& doc = WeekLog();
   for (auto _ : state) {
     display::SeriesTimes times;
-    times.Update(doc.m_readings);
-    benchmark::DoNotOptimize(times.At(times.size() - 1));
+    times.Update(doc);
+    benchmark::DoNotOptimize(times.TimeAt(times.size() - 1));
   }
 }
-BENCHMARK(BM_ConvertWeekOnLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrderWeekOnLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

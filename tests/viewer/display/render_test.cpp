@@ -224,41 +224,42 @@ TEST_F(RenderTest, OneReadingDrawsNoCurve) {
   EXPECT_GE(device.engine().lines.size(), 10u);  // grid and labels still drawn
 }
 
-namespace {
+TEST_F(RenderTest, ALogWhoseClockWentBackIsDrawnInTimeOrder) {
+  // Two hours at a reading a minute; then the clock was set back by an hour
+  // and the next file, timed by it, holds another hour: the second hour of
+  // the log has readings of both passes.
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.Path("log"));
+  std::string first = "5.3.2006 14:7:9\r\n";
+  for (int m = 0; m <= 120; ++m) {
+    first += logformat::ReadingLine(m * 60.0, 1000.0 + m) + std::string(logformat::kLineEnd);
+  }
+  std::string second = "5.3.2006 15:7:39\r\n";
+  for (int m = 0; m <= 60; ++m) {
+    second += logformat::ReadingLine(m * 60.0, 1160.0 + m) + std::string(logformat::kLineEnd);
+  }
+  testing_support::WriteFileBytes(dir.Path("log/0000"), first);
+  testing_support::WriteFileBytes(dir.Path("log/0001"), second);
+  platform::SilentPrompts quiet;
+  ASSERT_EQ(viewer::LoadLogFolder(dir.Path("log"), doc, quiet).filesLoaded, 2);
+  view.AfterOpenDialog(true);
+  view.FitRange();
+  EXPECT_EQ(doc.GetEndTime(), doc.GetStartTime() + 7230);
 
-// Readings placed at (seconds from the start, temperature) by calendar time
-// alone, whatever their order.
-void FillAt(CSolvantaDoc& doc, const std::vector<std::pair<int64_t, double>>& readings) {
-  testing_support::FillDoc(doc, {});
-  const platform::CalendarTime s = platform::ToCalendarTime(testing_support::kLogStart);
-  for (const auto& [offset, temperature] : readings) {
-    Reading r;
-    platform::BreakDownLocal(s + offset, r.time);
-    r.time.wDayOfWeek = 0;
-    r.temperature = temperature;
-    doc.Append(r, s + offset);
+  for (const int index : {4, 3, 1}) {  // the whole log, and spans around the step
+    SetScale(index, 1000, 1300);
+    view.mViewStart = doc.GetStartTime() + (index == 4 ? 0 : 3400);
+    const std::vector<QPoint> line = CurveOf(view);
+    ASSERT_GE(line.size(), 5u) << index;
+    for (size_t k = 1; k < line.size(); ++k) EXPECT_LE(line[k - 1].x(), line[k].x()) << k;
+    if (index == 4) {
+      // 7230 s at 18000 s across 300 px: from the start to column 170.
+      EXPECT_EQ(line.front(), QPoint(50, display::TempToY(view.ViewportFor(350, 400), 1000.0)));
+      EXPECT_EQ(line.back().x(), 170);
+    }
   }
 }
 
-}  // namespace
-
-TEST_F(RenderTest, ALogWhoseClockWentBackIsDrawnInTimeOrder) {
-  // Two hours at a reading a minute, then the clock set back by an hour and
-  // another hour recorded: the second hour holds readings of both passes.
-  std::vector<std::pair<int64_t, double>> readings;
-  for (int m = 0; m <= 120; ++m) readings.push_back({m * 60, 1000.0 + m});
-  for (int m = 60; m <= 120; ++m) readings.push_back({m * 60 + 30, 1100.0 + m});
-  FillAt(doc, readings);
-  view.AfterOpenDialog(true);
-  view.FitRange();
-  SetScale(4, 1000, 1300);  // 5 h across the plot
-  const std::vector<QPoint> line = CurveOf(view);
-  ASSERT_GE(line.size(), 100u);
-  for (size_t k = 1; k < line.size(); ++k) EXPECT_LE(line[k - 1].x(), line[k].x()) << k;
-  // 7200 s at 18000 s across 300 px: from the start to column 170.
-  EXPECT_EQ(line.front(), QPoint(50, display::TempToY(view.ViewportFor(350, 400), 1000.0)));
-  EXPECT_EQ(line.back().x(), 170);
-}
 TEST_F(RenderTest, LeftEdgeAtTheEndShowsGridAndLabelsOnly) {
   Load({{0, 1000}, {10, 1100}, {20, 1200}, {30, 1000}});
   view.mViewStart = doc.GetEndTime();
