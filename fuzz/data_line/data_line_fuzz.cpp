@@ -1,7 +1,8 @@
 // A data file's body through the loader's line reader and data-line parser.
 // Lines keep their bounds; both numbers agree with strtod in the C locale
 // (the fast path must round exactly as it does); reading times are either a
-// real local date-time or the marked failure.
+// real local date-time with the calendar time it was placed at, or the marked
+// failure without one.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(line.find('\0') == std::string_view::npos);
     if (line.empty()) continue;
 
-    const Reading reading = viewer::ParseDataLine(line, base, cache);
+    platform::CalendarTime placed = 0;
+    const Reading reading = viewer::ParseDataLine(line, base, cache, &placed);
     const size_t space = line.find(' ');
     const std::string_view offsetText = space == std::string_view::npos ? "" : line.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? line : line.substr(space + 1);
@@ -75,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Same(viewer::FastAtof(line), Reference(line)));
     FUZZ_CHECK(Same(reading.temperature, Reference(rest)));
     FUZZ_CHECK(ValidOrFailedTime(reading.time));
+    // A reading has a calendar time exactly when it has a real date-time, and
+    // then the time that date-time stands for (outside the repeated hour).
+    const bool failed = reading.time.wHour == viewer::kFailedTimeField;
+    FUZZ_CHECK(failed == (placed == viewer::kUnplacedTime));
+    if (!failed) {
+      platform::SystemTime back;
+      FUZZ_CHECK(platform::BreakDownLocal(placed, back));
+      FUZZ_CHECK(back.wYear == reading.time.wYear && back.wDay == reading.time.wDay &&
+                 back.wHour == reading.time.wHour && back.wSecond == reading.time.wSecond);
+    }
   }
   FUZZ_CHECK(reader.bytesRead() <= size);
   return 0;

@@ -67,16 +67,13 @@ inline bool IsReadingLine(std::string_view line) {
 
 // Checks that every numbered file of the folder is empty or made of whole
 // lines in the monitor's format (a header, then "offset temperature" lines),
-// and that the viewer loads, without a message, the readings of the files
-// before the first empty one (where its scan ends). Returns the readings of
-// all the files.
+// and that the viewer loads, without a message, the readings of all of them
+// (it reads past an empty one). Returns the readings of all the files.
 inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& folder) {
   const std::vector<std::string> names = DataFileNames(folder);
   size_t shown = 0;
-  bool emptySeen = false;
   for (const std::string& name : names) {
     const std::string bytes = ReadFileBytes(folder + "/" + name);
-    emptySeen = emptySeen || bytes.empty();
     EXPECT_TRUE(bytes.empty() || bytes.ends_with("\r\n")) << name << " ends inside a line";
     size_t pos = 0;
     for (bool first = true; pos < bytes.size(); first = false) {
@@ -85,7 +82,7 @@ inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& fo
       const std::string line = bytes.substr(pos, end - pos);
       EXPECT_TRUE(first ? MatchesDigitsPattern(line, "9.9.9 9:9:9") : IsReadingLine(line))
           << name << ": \"" << line << "\"";
-      if (!first && !emptySeen) ++shown;
+      if (!first) ++shown;
       pos = end + 2;
     }
   }
