@@ -17,11 +17,19 @@ Viewport ViewCore::ViewportFor(int width, int height) const {
   return v;
 }
 
+platform::CalendarTime ViewCore::EndTime() {
+  // The document's end time, from the series' time order rather than by
+  // going through every reading at each notification.
+  times_.Update(doc_);
+  if (times_.size() == 0) return doc_.GetStartTime();
+  return times_.TimeAt(times_.size() - 1);
+}
+
 std::optional<int> ViewCore::OnHScroll(ScrollCode code, int position, int thumb) {
   if (!HasData()) return std::nullopt;
   ScrollState s;
   s.start = doc_.GetStartTime();
-  s.end = doc_.GetEndTime();
+  s.end = EndTime();
   if (s.end == s.start) return std::nullopt;
   s.viewStart = mViewStart;
   s.secPerDiv = mSecPerDiv;
@@ -31,11 +39,11 @@ std::optional<int> ViewCore::OnHScroll(ScrollCode code, int position, int thumb)
   return r.thumb;
 }
 
-int ViewCore::Thumb() const {
+int ViewCore::Thumb() {
   if (!HasData()) return kScrollMin;
   ScrollState s;
   s.start = doc_.GetStartTime();
-  s.end = doc_.GetEndTime();
+  s.end = EndTime();
   if (s.end == s.start) return kScrollMin;
   return TimeToThumb(s, mViewStart);
 }

@@ -36,7 +36,7 @@ class ViewCore {
   std::optional<int> OnHScroll(ScrollCode code, int position, int thumb);
 
   // The thumb position that matches the left edge: 0 while the bar is inert.
-  int Thumb() const;
+  int Thumb();
 
   // After the log folder dialog (ok: it ended with OK). The series is now a
   // different one. With OK and data the left edge goes to the log's start.
@@ -63,6 +63,9 @@ class ViewCore {
   bool HasData() const { return !doc_.m_readings.empty(); }
 
  private:
+  // The document's end time (the latest reading's).
+  platform::CalendarTime EndTime();
+
   CSolvantaDoc& doc_;
   ScaleSettings& scale_;
   SeriesTimes times_;
