@@ -1,6 +1,8 @@
 // The main dialog's session control, settings moments and range check,
 // through its real controls.
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "monitor/settings/settings_store.h"
@@ -21,11 +23,15 @@ class QuorrelDlgTest : public MonitorFixture {
   std::string Log() const { return dir.Path("log"); }
   std::string LogFile(const std::string& name) const { return Log() + "/" + name; }
 
-  // Waits until the refresh tick has seen readings (the marker is set) and a
-  // few more have come, so that Stop has something to save.
+  // Waits until readings have reached the shared buffer, so that Stop has
+  // something to save.
   void WaitForReadings() {
-    ASSERT_TRUE(WaitFor([&] { return dlg->m_session.m_recorder.m_lastSaved != nullptr; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitFor([&] {
+      dlg->m_reader.Lock();
+      const bool some = dlg->m_reader.Shared().Size() > 0;
+      dlg->m_reader.Unlock();
+      return some;
+    }));
   }
   void ExpectIdleButtons() {
     EXPECT_TRUE(Enabled(1));
@@ -103,7 +109,7 @@ TEST_F(QuorrelDlgTest, StartStopStartContinuesTheNumbering) {
   WaitForReadings();
   Click(1029);
   EXPECT_NE(ReadFileBytes(LogFile("0000")), firstFile);  // written anew
-  EXPECT_FALSE(Exists(LogFile("0002")));
+  EXPECT_FALSE(Exists(LogFile("0001")));  // the earlier session's went at Start
 }
 
 TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
@@ -163,6 +169,25 @@ TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
   EXPECT_FALSE(Exists(dir.Path("missing")));
   EXPECT_FALSE(Exists(dir.Path("new")));
   EXPECT_FALSE(Exists(StartDir() + "/dirinfo"));
+}
+
+// "Yes" to creating a folder that then cannot be made says which and why.
+TEST_F(QuorrelDlgTest, FolderThatCannotBeCreatedIsNamed) {
+  // A link to nowhere: the folder is missing, and its name is taken.
+  const std::string link = dir.Path("dangling");
+  std::filesystem::create_symlink(dir.Path("nowhere"), link);
+  OpenDialog();
+  prompts.QueueAnswer(true);
+  SetText(1003, link);
+  Click(1);
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  ExpectIdleButtons();
+  ASSERT_EQ(prompts.All().size(), 2u);
+  const ScriptedPrompts::Shown shown = prompts.All()[1];
+  EXPECT_NE(shown.text.find(link), std::string::npos) << shown.text;
+  EXPECT_NE(shown.text.find(std::strerror(EEXIST)), std::string::npos) << shown.text;
+  EXPECT_EQ(shown.caption, "Ошибка");
+  EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
 }
 
 TEST_F(QuorrelDlgTest, StartStopsAtAFieldThatIsNotANumber) {
