@@ -76,6 +76,8 @@ TEST_F(MonitorFaultTest, PyrometerUnpluggedAndBackLosesOnlyTheTimeAway) {
   EXPECT_LT(StopSession(), 3.0);
   sim->Stop();
   EXPECT_TRUE(prompts.All().empty()) << "the device came back without a word";
+  // The saves while it was away wrote nothing: the viewer reads on past them.
+  ExpectNoEmptyFileAndNoGap(Log());
 
   const auto [before, after] = SplitAtGap(ReadPyrosimLog(SimLog()));
   ASSERT_FALSE(after.empty()) << "no gap in what pyrosim sent";

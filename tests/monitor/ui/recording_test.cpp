@@ -81,7 +81,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   EXPECT_TRUE(Enabled(1029));
   EXPECT_FALSE(Enabled(2));
 
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0002")); }));
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0002")) && HasUnsavedReadings(); }));
   EXPECT_FALSE(Text(1026).empty());  // the current temperature, "%f"
   EXPECT_NE(Text(1026).find('.'), std::string::npos);
   StopSession();
@@ -90,7 +90,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   EXPECT_TRUE(Enabled(2));
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
 
-  ASSERT_GE(DataFileNames(Log()).size(), 4u);  // three timed saves and the one at Stop
+  EXPECT_GE(DataFileNames(Log()).size(), 4u);  // three timed saves and the one at Stop
   EXPECT_EQ(prompts.All().size(), 1u);
   sim->Stop();
   ExpectNoEmptyFileAndNoGap(Log());
