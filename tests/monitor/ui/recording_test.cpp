@@ -181,8 +181,7 @@ TEST_F(RecordingTest, SaveThatFailsThenSucceedsLosesNothing) {
 TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
   std::filesystem::create_directories(Log());
   StartSession();
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
-  QTest::qWait(300);
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")) && HasUnsavedReadings(); }));
   // The next number is taken by a folder when Stop saves.
   const std::string next = LogFile(logformat::DataFileName(dlg->m_session.m_recorder.m_fileNumber));
   std::filesystem::create_directories(next);
@@ -360,8 +359,7 @@ TEST_F(RecordingTest, AfterFile9999EachSaveAsksForAName) {
 
   StartSession();
   dlg->m_session.m_recorder.m_fileNumber = 9999;
-  ASSERT_TRUE(WaitFor([&] { return asked >= 4; }));
-  QTest::qWait(300);  // readings for the last save
+  ASSERT_TRUE(WaitFor([&] { return asked >= 4 && HasUnsavedReadings(); }));
   StopSession();  // the last save asks as well
   EXPECT_EQ(asked, 5u);
   EXPECT_EQ(Count(kSaveFailed), 1);  // the empty name
