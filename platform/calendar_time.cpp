@@ -4,6 +4,27 @@
 #include <stdexcept>
 
 namespace platform {
+namespace {
+
+bool SameLocalTime(time_t at, const tm& fields) {
+  tm local{};
+  return localtime_r(&at, &local) != nullptr && local.tm_year == fields.tm_year &&
+         local.tm_mon == fields.tm_mon && local.tm_mday == fields.tm_mday &&
+         local.tm_hour == fields.tm_hour && local.tm_min == fields.tm_min &&
+         local.tm_sec == fields.tm_sec;
+}
+
+// A local time that occurs twice (the hour the clocks go back) is taken as
+// the first of the two. mktime alone answers after what it converted last,
+// so the monitor writing a header and the viewer reading it could disagree.
+time_t FirstOccurrence(time_t result, const tm& normalised) {
+  for (const time_t shift : {7200, 3600, 1800}) {
+    if (result - shift >= 0 && SameLocalTime(result - shift, normalised)) return result - shift;
+  }
+  return result;
+}
+
+}  // namespace
 
 CalendarTime ToCalendarTime(const SystemTime& t) {
   if (t.wYear < 1900) return 0;
@@ -18,7 +39,8 @@ CalendarTime ToCalendarTime(const SystemTime& t) {
   fields.tm_min = t.wMinute;
   fields.tm_sec = t.wSecond;
   fields.tm_isdst = -1;
-  const time_t result = mktime(&fields);
+  time_t result = mktime(&fields);
+  if (result >= 0) result = FirstOccurrence(result, fields);
   // mktime reports failure as -1, which is also out of range here.
   if (result < 0 || result > kLastCalendarTime) {
     throw std::invalid_argument(kImproperArgument);

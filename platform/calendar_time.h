@@ -14,7 +14,8 @@ inline constexpr CalendarTime kLastCalendarTime = 32535215999;
 // Local date-time to calendar time, as the log format counts it: a year below
 // 1900 gives 0; otherwise the fields are local time with mktime semantics
 // (daylight saving decided by the runtime, out-of-range fields normalised).
-// Day of week and milliseconds are ignored. Years 1900 to 1969 and after
+// A local time that occurs twice, in the hour the clocks go back, is the first
+// of the two, whatever was converted before. Day of week and milliseconds are ignored. Years 1900 to 1969 and after
 // 3000, and results outside 1970 to 3000, throw std::invalid_argument.
 CalendarTime ToCalendarTime(const SystemTime& t);
 

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/custom_line_speed.h"
+
 namespace platform {
 namespace {
 
@@ -92,6 +94,10 @@ void PauseAfterError() {
 
 }  // namespace
 
+bool IsLineSpeed(int baudRate) {
+  return LineSpeed(baudRate).has_value() || (baudRate >= kMinLineSpeed && baudRate <= kMaxLineSpeed);
+}
+
 std::string SerialDevicePath(int portNumber) {
   const std::string variable = "QUORREL_COM" + std::to_string(portNumber);
   if (const char* device = std::getenv(variable.c_str()); device != nullptr && *device != '\0') {
@@ -146,8 +152,10 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
     return fail(SerialOpenStep::kOpen);
   }
 
-  const std::optional<speed_t> speed = LineSpeed(baudRate);
-  if (!speed) return fail(SerialOpenStep::kBuildSettings);
+  if (!IsLineSpeed(baudRate)) return fail(SerialOpenStep::kBuildSettings);
+  // Speeds without a Bnnn constant are set apart, after the other settings.
+  const std::optional<speed_t> standard = LineSpeed(baudRate);
+  const speed_t speed = standard.value_or(B38400);
   // Raw 8 data bits, no parity, 1 stop bit, no flow control, modem lines ignored.
   ::cfmakeraw(&line);
   line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
@@ -155,15 +163,21 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   line.c_cc[VMIN] = 1;
   line.c_cc[VTIME] = 0;
-  if (::cfsetispeed(&line, *speed) != 0 || ::cfsetospeed(&line, *speed) != 0) {
+  if (::cfsetispeed(&line, speed) != 0 || ::cfsetospeed(&line, speed) != 0) {
     return fail(SerialOpenStep::kBuildSettings);
   }
 
   // tcsetattr succeeds when any part took effect; read back to be sure the speed did.
   termios applied{};
   if (Retry(::tcsetattr, fd, TCSANOW, &line) != 0 || ::tcgetattr(fd, &applied) != 0 ||
-      ::cfgetispeed(&applied) != *speed || ::cfgetospeed(&applied) != *speed) {
+      ::cfgetispeed(&applied) != speed || ::cfgetospeed(&applied) != speed) {
     return fail(SerialOpenStep::kApplySettings);
+  }
+  if (!standard) {
+    // Read back, so that the time-out step below keeps the speed's marker bits.
+    if (!SetCustomLineSpeed(fd, baudRate) || ::tcgetattr(fd, &line) != 0) {
+      return fail(SerialOpenStep::kApplySettings);
+    }
   }
   // DTR and RTS are not used: drop them. Lines without modem control refuse; that is fine.
   int modemLines = TIOCM_DTR | TIOCM_RTS;

@@ -8,11 +8,17 @@ namespace platform {
 // otherwise /dev/ttyS<N-1>.
 std::string SerialDevicePath(int portNumber);
 
+// The speeds Open takes, in bits per second: those with a Bnnn constant
+// and any other from 50 to 4000000 (7200, 14400).
+inline constexpr int kMinLineSpeed = 50;
+inline constexpr int kMaxLineSpeed = 4000000;
+bool IsLineSpeed(int baudRate);
+
 // Why Open failed, in the order of its steps.
 enum class SerialOpenStep {
   kNone,           // opened
   kOpen,           // the device could not be opened for exclusive use
-  kBuildSettings,  // not a terminal, or no such line speed
+  kBuildSettings,  // not a terminal, or a speed outside the range above
   kApplySettings,  // the terminal refused the line settings
   kSetTimeouts,    // the terminal refused the read time-out
 };

@@ -17,6 +17,12 @@ class UserPrompts {
   // A question with Yes and No buttons; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption,
                         MessageIcon icon) = 0;
+  // A question with Retry and Cancel buttons; true for Retry. Prompts
+  // without such buttons ask it as Yes or No.
+  virtual bool AskRetryCancel(const std::string& text, const std::string& caption,
+                              MessageIcon icon) {
+    return AskYesNo(text, caption, icon);
+  }
 };
 
 // Shows nothing and answers No: for callers that report in their own way.

@@ -16,7 +16,9 @@ std::optional<Reading> FrameDecoder::Feed(uint8_t byte, const platform::LocalClo
   if (byte == '#') {
     position_ = 1;
     raw_ = 0;
-    stamp_ = clock.Now();
+    const platform::Instant now = clock.NowInstant();
+    stamp_ = now.local;
+    stampSeconds_ = now.seconds;
     return std::nullopt;
   }
   const int digit = HexValue(byte);

@@ -17,6 +17,9 @@ class FrameDecoder {
   // conversion out of the per-byte path.
   std::optional<Reading> Feed(uint8_t byte, const platform::LocalClock& clock);
 
+  // The calendar second of the last reading returned: its local time alone
+  // occurs twice in the hour the clocks go back.
+  platform::CalendarTime StampSeconds() const { return stampSeconds_; }
   // Index of the next digit to store, 1 to 8; 0 while no frame is open.
   int Position() const { return position_; }
 
@@ -26,4 +29,5 @@ class FrameDecoder {
   int position_ = 0;
   unsigned raw_ = 0;  // the first four digits, as they come
   platform::SystemTime stamp_{};
+  platform::CalendarTime stampSeconds_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "monitor/acquisition/frame_decoder.h"
@@ -73,7 +74,7 @@ bool PortReader::Open() {
   return false;
 }
 
-void PortReader::StartThread() {
+bool PortReader::StartThread() {
   // A thread left from an earlier session must end before its object is reused.
   if (thread_.joinable()) {
     RequestStop();
@@ -85,9 +86,11 @@ void PortReader::StartThread() {
   try {
     thread_ = std::thread([this, port = std::move(port_)]() mutable { ThreadProc(std::move(port)); });
   } catch (const std::system_error&) {
-    // No thread: the session runs without readings; the port closes with the lambda.
+    // No thread: the port closes with the lambda.
     running_ = false;
+    return false;
   }
+  return true;
 }
 
 void PortReader::RequestStop() { stopRequest_ = true; }
@@ -113,12 +116,12 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   pthread_setname_np(pthread_self(), "port reader");
   // Readings not yet handed over, oldest first; its memory is kept between
   // handovers, so a reading costs no allocation here.
-  std::vector<Reading> pending;
+  std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
   LineRecovery recovery(*port);
   for (;;) {
     if (!pending.empty() && lock_.try_lock()) {
-      for (const Reading& r : pending) shared_.PushBack(r);
+      for (const auto& [r, seconds] : pending) shared_.PushBack(r, seconds);
       lock_.unlock();
       pending.clear();
     }
@@ -132,7 +135,7 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
       continue;
     }
     if (const std::optional<Reading> reading = decoder.Feed(byte, platform::Clock())) {
-      pending.push_back(*reading);
+      pending.emplace_back(*reading, decoder.StampSeconds());
     }
   }
   port->Close();

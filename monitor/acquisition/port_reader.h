@@ -33,8 +33,9 @@ class PortReader {
   // Opens and configures port m_portNumber at m_baudRate; on failure shows the
   // message of the failing step, leaves the port closed and returns false.
   bool Open();
-  // Clears the stop request and starts the reader thread on the open port.
-  void StartThread();
+  // Clears the stop request and starts the reader thread on the open port;
+  // false when the system could not start a thread (the port is closed then).
+  bool StartThread();
   // Sets the stop request; returns at once.
   void RequestStop();
   // Waits until the reader thread (if any) has ended.

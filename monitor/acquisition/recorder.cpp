@@ -7,7 +7,8 @@
 #include <exception>
 
 #include "logformat/logformat.h"
-#include "platform/calendar_cache.h"
+#include "monitor/settings/connection_settings.h"
+#include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "platform/write_all.h"
 
@@ -30,9 +31,9 @@ class FileCloser {
 }  // namespace
 
 int SaveTimerMilliseconds(int seconds) {
+  if (seconds < settings::kMinTimeBetweenSaving) seconds = settings::kMinTimeBetweenSaving;
   const long long ms = static_cast<long long>(seconds) * 1000;
-  if (ms < 0 || ms > INT_MAX) return INT_MAX;
-  return ms < 10 ? 10 : static_cast<int>(ms);
+  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
 }
 
 platform::SystemTime CurrentSecond() {
@@ -58,14 +59,28 @@ void Recorder::ArmSaveTimer() {
   host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(timeBetweenSaving_));
 }
 
+int32_t Recorder::UnsavedCount() const {
+  const int32_t size = buffer_.Size();
+  if (m_lastSaved == nullptr) return size;
+  int32_t markerAge = 0;
+  while (markerAge < size && buffer_.At(markerAge) != m_lastSaved) ++markerAge;
+  return markerAge;  // the whole buffer when the marker is not in it
+}
+
 bool Recorder::SaveReadings() {
-  if (buffer_.Size() == 0 || m_lastSaved == nullptr) return true;
+  const int32_t unsaved = UnsavedCount();
+  if (unsaved == 0) {
+    // No file, and the number stays for the next save that has readings.
+    // The period moves on, so that the next file's offsets stay short.
+    m_periodStart = CurrentSecond();
+    return true;
+  }
   host_.KillTimer(kSaveTimer);
 
   std::string name;
-  if (m_fileNumber <= logformat::kMaxNumberedFile) {
+  const bool numbered = m_fileNumber <= logformat::kMaxNumberedFile;
+  if (numbered) {
     name = logformat::DataFileName(m_fileNumber);
-    ++m_fileNumber;
   } else {
     std::optional<std::string> typed = host_.AskFileName();
     if (!typed) {
@@ -79,35 +94,34 @@ bool Recorder::SaveReadings() {
   // folder is removed, creating a file in it fails instead of going elsewhere.
   const int fd = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   FileCloser closer(fd);
-  const bool result = fd >= 0 && WriteNewReadings(fd);
+  const bool result = fd >= 0 && WriteNewReadings(fd, unsaved);
+  // A file that failed keeps its number: the next save writes the same name
+  // again, from the start, so the numbers have no gaps and no reading is doubled.
+  if (result && numbered) ++m_fileNumber;
 
   m_periodStart = CurrentSecond();
   ArmSaveTimer();
   return result;
 }
 
-bool Recorder::WriteNewReadings(int fd) {
-  const int32_t size = buffer_.Size();
-  int32_t markerAge = 0;
-  while (markerAge < size && buffer_.At(markerAge) != m_lastSaved) ++markerAge;
-  if (markerAge == 0) return true;  // nothing newer: the file stays empty
-
+bool Recorder::WriteNewReadings(int fd, int32_t count) {
   try {
     if (!platform::WriteAll(fd, logformat::HeaderLine(m_periodStart) + std::string(logformat::kLineEnd))) {
       return false;
     }
-    // One conversion for the period and one per minute of stamps, not two a line.
+    // Offsets from the calendar seconds the readings were stamped in: their
+    // local times alone are ambiguous in the hour the clocks go back. The
+    // period start counts as the viewer will read the header back.
     const platform::CalendarTime start = platform::ToCalendarTime(m_periodStart);
-    platform::CalendarCache stamps;
-    for (int32_t age = markerAge - 1; age >= 0; --age) {
+    for (int32_t age = count - 1; age >= 0; --age) {
       const Reading& r = *buffer_.At(age);
-      const double offset = logformat::Offset(start, stamps.Convert(r.time), r.time.wMilliseconds);
+      const double offset = logformat::Offset(start, buffer_.SecondsAt(age), r.time.wMilliseconds);
       const std::string line =
           logformat::ReadingLine(offset, r.temperature) + std::string(logformat::kLineEnd);
       if (!platform::WriteAll(fd, line)) return false;
     }
   } catch (const std::exception&) {
-    return false;  // a time stamp the calendar cannot take: kept for the next save
+    return false;  // a period start the calendar cannot take: kept for the next save
   }
   // On the disk before the marker moves: after a power cut the readings are
   // either in this file or still to be written. A file that cannot be synced

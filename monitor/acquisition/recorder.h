@@ -24,15 +24,16 @@ class RecorderHost {
   virtual std::optional<std::string> AskFileName() = 0;
 };
 
-// The save timer's period for an interval in seconds, as the window timer
-// takes it: below 10 ms counts as 10 ms, and a negative interval, read as an
-// unsigned number, as the longest period.
+// The save timer's period for an interval in seconds: an interval below the
+// shortest counts as the shortest, and one beyond the timer's range as the
+// longest period.
 int SaveTimerMilliseconds(int seconds);
 
-// The periodic save: writes the readings newer than the last-saved marker into
-// the next data file of the current folder, one line at a time, each line
-// handed to the system before the next is formatted, and the file synced to
-// the disk after its last line.
+// The periodic save: writes the readings newer than the last-saved marker
+// (every reading, while the marker is null) into the next data file of the
+// current folder, one line at a time, each line handed to the system before
+// the next is formatted, and the file synced to the disk after its last line.
+// A save with nothing new writes no file; a file that fails keeps its number.
 class Recorder {
  public:
   // buffer: the shared buffer (the caller holds its lock, or the reader thread
@@ -49,7 +50,8 @@ class Recorder {
 
   // True when nothing needs reporting: written, nothing to write, or the
   // file-name dialog cancelled. False when the file could not be created or a
-  // write to it failed; the readings then stay for the next save.
+  // write to it failed; the readings then stay for the next save, which tries
+  // the same name again.
   bool SaveReadings();
 
   // Arms the save timer with the current interval.
@@ -57,14 +59,17 @@ class Recorder {
 
   // Number of the next numbered data file.
   int32_t m_fileNumber = 0;
-  // The newest reading already written, or null.
+  // The newest reading already written, or null while none of the buffer's
+  // readings has been written.
   const Reading* m_lastSaved = nullptr;
   // The period start written into the next file's header; milliseconds 0.
   platform::SystemTime m_periodStart{};
 
  private:
-  // Writes the readings newer than the marker into fd; true when every line got there.
-  bool WriteNewReadings(int fd);
+  // Readings newer than the marker.
+  int32_t UnsavedCount() const;
+  // Writes the count newest readings into fd; true when every line got there.
+  bool WriteNewReadings(int fd, int32_t count);
 
   // The session's log folder, held open; AT_FDCWD before the first.
   int folder_;

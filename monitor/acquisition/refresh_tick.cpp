@@ -23,16 +23,16 @@ std::optional<platform::CalendarTime> TryCalendarTime(platform::CalendarCache& c
 
 }  // namespace
 
-std::optional<std::string> RefreshBuffer(ReadingBuffer& buffer, const Reading*& lastSaved,
+std::optional<std::string> RefreshBuffer(ReadingBuffer& buffer, const Reading* lastSaved,
                                          const platform::SystemTime& now) {
   if (buffer.Size() <= 0) return std::nullopt;
-  if (lastSaved == nullptr) lastSaved = buffer.At(buffer.Size() - 1);
   std::string text = platform::FormatC("%f", buffer.At(0)->temperature);
   TrimBuffer(buffer, lastSaved, now);
   return text;
 }
 
 void TrimBuffer(ReadingBuffer& buffer, const Reading* lastSaved, const platform::SystemTime& now) {
+  if (lastSaved == nullptr) return;
   // Readings arrive many per minute: the cache converts each minute once.
   platform::CalendarCache cache;
   const std::optional<platform::CalendarTime> nowSeconds = TryCalendarTime(cache, now);

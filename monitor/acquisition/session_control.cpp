@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "logformat/logformat.h"
 #include "monitor/acquisition/refresh_tick.h"
@@ -28,6 +33,11 @@ constexpr const char* kEarlierSessionText =
 constexpr const char* kCommentFailedText = "Не удалось сохранить комментарий!";
 constexpr const char* kEqualBoundsText = "Значение \"От\" не должно быть равным \"До\"!";
 constexpr const char* kCommentNoMemoryText = "Не удаётся сохранить комментарий в файл!";
+constexpr const char* kCreateFolderFailedText = "Не удалось создать папку";
+constexpr const char* kThreadFailedText =
+    "Не удалось запустить чтение порта, запись не начата.";
+constexpr const char* kRemoveFailedText =
+    "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
 
 // Holds the buffer lock for a scope.
 class ReaderLock {
@@ -74,6 +84,25 @@ bool HasFirstDataFile() {
   return isFile;
 }
 
+// Removes the numbered data files "0000" to "9999" of the current folder,
+// nothing else. On failure returns the message that names the file and why.
+std::optional<std::string> RemoveDataFiles() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == 4 && name.find_first_not_of("0123456789") == std::string::npos) names.push_back(name);
+  }
+  if (ec) return kRemoveFailedText + std::string(" .: ") + std::strerror(ec.value());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT) {
+      return kRemoveFailedText + std::string(" ") + name + ": " + std::strerror(errno);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
@@ -111,8 +140,12 @@ void SessionControl::Start() {
                              platform::MessageIcon::Exclamation)) {
         return;
       }
-      ::mkdir(m_savingPath.c_str(), 0777);
-      if (!platform::SetCurrentDirectory(m_savingPath)) return;
+      if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !platform::SetCurrentDirectory(m_savingPath)) {
+        prompts_.ShowMessage(kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " +
+                                 std::strerror(errno),
+                             kErrorCaption, platform::MessageIcon::Error);
+        return;
+      }
       newFolder = true;
       break;
     case FolderChange::Failed:
@@ -120,9 +153,16 @@ void SessionControl::Start() {
       return;
   }
 
-  if (!newFolder && !m_startedOnce && HasFirstDataFile() &&
-      !prompts_.AskYesNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
-    return;
+  if (!newFolder && !m_startedOnce && HasFirstDataFile()) {
+    if (!prompts_.AskYesNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
+      return;
+    }
+    // As the question says: the earlier recording goes, so that none of its
+    // files is read as part of the new one.
+    if (const std::optional<std::string> failure = RemoveDataFiles()) {
+      prompts_.ShowMessage(*failure, kErrorCaption, platform::MessageIcon::Error);
+      return;
+    }
   }
 
   WriteComment();
@@ -133,7 +173,10 @@ void SessionControl::Start() {
   reader_.m_portNumber = connection_.m_portNumber;
   m_recorder.ArmSaveTimer();
   if (!reader_.Open()) return;  // the save timer stays armed; its ticks find no session
-  reader_.StartThread();
+  if (!reader_.StartThread()) {
+    prompts_.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
+    return;
+  }
 
   host_.EnableControl(kCancelButton, false);
   m_recording = true;
@@ -154,9 +197,10 @@ void SessionControl::WriteComment() {
 }
 
 void SessionControl::LastSave() {
-  // The buffer goes right after this save: a failure would lose its readings unseen.
-  if (!m_recorder.SaveReadings()) {
-    prompts_.ShowMessage(kSaveFailedText, kErrorCaption, platform::MessageIcon::Error);
+  // The buffer goes right after this save: its readings are dropped only on
+  // the user's word. Retry is for a user who has freed space meanwhile.
+  while (!m_recorder.SaveReadings() &&
+         prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
   }
   reader_.ClearShared();
   m_recorder.m_lastSaved = nullptr;
@@ -210,12 +254,19 @@ void SessionControl::RefreshTick() {
 }
 
 void SessionControl::TimedSave() {
-  if (!m_recording || m_recorder.m_lastSaved == nullptr) return;
-  // The lock stays held while the message is open; the reader thread keeps its
-  // readings meanwhile, and refresh ticks in the message's loop take it again.
-  ReaderLock lock(reader_);
-  if (!m_recorder.SaveReadings()) {
+  if (!m_recording) return;
+  bool saved = false;
+  {
+    ReaderLock lock(reader_);
+    saved = m_recorder.SaveReadings();
+  }
+  // Shown without the lock, so that the temperature box and the graph go on,
+  // and one at a time: the save ticks that its loop lets through try again
+  // quietly, and the readings stay until a save succeeds.
+  if (!saved && !saveMessageOpen_) {
+    saveMessageOpen_ = true;
     prompts_.ShowMessage(kSaveFailedText, kErrorCaption, platform::MessageIcon::Error);
+    saveMessageOpen_ = false;
   }
 }
 

@@ -28,6 +28,10 @@ inline constexpr int kCancelButton = 2;
 inline constexpr int kStopButton = 1029;
 
 inline constexpr const char* kSaveFailedText = "Не удалось сохранить данные";
+// The last save of a session failed: Retry saves again, Cancel drops the readings.
+inline constexpr const char* kLastSaveFailedText =
+    "Не удалось сохранить данные. Повторить попытку? "
+    "При отмене несохранённые показания будут потеряны.";
 
 // The main dialog's state and the rules that start, stop and close a
 // recording session, dispatch its two timers and keep its settings. The dialog
@@ -89,6 +93,8 @@ class SessionControl {
   void LastSave();
   void WriteComment();
 
+  // A failed timed save's message is open.
+  bool saveMessageOpen_ = false;
   PortReader& reader_;
   ConnectionSettings& connection_;
   SessionHost& host_;

@@ -2,6 +2,7 @@
 
 #include "monitor/settings/settings_store.h"
 #include "platform/c_numbers.h"
+#include "platform/serial_port.h"
 
 namespace settings {
 
@@ -13,12 +14,22 @@ void PrepareForShowing(ConnectionSettings& s) {
 
 bool AcceptSpeedAndPort(ConnectionSettings& s, bool com2Checked, platform::UserPrompts& prompts) {
   s.m_baudText = TrimTrailingBlanks(s.m_baudText);
-  s.m_baudRate = platform::Atoi(s.m_baudText);
-  if (platform::FormatC("%d", s.m_baudRate) != s.m_baudText) {
-    prompts.ShowMessage(kUnknownErrorText, kErrorCaption, platform::MessageIcon::Error);
+  const int baudRate = platform::Atoi(s.m_baudText);
+  if (platform::FormatC("%d", baudRate) != s.m_baudText || !platform::IsLineSpeed(baudRate)) {
+    prompts.ShowMessage(kBadSpeedText, kErrorCaption, platform::MessageIcon::Error);
     return false;
   }
+  s.m_baudRate = baudRate;
   s.m_portNumber = com2Checked ? 2 : 1;
+  return true;
+}
+
+bool AcceptInterval(ConnectionSettings& s, int typed, platform::UserPrompts& prompts) {
+  if (typed < kMinTimeBetweenSaving) {
+    prompts.ShowMessage(kShortIntervalText, kErrorCaption, platform::MessageIcon::Error);
+    return false;
+  }
+  s.m_timeBetweenSaving = typed;
   return true;
 }
 

@@ -27,8 +27,14 @@ inline constexpr std::array<const char*, 13> kBaudRateList = {
 inline constexpr int kMinBaudRate = 600;
 inline constexpr int kMaxBaudRate = 115200;
 
-inline constexpr const char* kUnknownErrorText = "Неизвестная ошибка";
 inline constexpr const char* kErrorCaption = "Ошибка";
+inline constexpr const char* kBadSpeedText =
+    "Скорость передачи должна быть целым числом от 50 до 4000000 (бит/с).";
+// The shortest save interval, in seconds: shorter would write a data file for
+// every few readings. A smaller stored value is read as this.
+inline constexpr int kMinTimeBetweenSaving = 1;
+inline constexpr const char* kShortIntervalText =
+    "Промежуток между сохранениями данных должен быть не меньше 1 секунды.";
 
 // Corrections made each time the dialog is shown: a port other than 1 or 2
 // becomes 1, a speed outside 600..115200 becomes 9600, and the speed text
@@ -36,9 +42,14 @@ inline constexpr const char* kErrorCaption = "Ошибка";
 void PrepareForShowing(ConnectionSettings& s);
 
 // The speed and port steps of OK, after the controls were taken over: the
-// speed text loses trailing blanks and tabs and is read as atoi does; a text
-// that is not exactly the number's "%d" form is reported, and then the port
-// choice is not taken. Returns whether the text was a plain number.
+// speed text loses trailing blanks and tabs and must then be exactly a
+// number's "%d" form, of a speed the serial line takes. Otherwise it is
+// reported, and neither the speed nor the port choice is taken. Returns
+// whether both were taken.
 bool AcceptSpeedAndPort(ConnectionSettings& s, bool com2Checked, platform::UserPrompts& prompts);
+
+// The interval step of OK: below the shortest interval is reported and not
+// taken. Returns whether it was taken.
+bool AcceptInterval(ConnectionSettings& s, int typed, platform::UserPrompts& prompts);
 
 }  // namespace settings

@@ -112,8 +112,16 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
 
 void CSettingsDlg::accept() {
   platform::RunCommand(prompts_, settings::kProgramName, [this] {
+    // The interval is taken only when the dialog closes with it.
+    const int interval = m_timeBetweenSaving;
     DoDataExchange(true);  // a bad interval is reported; the speed is checked all the same
-    settings::AcceptSpeedAndPort(*this, com2_->isChecked(), prompts_);
-    if (DoDataExchange(true)) QDialog::accept();
+    // A refused speed or interval keeps the dialog open with its message.
+    if (settings::AcceptSpeedAndPort(*this, com2_->isChecked(), prompts_) && DoDataExchange(true)) {
+      const int typed = m_timeBetweenSaving;
+      m_timeBetweenSaving = interval;
+      if (settings::AcceptInterval(*this, typed, prompts_)) QDialog::accept();
+      return;
+    }
+    m_timeBetweenSaving = interval;
   });
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "monitor/settings/connection_settings.h"
 #include "platform/registry_file.h"
 #include "platform/write_all.h"
 
@@ -81,6 +82,10 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
     if (setting.number) {
       if (value && value->type == platform::RegistryType::Dword) {
         *setting.number = static_cast<int>(value->dword);
+        // A shorter interval would write a data file for every few readings.
+        if (setting.number == &s.timeBetweenSaving && *setting.number < kMinTimeBetweenSaving) {
+          *setting.number = kMinTimeBetweenSaving;
+        }
       } else {
         *setting.number = setting.fallback;
         if (!key->SetDword(setting.name, static_cast<uint32_t>(setting.fallback))) return fail();

@@ -51,7 +51,10 @@ void FolderBrowser::CreateFolder() {
 }
 
 void FolderBrowser::Confirm() {
-  CreateFolder();
+  // A folder that exists already (made by "Создать папку" just before) is
+  // entered without a word; only one that cannot be made is reported.
+  struct stat st {};
+  if (::stat(m_newFolderName.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) CreateFolder();
   platform::SetCurrentDirectory(m_newFolderName);
   m_currentFolder = platform::CurrentDirectory();
 }

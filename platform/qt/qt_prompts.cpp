@@ -33,4 +33,11 @@ bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
   return box.exec() == QMessageBox::Yes;
 }
 
+bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption,
+                               MessageIcon icon) {
+  QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Retry | QMessageBox::Cancel, owner_.data());
+  return box.exec() == QMessageBox::Retry;
+}
+
 }  // namespace platform

@@ -16,6 +16,8 @@ class QtPrompts final : public UserPrompts {
                    MessageIcon icon) override;
   bool AskYesNo(const std::string& text, const std::string& caption,
                 MessageIcon icon) override;
+  bool AskRetryCancel(const std::string& text, const std::string& caption,
+                      MessageIcon icon) override;
 
  private:
   QPointer<QWidget> owner_;

@@ -46,7 +46,7 @@ class MonitorFaultTest : public MonitorFixture {
   }
   std::vector<std::string> Temperatures() {
     std::vector<std::string> out;
-    for (const LoggedReading& r : ReadDataFiles(Log(), DataFileNames(Log()))) out.push_back(r.temperature);
+    for (const LoggedReading& r : LoadWithViewer(Log())) out.push_back(r.temperature);
     return out;
   }
   // Runs the simulator behind a link, as udev names an adapter, with COM1 on the link.
@@ -76,6 +76,8 @@ TEST_F(MonitorFaultTest, PyrometerUnpluggedAndBackLosesOnlyTheTimeAway) {
   EXPECT_LT(StopSession(), 3.0);
   sim->Stop();
   EXPECT_TRUE(prompts.All().empty()) << "the device came back without a word";
+  // The saves while it was away wrote nothing: the viewer reads on past them.
+  ExpectNoEmptyFileAndNoGap(Log());
 
   const auto [before, after] = SplitAtGap(ReadPyrosimLog(SimLog()));
   ASSERT_FALSE(after.empty()) << "no gap in what pyrosim sent";
@@ -125,11 +127,12 @@ TEST_F(MonitorFaultTest, TenSecondsOfSilenceThenStop) {
   EXPECT_TRUE(dlg->m_session.m_recording);
   EXPECT_LT(StopSession(), 3.0);
   EXPECT_TRUE(prompts.All().empty());
-  // The first reading is the session's marker; the saves of the silence leave
-  // empty files.
-  EXPECT_EQ(Temperatures(), (std::vector<std::string>{TemperatureText(0x2001), TemperatureText(0x2002),
-                                                      TemperatureText(0x2003), TemperatureText(0x2004)}));
-  EXPECT_GE(DataFileNames(Log()).size(), 8u);
+  // The first reading is saved like the rest; the saves of the silence leave no files.
+  EXPECT_EQ(Temperatures(), (std::vector<std::string>{TemperatureText(0x2000), TemperatureText(0x2001),
+                                                      TemperatureText(0x2002), TemperatureText(0x2003),
+                                                      TemperatureText(0x2004)}));
+  ExpectNoEmptyFileAndNoGap(Log());
+  EXPECT_LE(DataFileNames(Log()).size(), 2u);
 }
 
 // Frames cut short, broken by stray bytes or restarted by "#", garbage between
@@ -176,7 +179,6 @@ TEST_F(MonitorFaultTest, GarbageSplitAndTruncatedFramesInRandomChunks) {
   QTest::qWait(1500);
   StopSession();
   EXPECT_TRUE(prompts.All().empty());
-  expected.erase(expected.begin());  // the session's first reading is its marker
   EXPECT_EQ(Temperatures(), expected);
 }
 
@@ -190,7 +192,7 @@ TEST_F(MonitorFaultTest, PortThatCannotBeUsedIsReportedAndNothingIsRecorded) {
   } cases[] = {
       {dir.Path("missing"), 9600, "Не удалось открыть порт!"},
       {dir.Path("plain"), 9600, "Error! Can't create DCB structure"},  // not a terminal
-      {pty.SlavePath(), 12345, "Error! Can't create DCB structure"},   // speed refused
+      {pty.SlavePath(), 4000001, "Error! Can't create DCB structure"},   // speed refused
   };
   std::filesystem::create_directories(Log());
   OpenDialog();
@@ -231,7 +233,7 @@ TEST_F(MonitorFaultTest, PortInUseIsNotSharedWithAnotherProgram) {
   EXPECT_NE(other.Output().find("busy"), std::string::npos) << other.Output();
   // The session is undisturbed.
   for (unsigned raw = 0x2000; raw < 0x2004; ++raw) pty.Write(platform::FormatC("#%04X0000", raw));
-  ASSERT_TRUE(WaitFor([&] { return Temperatures().size() == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return Temperatures().size() == 4; }));
   StopSession();
   EXPECT_TRUE(prompts.All().empty());
 }

@@ -96,17 +96,16 @@ TEST(BusyPort, MonitorRefusedThePortStartsNoSession) {
 }
 
 // Files are limited to a few hundred bytes while a session runs, with
-// SIGXFSZ ignored: a save cut short is reported, its readings go into the
-// next file, and once the limit is lifted nothing is missing.
-TEST(FileSizeLimit, ShortWriteIsReportedAndTheReadingsFollow) {
+// SIGXFSZ ignored: a save cut short is reported, its file is written again
+// at the next save, and once the limit is lifted nothing is missing.
+TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
   TempDir dir;
   const MonitorWorld world(dir.Path("world"));
   TestPty pty;
   auto monitor = world.Run(pty.SlavePath(), {}, {SIGXFSZ});
   ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
 
-  // The first reading becomes the session's marker at the next refresh tick
-  // and is never written.
+  // A first reading, saved before the limit comes.
   pty.Write("#00010000");
   std::this_thread::sleep_for(1500ms);
   constexpr rlim_t kLimit = 300;
@@ -115,7 +114,7 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndTheReadingsFollow) {
   // About 1300 bytes in all: whatever the saves take of them, one passes the limit.
   constexpr unsigned kFrames = 100;
   std::string frames;
-  std::vector<std::string> expected;
+  std::vector<std::string> expected{TemperatureText(1)};
   for (unsigned raw = 0x2000; raw < 0x2000 + kFrames; ++raw) {
     frames += platform::FormatC("#%04X0000", raw);
     expected.push_back(TemperatureText(raw));
@@ -129,38 +128,12 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndTheReadingsFollow) {
   const int status = monitor->Wait(30000);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
 
-  // A failed save's readings start the next file again: that tells the cut
-  // files, which stop at the limit, from the whole ones.
-  struct File {
-    std::string name, bytes, firstTemperature;
-  };
-  std::vector<File> files;
-  for (const std::string& name : DataFileNames(world.Log())) {
-    const std::string bytes = ReadFileBytes(world.Log() + "/" + name);
-    if (bytes.empty()) continue;
-    const size_t line = bytes.find("\r\n") + 2;
-    const size_t space = bytes.find(' ', line);
-    ASSERT_NE(space, std::string::npos) << name;
-    files.push_back({name, bytes, bytes.substr(space + 1, bytes.find("\r\n", space) - space - 1)});
-  }
+  // A cut file keeps its number and is written again, whole, once the limit is gone.
+  ExpectNoEmptyFileAndNoGap(world.Log());
   std::vector<std::string> got;
-  size_t cut = 0;
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (i + 1 < files.size() && files[i + 1].firstTemperature == files[i].firstTemperature) {
-      ++cut;
-      EXPECT_EQ(files[i].bytes.size(), kLimit) << files[i].name << " was cut elsewhere than at the limit";
-      continue;
-    }
-    for (const LoggedReading& r : ReadDataFiles(world.Log(), {files[i].name})) got.push_back(r.temperature);
-  }
-  EXPECT_GE(cut, 1u);
+  for (const LoggedReading& r : ExpectWholeLinesThatLoad(world.Log())) got.push_back(r.temperature);
   EXPECT_EQ(got, expected);
-  const std::string output = monitor->Output();
-  size_t messages = 0;
-  for (size_t at = output.find(kSaveFailed); at != std::string::npos; at = output.find(kSaveFailed, at + 1)) {
-    ++messages;
-  }
-  EXPECT_EQ(messages, cut);
+  EXPECT_NE(monitor->Output().find(kSaveFailed), std::string::npos);
 }
 
 }  // namespace

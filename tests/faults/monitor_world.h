@@ -19,17 +19,6 @@
 
 namespace testing_support {
 
-// The numbered data files of a log folder, in order; a missing number ends them.
-inline std::vector<std::string> DataFileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (int n = 0; n <= logformat::kMaxNumberedFile; ++n) {
-    const std::string name = logformat::DataFileName(n);
-    if (!std::filesystem::exists(folder + "/" + name)) break;
-    names.push_back(name);
-  }
-  return names;
-}
-
 // Matches the pattern, where '9' stands for one or more digits and every
 // other character for itself.
 inline bool MatchesDigitsPattern(std::string_view text, std::string_view pattern) {
@@ -65,15 +54,16 @@ inline bool IsReadingLine(std::string_view line) {
          IsWrittenNumber(line.substr(space + 1));
 }
 
-// Checks that every numbered file of the folder is empty or made of whole
-// lines in the monitor's format (a header, then "offset temperature" lines),
-// and that the viewer loads, without a message, the readings of all of them
-// (it reads past an empty one). Returns the readings of all the files.
+// Checks that every numbered file of the folder is made of whole lines in
+// the monitor's format (a header, then "offset temperature" lines), that only
+// the last may be empty (a process killed between creating it and writing
+// it), and returns the readings as the viewer loads them.
 inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& folder) {
   const std::vector<std::string> names = DataFileNames(folder);
-  size_t shown = 0;
-  for (const std::string& name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     const std::string bytes = ReadFileBytes(folder + "/" + name);
+    EXPECT_TRUE(!bytes.empty() || i + 1 == names.size()) << name << " is empty";
     EXPECT_TRUE(bytes.empty() || bytes.ends_with("\r\n")) << name << " ends inside a line";
     size_t pos = 0;
     for (bool first = true; pos < bytes.size(); first = false) {
@@ -82,21 +72,10 @@ inline std::vector<LoggedReading> ExpectWholeLinesThatLoad(const std::string& fo
       const std::string line = bytes.substr(pos, end - pos);
       EXPECT_TRUE(first ? MatchesDigitsPattern(line, "9.9.9 9:9:9") : IsReadingLine(line))
           << name << ": \"" << line << "\"";
-      if (!first) ++shown;
       pos = end + 2;
     }
   }
-
-  CurrentDirGuard cwd;
-  const std::filesystem::path path(folder);
-  EXPECT_EQ(::chdir(path.parent_path().c_str()), 0);
-  CSolvantaDoc doc;
-  ScriptedPrompts prompts;
-  const viewer::LoadResult result = viewer::LoadLogFolder(path.filename(), doc, prompts);
-  EXPECT_EQ(result.outcome, viewer::LoadResult::Outcome::Complete);
-  EXPECT_EQ(doc.m_readings.size(), shown);
-  EXPECT_TRUE(prompts.All().empty());
-  return ReadDataFiles(folder, names);
+  return LoadWithViewer(folder);
 }
 
 // Checks that the readings are one unbroken run of the frames pyrosim sent,

@@ -28,7 +28,8 @@ TEST(Soak, EverySentReadingIsSavedOnce) {
 
   const std::vector<SentFrame> sent = ReadPyrosimLog(sentLog);
   const std::vector<std::string> names = DataFileNames(log);
-  const std::vector<LoggedReading> logged = ReadDataFiles(log, names);
+  ExpectNoEmptyFileAndNoGap(log);
+  const std::vector<LoggedReading> logged = LoadWithViewer(log);
   std::printf("data files: %zu, readings saved: %zu, frames sent: %zu\n", names.size(), logged.size(),
               sent.size());
   ExpectEverySentReadingOnce(logged, sent, startMs, stopMs);

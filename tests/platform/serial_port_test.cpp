@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/custom_line_speed.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
@@ -50,7 +51,8 @@ TEST(SerialPort, OpenFailuresNameTheStep) {
       {dir.path(), 9600, SerialOpenStep::kOpen},  // a folder does not open read-write
       {dir.Path("plain"), 9600, SerialOpenStep::kBuildSettings},
       {"/dev/null", 9600, SerialOpenStep::kBuildSettings},
-      {pty.SlavePath(), 12345, SerialOpenStep::kBuildSettings},
+      {pty.SlavePath(), 49, SerialOpenStep::kBuildSettings},
+      {pty.SlavePath(), 4000001, SerialOpenStep::kBuildSettings},
       {pty.SlavePath(), 0, SerialOpenStep::kBuildSettings},
       {pty.SlavePath(), -9600, SerialOpenStep::kBuildSettings},
   };
@@ -82,6 +84,31 @@ TEST(SerialPort, ConfiguresRawEightNOneWithoutFlowControl) {
     speed_t expected = baud == 300 ? B300 : baud == 9600 ? B9600 : baud == 115200 ? B115200 : B921600;
     EXPECT_EQ(cfgetispeed(&t), expected);
     EXPECT_EQ(cfgetospeed(&t), expected);
+  }
+}
+
+// Every speed the settings dialog lists opens the line at that speed,
+// those without a Bnnn constant (7200, 14400) included, and so does an
+// unlisted one in range.
+TEST(SerialPort, EveryListedSpeedOpens) {
+  for (int baud : {300, 600, 1200, 1800, 2400, 4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200, 250000}) {
+    SCOPED_TRACE(baud);
+    TestPty pty;
+    SerialPort port;
+    ASSERT_EQ(port.Open(pty.SlavePath(), baud), SerialOpenStep::kNone);
+    pty.Write("#");
+    uint8_t byte = 0;
+    EXPECT_EQ(port.ReadByte(byte), 1);
+    EXPECT_EQ(byte, '#');
+    // Root may open it again despite exclusive use; others rely on Open's own read-back.
+    const int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) continue;
+    EXPECT_EQ(platform::ReadLineSpeed(fd), baud);
+    termios t{};
+    EXPECT_EQ(tcgetattr(fd, &t), 0);
+    ::close(fd);
+    EXPECT_EQ(t.c_cc[VTIME], 5);  // the time-out step kept the speed, and the speed the time-out
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   }
 }
 
@@ -212,7 +239,7 @@ TEST(SerialPort, ExclusiveUse) {
   if (before == 200) GTEST_SKIP() << "cannot switch to uid 65534";
   ASSERT_EQ(before, 0) << "the device should be open to anyone before we take it";
   // A set-up that fails half-way leaves the device free as well.
-  ASSERT_EQ(port.Open(pty.SlavePath(), 12345), SerialOpenStep::kBuildSettings);
+  ASSERT_EQ(port.Open(pty.SlavePath(), 4000001), SerialOpenStep::kBuildSettings);
   ASSERT_EQ(OpenAsNobody(pty.SlavePath()), 0);
 
   ASSERT_EQ(port.Open(pty.SlavePath(), 9600), SerialOpenStep::kNone);

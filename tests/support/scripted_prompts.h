@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,18 +22,31 @@ class ScriptedPrompts final : public platform::UserPrompts {
 
   void ShowMessage(const std::string& text, const std::string& caption,
                    platform::MessageIcon icon) override {
-    std::lock_guard<std::mutex> g(mutex_);
-    shown_.push_back({text, caption, icon, false});
+    const Shown shown{text, caption, icon, false};
+    {
+      std::lock_guard<std::mutex> g(mutex_);
+      shown_.push_back(shown);
+    }
+    if (whileShown) whileShown(shown);
   }
   bool AskYesNo(const std::string& text, const std::string& caption,
                 platform::MessageIcon icon) override {
-    std::lock_guard<std::mutex> g(mutex_);
-    shown_.push_back({text, caption, icon, true});
-    if (answers_.empty()) return defaultAnswer_;
-    const bool a = answers_.front();
-    answers_.pop_front();
+    bool a = defaultAnswer_;
+    const Shown shown{text, caption, icon, true};
+    {
+      std::lock_guard<std::mutex> g(mutex_);
+      shown_.push_back(shown);
+      if (!answers_.empty()) {
+        a = answers_.front();
+        answers_.pop_front();
+      }
+    }
+    if (whileShown) whileShown(shown);
     return a;
   }
+  // Runs while a message or question is "open", before it is answered: a
+  // test acts there as a user would before pressing a button.
+  std::function<void(const Shown&)> whileShown;
 
   void QueueAnswer(bool yes) {
     std::lock_guard<std::mutex> g(mutex_);

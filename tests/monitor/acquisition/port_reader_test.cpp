@@ -76,7 +76,7 @@ TEST_F(PortReaderTest, OpenFailuresShowTheirMessage) {
   } cases[] = {
       {dir_.Path("missing"), 9600, "Не удалось открыть порт!"},
       {dir_.Path("plain"), 9600, "Error! Can't create DCB structure"},
-      {pty.SlavePath(), 12345, "Error! Can't create DCB structure"},
+      {pty.SlavePath(), 4000001, "Error! Can't create DCB structure"},
   };
   for (const auto& c : cases) {
     ScopedEnvVar com2("QUORREL_COM2", c.device);

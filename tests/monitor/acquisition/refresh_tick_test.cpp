@@ -26,10 +26,8 @@ class RefreshTick : public ::testing::Test {
   ReadingBuffer buffer_;
 };
 
-TEST_F(RefreshTick, EmptyBufferShowsNothingAndSetsNoMarker) {
-  const Reading* marker = nullptr;
-  EXPECT_EQ(RefreshBuffer(buffer_, marker, Noon(0)), std::nullopt);
-  EXPECT_EQ(marker, nullptr);
+TEST_F(RefreshTick, EmptyBufferShowsNothing) {
+  EXPECT_EQ(RefreshBuffer(buffer_, nullptr, Noon(0)), std::nullopt);
 }
 
 TEST_F(RefreshTick, ShowsNewestInPercentFForm) {
@@ -41,18 +39,16 @@ TEST_F(RefreshTick, ShowsNewestInPercentFForm) {
     buffer_.Clear();
     buffer_.PushBack(At(0, 1.0));
     buffer_.PushBack(At(1, c.temperature));
-    const Reading* marker = nullptr;
-    EXPECT_EQ(RefreshBuffer(buffer_, marker, Noon(1)), std::string(c.text));
+    EXPECT_EQ(RefreshBuffer(buffer_, nullptr, Noon(1)), std::string(c.text));
   }
 }
 
-TEST_F(RefreshTick, UnsetMarkerGoesToOldestAndBlocksTrimming) {
+TEST_F(RefreshTick, NothingSavedYetKeepsEveryReading) {
+  // No marker: not one reading of the session has been written yet.
   for (int i = 0; i < 7000; ++i) buffer_.PushBack(At(0));
   buffer_.PushBack(At(3000));
-  const Reading* marker = nullptr;
-  ASSERT_TRUE(RefreshBuffer(buffer_, marker, Noon(3000)).has_value());
-  EXPECT_EQ(marker, buffer_.At(buffer_.Size() - 1));
-  EXPECT_EQ(buffer_.Size(), 7001);  // far too old and too many, but the oldest is unsaved
+  ASSERT_TRUE(RefreshBuffer(buffer_, nullptr, Noon(3000)).has_value());
+  EXPECT_EQ(buffer_.Size(), 7001);  // far too old and too many, but all unsaved
 }
 
 TEST_F(RefreshTick, DropsOlderThan600SecondsUpToTheMarker) {

@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <functional>
 
+#include "monitor/settings/connection_settings.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
@@ -66,40 +67,71 @@ TEST_F(SettingsDlgTest, ShowsTheSettingsItHolds) {
   });
 }
 
+// A speed that is not a plain number, or that the serial line does not take,
+// keeps the dialog open with its message; nothing it holds changes.
 TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
   struct Case {
     const char* typed;
-    int baud;
-    int port;  // COM2 is checked each time: taken only for a plain number
-    bool reported;
+    int baud;  // 0: refused
   } cases[] = {
-      {"9600 ", 9600, 2, false}, {"9600\t", 9600, 2, false}, {"57600", 57600, 2, false},
-      {"09600", 9600, 1, true},  {"+9600", 9600, 1, true},   {"abc", 0, 1, true},
-      {" 9600", 9600, 1, true},  {"", 0, 1, true},           {"99999999999", 2147483647, 1, true},
+      {"9600 ", 9600}, {"9600\t", 9600}, {"57600", 57600}, {"7200", 7200},   {"14400", 14400},
+      {"09600", 0},    {"+9600", 0},      {"abc", 0},       {" 9600", 0},    {"", 0},
+      {"0", 0},        {"-9600", 0},      {"99999999999", 0}, {"4000001", 0},
   };
   for (const Case& c : cases) {
-    dlg.m_baudRate = 9600;
+    SCOPED_TRACE(c.typed);
+    dlg.m_baudRate = 19200;
     dlg.m_portNumber = 1;
+    dlg.m_timeBetweenSaving = 300;
     prompts.Clear();
+    bool stayedOpen = false;
     const int result = Run([&] {
       Speed()->setEditText(QString::fromUtf8(c.typed));
       Com2()->setChecked(true);
       Interval()->setText("120");
       ClickOk();
+      stayedOpen = dlg.isVisible();
     });
-    EXPECT_EQ(result, QDialog::Accepted) << c.typed;
-    EXPECT_EQ(dlg.m_baudRate, c.baud) << c.typed;
-    EXPECT_EQ(dlg.m_portNumber, c.port) << c.typed;
-    EXPECT_EQ(dlg.m_timeBetweenSaving, 120) << c.typed;
-    if (c.reported) {
-      ASSERT_EQ(prompts.All().size(), 1u) << c.typed;
-      EXPECT_EQ(prompts.All()[0].text, "Неизвестная ошибка");
+    if (c.baud != 0) {
+      EXPECT_EQ(result, QDialog::Accepted);
+      EXPECT_EQ(dlg.m_baudRate, c.baud);
+      EXPECT_EQ(dlg.m_portNumber, 2);
+      EXPECT_EQ(dlg.m_timeBetweenSaving, 120);
+      EXPECT_TRUE(prompts.All().empty());
+    } else {
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_EQ(result, QDialog::Rejected);  // closed by Cancel in the end
+      EXPECT_EQ(dlg.m_baudRate, 19200);
+      EXPECT_EQ(dlg.m_portNumber, 1);
+      EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
+      ASSERT_EQ(prompts.All().size(), 1u);
+      EXPECT_EQ(prompts.All()[0].text, settings::kBadSpeedText);
       EXPECT_EQ(prompts.All()[0].caption, "Ошибка");
       EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Error);
-    } else {
-      EXPECT_TRUE(prompts.All().empty()) << c.typed;
     }
   }
+}
+
+TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
+  dlg.m_timeBetweenSaving = 300;
+  bool stayedOpen = false;
+  Run([&] {
+    Interval()->setText("0");
+    ClickOk();
+    stayedOpen = dlg.isVisible();
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{settings::kShortIntervalText});
+
+  prompts.Clear();
+  EXPECT_EQ(Run([&] {
+              Interval()->setText("1");
+              ClickOk();
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(dlg.m_timeBetweenSaving, 1);
+  EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(SettingsDlgTest, OutOfRangeSpeedIsUsedUntilTheNextShowing) {

@@ -114,6 +114,16 @@ TEST_F(SettingsStoreTest, MistypedOrOverlongValuesAreReplacedByTheirDefaults) {
   EXPECT_EQ(key.Query("MaxT"), Dword(4500));
 }
 
+TEST_F(SettingsStoreTest, SaveIntervalBelowOneSecondReadsAsOne) {
+  for (const char* stored : {"00000000", "ffffffff", "80000000"}) {
+    Store(std::string("\"TimeBetweenSaving\"=dword:") + stored + "\n");
+    Held held;
+    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    EXPECT_EQ(held.interval, 1) << stored;
+  }
+  EXPECT_TRUE(prompts.All().empty());
+}
+
 TEST_F(SettingsStoreTest, PathsWithinTheLimitReadBackAsText) {
   struct Case {
     std::string stored;

@@ -183,11 +183,21 @@ TEST_F(FolderBrowserTest, ConfirmCreatesAndEntersTheTypedFolder) {
   EXPECT_EQ(browser_.m_subfolderName, "061214A0");  // proposed for the folder before
   EXPECT_TRUE(prompts_.All().empty());
 
-  // An existing folder: the creation fails and says so, and the folder is entered all the same.
+  // A folder that exists (made with "Создать папку" and then OK): entered without a word.
   platform::SetCurrentDirectory(logs);
+  browser_.m_newFolderName = "made";
+  browser_.CreateFolder();
+  browser_.Confirm();
+  EXPECT_TRUE(prompts_.All().empty());
+  EXPECT_EQ(platform::CurrentDirectory(), logs + "/made");
+
+  // A name taken by a file cannot be made, and says so.
+  platform::SetCurrentDirectory(logs);
+  testing_support::WriteFileBytes(logs + "/plain", "");
+  browser_.m_newFolderName = "plain";
   browser_.Confirm();
   EXPECT_EQ(prompts_.All().size(), 1u);
-  EXPECT_EQ(platform::CurrentDirectory(), logs + "/new");
+  EXPECT_EQ(platform::CurrentDirectory(), logs);
 
   // Nothing typed: the current folder is chosen.
   prompts_.Clear();

@@ -1,82 +1,109 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cmath>
-#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "logformat/logformat.h"
-#include "platform/c_numbers.h"
-#include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "tests/support/pyrosim_process.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/data/log_loader.h"
 
 namespace testing_support {
 
 inline int64_t NowMs() { return *LocalMilliseconds(platform::Clock().Now()); }
 
-// Reads data files of a log folder in the given order, checking each line's form.
-inline std::vector<LoggedReading> ReadDataFiles(const std::string& folder,
-                                                const std::vector<std::string>& names) {
-  std::vector<LoggedReading> out;
-  for (const std::string& name : names) {
-    const std::string bytes = ReadFileBytes(folder + "/" + name);
-    if (bytes.empty()) continue;
-    EXPECT_TRUE(bytes.ends_with("\r\n")) << name;
-    size_t pos = 0;
-    int64_t startMs = 0;
-    bool header = true;
-    while (pos < bytes.size()) {
-      const size_t end = bytes.find("\r\n", pos);
-      if (end == std::string::npos) {
-        ADD_FAILURE() << name << ": line without CR LF";
-        break;
-      }
-      const std::string line = bytes.substr(pos, end - pos);
-      pos = end + 2;
-      if (header) {
-        int d, mo, y, h, mi, s;
-        char tail;
-        EXPECT_EQ(std::sscanf(line.c_str(), "%d.%d.%d %d:%d:%d%c", &d, &mo, &y, &h, &mi, &s, &tail), 6)
-            << name << ": " << line;
-        startMs = platform::ToCalendarTime(platform::MakeSystemTime(y, mo, d, h, mi, s)) * 1000;
-        header = false;
-        continue;
-      }
-      const size_t space = line.find(' ');
-      EXPECT_NE(space, std::string::npos) << name << ": " << line;
-      const double offset = platform::Atof(line.substr(0, space));
-      out.push_back({startMs + std::llround(offset * 1000), line.substr(space + 1)});
-    }
+// The numbered data files of a log folder, in order; a missing number ends them.
+inline std::vector<std::string> DataFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (int n = 0; n <= logformat::kMaxNumberedFile; ++n) {
+    const std::string name = logformat::DataFileName(n);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder + "/" + name))) break;
+    names.push_back(name);
   }
+  return names;
+}
+
+// A recording holds no empty data file and no numbered file after a missing number.
+inline void ExpectNoEmptyFileAndNoGap(const std::string& folder) {
+  const std::vector<std::string> names = DataFileNames(folder);
+  for (const std::string& name : names) {
+    EXPECT_FALSE(ReadFileBytes(folder + "/" + name).empty()) << name << " is empty";
+  }
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename();
+    if (name.size() != 4 || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    EXPECT_LT(std::stoi(name), static_cast<int>(names.size())) << name << " lies beyond a gap";
+  }
+}
+
+// A reading as the viewer gives it back: its local time in milliseconds and
+// its temperature as a data file writes it.
+inline LoggedReading AsLogged(const Reading& r) {
+  const std::optional<int64_t> ms = LocalMilliseconds(r.time);
+  EXPECT_TRUE(ms) << "a loaded time does not read";
+  return {ms.value_or(0), logformat::FormatG6(r.temperature)};
+}
+
+// The log folder read by the viewer's own loader, which must get to the end
+// of it without a message.
+inline std::vector<LoggedReading> LoadWithViewer(const std::string& folder) {
+  CurrentDirGuard cwd;
+  const std::filesystem::path path = std::filesystem::absolute(folder);
+  EXPECT_EQ(::chdir(path.parent_path().c_str()), 0);
+  CSolvantaDoc doc;
+  ScriptedPrompts prompts;
+  const viewer::LoadResult result = viewer::LoadLogFolder(path.filename(), doc, prompts);
+  EXPECT_EQ(result.outcome, viewer::LoadResult::Outcome::Complete);
+  EXPECT_TRUE(prompts.All().empty()) << prompts.All().front().text;
+  std::vector<LoggedReading> out;
+  for (const Reading& r : doc.m_readings) out.push_back(AsLogged(r));
   return out;
 }
 
-// Checks that the files hold, in order and each exactly once, the readings
-// pyrosim sent from the session's second frame on, up to the end of the files,
-// and that every frame sent more than a second before stopMs is among them.
-// The time stamp each file gives back lies just after the frame was sent.
-inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
-                                       const std::vector<SentFrame>& sent, int64_t startMs,
-                                       int64_t stopMs) {
+// Data files under any names (typed after "9999", or picked out of a folder)
+// read by the viewer's loader: copied, in the given order, into a scratch
+// log folder as "0000", "0001", ...
+inline std::vector<LoggedReading> LoadFilesWithViewer(const std::string& folder,
+                                                      const std::vector<std::string>& names) {
+  TempDir scratch;
+  const std::string log = scratch.Path("log");
+  std::filesystem::create_directories(log);
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::filesystem::copy_file(folder + "/" + names[i], log + "/" + logformat::DataFileName(static_cast<int>(i)));
+  }
+  return LoadWithViewer(log);
+}
+
+// Frames sent this long after the port-opening moment that a test measures
+// may still have gone with the input that opening the port discards.
+inline constexpr int64_t kPortOpenSlackMs = 500;
+
+// Checks that the loaded readings are, in order and each exactly once, the
+// frames sent from when the port opened (startMs) on: none missing at the
+// start, none between, and every frame sent more than a second before stopMs
+// among them. The time each reading gives back lies just after its frame was
+// sent. frames: send times and temperature texts, as SentReadings gives them.
+inline void ExpectEveryFrameOnce(const std::vector<LoggedReading>& logged,
+                                 const std::vector<LoggedReading>& frames, int64_t startMs,
+                                 int64_t stopMs) {
   ASSERT_FALSE(logged.empty());
-  const std::optional<std::vector<LoggedReading>> sentReadings = SentReadings(sent);
-  ASSERT_TRUE(sentReadings) << "a send time in pyrosim's log does not read";
-  const std::vector<LoggedReading>& frames = *sentReadings;
   const size_t first = LongestRun(logged, frames, startMs).first;
-  ASSERT_LT(first, frames.size()) << "the first saved reading was never sent";
-  size_t sentBefore = 0;  // frames of the session before the first saved reading
-  for (size_t k = 0; k < first; ++k) sentBefore += frames[k].ms >= startMs ? 1 : 0;
-  EXPECT_GE(sentBefore, 1u) << "the session's first reading is never saved";
-  EXPECT_LE(sentBefore, 3u) << "readings lost at the start of the session";
+  ASSERT_LT(first, frames.size()) << "the first loaded reading was never sent";
+  for (size_t k = 0; k < first; ++k) {
+    EXPECT_LT(frames[k].ms, startMs + kPortOpenSlackMs)
+        << "frame " << k << ", sent " << frames[k].ms - startMs << " ms after the port opened, is missing";
+  }
 
   size_t k = first;
   for (size_t i = 0; i < logged.size(); ++i, ++k) {
-    ASSERT_LT(k, frames.size()) << "more readings saved than sent";
+    ASSERT_LT(k, frames.size()) << "more readings loaded than sent";
     ASSERT_TRUE(SavedFrom(logged[i], frames[k]))
         << "reading " << i << " (" << logged[i].ms << ", " << logged[i].temperature
         << ") is not frame " << k << " (" << frames[k].ms << ", " << frames[k].temperature << ")";
@@ -84,6 +111,14 @@ inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
   for (; k < frames.size(); ++k) {
     EXPECT_GT(frames[k].ms, stopMs - 1000) << "frame " << k << " sent well before Stop is missing";
   }
+}
+
+inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
+                                       const std::vector<SentFrame>& sent, int64_t startMs,
+                                       int64_t stopMs) {
+  const std::optional<std::vector<LoggedReading>> frames = SentReadings(sent);
+  ASSERT_TRUE(frames) << "a send time in pyrosim's log does not read";
+  ExpectEveryFrameOnce(logged, *frames, startMs, stopMs);
 }
 
 }  // namespace testing_support

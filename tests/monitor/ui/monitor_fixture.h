@@ -81,6 +81,15 @@ class MonitorFixture : public ::testing::Test {
     }
     return true;
   }
+  // Readings newer than the last save are in the buffer: the next save,
+  // the last one at Stop included, writes a file.
+  bool HasUnsavedReadings() {
+    dlg->m_reader.Lock();
+    const ReadingBuffer& buffer = dlg->m_reader.Shared();
+    const bool some = buffer.Size() > 0 && buffer.At(0) != dlg->m_session.m_recorder.m_lastSaved;
+    dlg->m_reader.Unlock();
+    return some;
+  }
   static bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));

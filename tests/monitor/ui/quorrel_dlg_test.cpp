@@ -1,8 +1,17 @@
 // The main dialog's session control, settings moments and range check,
 // through its real controls.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QTimer>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+#include <thread>
+#include <cstring>
 #include <filesystem>
 
+#include "logformat/logformat.h"
 #include "monitor/settings/settings_store.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/chooser_driver.h"
@@ -21,11 +30,15 @@ class QuorrelDlgTest : public MonitorFixture {
   std::string Log() const { return dir.Path("log"); }
   std::string LogFile(const std::string& name) const { return Log() + "/" + name; }
 
-  // Waits until the refresh tick has seen readings (the marker is set) and a
-  // few more have come, so that Stop has something to save.
+  // Waits until readings have reached the shared buffer, so that Stop has
+  // something to save.
   void WaitForReadings() {
-    ASSERT_TRUE(WaitFor([&] { return dlg->m_session.m_recorder.m_lastSaved != nullptr; }));
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitFor([&] {
+      dlg->m_reader.Lock();
+      const bool some = dlg->m_reader.Shared().Size() > 0;
+      dlg->m_reader.Unlock();
+      return some;
+    }));
   }
   void ExpectIdleButtons() {
     EXPECT_TRUE(Enabled(1));
@@ -103,7 +116,7 @@ TEST_F(QuorrelDlgTest, StartStopStartContinuesTheNumbering) {
   WaitForReadings();
   Click(1029);
   EXPECT_NE(ReadFileBytes(LogFile("0000")), firstFile);  // written anew
-  EXPECT_FALSE(Exists(LogFile("0002")));
+  EXPECT_FALSE(Exists(LogFile("0001")));  // the earlier session's went at Start
 }
 
 TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
@@ -118,10 +131,11 @@ TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
   SetText(1003, dir.Path("other"));
   WhenChooserOpens([](CChooseFld& c) { Accept(c, false); });
   Click(1002);  // makes the other folder current
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")) && HasUnsavedReadings(); }));
+  const std::string last = LogFile(logformat::DataFileName(dlg->m_session.m_recorder.m_fileNumber));
   Click(1029);
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path("other")));
-  EXPECT_TRUE(Exists(LogFile("0002")));  // the last save too
+  EXPECT_TRUE(Exists(last));  // the last save too
   EXPECT_TRUE(prompts.All().empty());
 }
 
@@ -163,6 +177,70 @@ TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
   EXPECT_FALSE(Exists(dir.Path("missing")));
   EXPECT_FALSE(Exists(dir.Path("new")));
   EXPECT_FALSE(Exists(StartDir() + "/dirinfo"));
+}
+
+// "Yes" to creating a folder that then cannot be made says which and why.
+TEST_F(QuorrelDlgTest, FolderThatCannotBeCreatedIsNamed) {
+  // A link to nowhere: the folder is missing, and its name is taken.
+  const std::string link = dir.Path("dangling");
+  std::filesystem::create_symlink(dir.Path("nowhere"), link);
+  OpenDialog();
+  prompts.QueueAnswer(true);
+  SetText(1003, link);
+  Click(1);
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  ExpectIdleButtons();
+  ASSERT_EQ(prompts.All().size(), 2u);
+  const ScriptedPrompts::Shown shown = prompts.All()[1];
+  EXPECT_NE(shown.text.find(link), std::string::npos) << shown.text;
+  EXPECT_NE(shown.text.find(std::strerror(EEXIST)), std::string::npos) << shown.text;
+  EXPECT_EQ(shown.caption, "Ошибка");
+  EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
+}
+
+// Start with no room left for the reader thread's stack: the user is told,
+// and the session does not show as running.
+TEST_F(QuorrelDlgTest, ReaderThreadThatCannotStartIsReported) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' own memory does not fit under an address-space limit";
+#endif
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  SetText(1003, Log());
+  {
+    // A few MiB above what the process maps now: too little for a thread's stack.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight{now + (4 << 20), saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    // The C library reuses the stacks of threads that have ended.
+    bool probeStarted = false;
+    try {
+      std::thread([] {}).join();
+      probeStarted = true;
+    } catch (const std::system_error&) {
+    }
+    if (probeStarted) {
+      setrlimit(RLIMIT_AS, &saved);
+      GTEST_SKIP() << "a thread stack is left from an earlier test in this process";
+    }
+    Click(1);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+  }
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  EXPECT_FALSE(dlg->m_reader.ThreadRunning());
+  ExpectIdleButtons();
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].text, "Не удалось запустить чтение порта, запись не начата.");
+  EXPECT_EQ(prompts.All()[0].caption, "Ошибка");
+  // The port was given back: a later Start gets it.
+  Click(1);
+  EXPECT_TRUE(dlg->m_session.m_recording);
+  Click(1029);
 }
 
 TEST_F(QuorrelDlgTest, StartStopsAtAFieldThatIsNotANumber) {

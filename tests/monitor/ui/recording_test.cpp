@@ -4,17 +4,25 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "monitor/ui/file_name_dlg.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/monitor/ui/monitor_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace testing_support {
 namespace {
 
 const std::string kSaveFailed = "Не удалось сохранить данные";
+const std::string kLastSaveFailedText =
+    "Не удалось сохранить данные. Повторить попытку? При отмене несохранённые показания будут потеряны.";
 
 class RecordingTest : public MonitorFixture {
  protected:
@@ -73,7 +81,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   EXPECT_TRUE(Enabled(1029));
   EXPECT_FALSE(Enabled(2));
 
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0002")); }));
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0002")) && HasUnsavedReadings(); }));
   EXPECT_FALSE(Text(1026).empty());  // the current temperature, "%f"
   EXPECT_NE(Text(1026).find('.'), std::string::npos);
   StopSession();
@@ -82,43 +90,132 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   EXPECT_TRUE(Enabled(2));
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
 
-  std::vector<std::string> names;
-  for (int n = 0; Exists(LogFile(logformat::DataFileName(n))); ++n) names.push_back(logformat::DataFileName(n));
-  ASSERT_GE(names.size(), 4u);  // three timed saves and the one at Stop
+  EXPECT_GE(DataFileNames(Log()).size(), 4u);  // three timed saves and the one at Stop
   EXPECT_EQ(prompts.All().size(), 1u);
   sim->Stop();
-  ExpectEverySentReadingOnce(ReadDataFiles(Log(), names), ReadPyrosimLog(SimLog()), startMs, stopMs);
+  ExpectNoEmptyFileAndNoGap(Log());
+  ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
 }
 
-TEST_F(RecordingTest, FilesThatCannotBeWrittenLoseNothing) {
-  std::filesystem::create_directories(LogFile("0001"));          // cannot be created
-  std::filesystem::create_symlink("/dev/full", LogFile("0002"));  // every write fails
-  StartSession();
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0004")); }));
+// The pyrometer falls silent for three save intervals, in the middle of a
+// frame: the saves of the silence write nothing, and the viewer reads on.
+TEST_F(RecordingTest, SilenceLongerThanTheSaveInterval) {
+  std::filesystem::create_directories(Log());
+  RunPyrosim({"--rate", "20", "--pause-every", "2", "--pause-for", "3.5"});
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  startMs = PortOpenedMs();
+  // Two silences, and a second of frames after the second one.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<SentFrame> sent = ReadPyrosimLog(SimLog());
+    int gaps = 0;
+    for (size_t k = 1; k < sent.size(); ++k) {
+      const int64_t gap = *SentMilliseconds(sent[k]) - *SentMilliseconds(sent[k - 1]);
+      if (gap >= 1000) ++gaps;
+      if (gaps == 2 && *SentMilliseconds(sent.back()) - *SentMilliseconds(sent[k]) >= 1000) return true;
+      if (gaps == 2) break;
+    }
+    return false;
+  }, 40000));
   StopSession();
-  EXPECT_EQ(Count(kSaveFailed), 2);
   sim->Stop();
-
-  std::vector<std::string> names{"0000"};
-  for (int n = 3; Exists(LogFile(logformat::DataFileName(n))); ++n) names.push_back(logformat::DataFileName(n));
-  const std::vector<LoggedReading> logged = ReadDataFiles(Log(), names);
-  ExpectEverySentReadingOnce(logged, ReadPyrosimLog(SimLog()), startMs, stopMs);
-  // "0003" holds the readings of both failed saves, counted from the later period start.
-  const std::string third = ReadFileBytes(LogFile("0003"));
-  EXPECT_NE(third.find("\r\n-"), std::string::npos) << third;
+  EXPECT_TRUE(prompts.All().empty());
+  ExpectNoEmptyFileAndNoGap(Log());
+  const std::vector<SentFrame> sent = ReadPyrosimLog(SimLog());
+  ExpectEverySentReadingOnce(LoadWithViewer(Log()), sent, startMs, stopMs);
 }
 
-TEST_F(RecordingTest, RemovedFolderReportsEverySaveAndGetsNothing) {
+// Each save of a file taken by a folder fails, and says so once at a time;
+// the readings wait. Once the folder goes, the same name holds them all.
+TEST_F(RecordingTest, SaveThatFailsThenSucceedsLosesNothing) {
+  std::filesystem::create_directories(LogFile("0001"));  // cannot be created
+  int failedWhileShown = 0;
+  int open = 0;
+  int mostOpen = 0;
+  int32_t sizeAtShow = 0;
+  bool grewWhileShown = false;
+  std::string temperatureAtShow;
+  bool temperatureChanged = false;
+  const auto sharedSize = [&] {
+    dlg->m_reader.Lock();
+    const int32_t size = dlg->m_reader.Shared().Size();
+    dlg->m_reader.Unlock();
+    return size;
+  };
+  // The message stays open for three seconds, as a user reads it; its event
+  // loop lets the timers through, as a modal box's does.
+  prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+    if (shown.text != kSaveFailed) return;
+    mostOpen = std::max(mostOpen, ++open);
+    sizeAtShow = sharedSize();
+    temperatureAtShow = Text(1026);
+    const int before = Count(kSaveFailed);
+    QTest::qWait(3000);
+    failedWhileShown += Count(kSaveFailed) - before;
+    grewWhileShown = grewWhileShown || sharedSize() > sizeAtShow;
+    temperatureChanged = temperatureChanged || Text(1026) != temperatureAtShow;
+    --open;
+  };
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return Count(kSaveFailed) >= 1; }));
+  prompts.whileShown = nullptr;
+  EXPECT_EQ(mostOpen, 1);
+  EXPECT_EQ(failedWhileShown, 0) << "a second message while the first was open";
+  EXPECT_TRUE(grewWhileShown) << "the reader could not hand its readings over";
+  EXPECT_TRUE(temperatureChanged) << "the temperature box stood still";
+  EXPECT_FALSE(Exists(LogFile("0002")));
+
+  std::filesystem::remove(LogFile("0001"));
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0002")); }));
+  StopSession();
+  sim->Stop();
+  ExpectNoEmptyFileAndNoGap(Log());
+  ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
+}
+
+// The last save at Stop fails: Retry after the user has made room saves
+// everything; Cancel alone lets the readings go.
+TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
+  std::filesystem::create_directories(Log());
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")) && HasUnsavedReadings(); }));
+  // The next number is taken by a folder when Stop saves.
+  const std::string next = LogFile(logformat::DataFileName(dlg->m_session.m_recorder.m_fileNumber));
+  std::filesystem::create_directories(next);
+  int asked = 0;
+  prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+    if (!shown.question) return;
+    if (++asked == 2) std::filesystem::remove(next);  // room made before the second Retry
+  };
+  prompts.QueueAnswer(true);
+  prompts.QueueAnswer(true);
+  StopSession();
+  EXPECT_EQ(asked, 2);
+  for (const auto& shown : prompts.All()) {
+    EXPECT_EQ(shown.text, kLastSaveFailedText);
+    EXPECT_EQ(shown.caption, "Ошибка");
+    EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
+  }
+  sim->Stop();
+  ExpectNoEmptyFileAndNoGap(Log());
+  ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
+}
+
+TEST_F(RecordingTest, RemovedFolderReportsTheFailuresAndGetsNothing) {
   std::filesystem::create_directories(Log());
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0000")); }));
   std::filesystem::remove_all(Log());
   ASSERT_TRUE(WaitFor([&] { return Count(kSaveFailed) >= 2; }));
+  prompts.QueueAnswer(true);   // Retry: fails again
+  prompts.QueueAnswer(false);  // Cancel
   StopSession();
-  // The last save fails too, and says so: its readings go with the buffer.
-  EXPECT_GE(Count(kSaveFailed), 3);
+  EXPECT_EQ(Count(kLastSaveFailedText), 2);
   for (const auto& shown : prompts.All()) {
-    EXPECT_EQ(shown.text, kSaveFailed);
+    EXPECT_TRUE(shown.text == kSaveFailed || shown.text == kLastSaveFailedText) << shown.text;
     EXPECT_EQ(shown.caption, "Ошибка");
     EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
   }
@@ -127,6 +224,117 @@ TEST_F(RecordingTest, RemovedFolderReportsEverySaveAndGetsNothing) {
     const std::string name = e.path().filename();
     EXPECT_FALSE(name.size() == 4 && std::isdigit(static_cast<unsigned char>(name[0])))
         << e.path();
+  }
+}
+
+// "Yes" to the earlier-session question removes that session's data files, so
+// that none of them is read as part of the new, shorter one.
+TEST_F(RecordingTest, SessionOverALongerEarlierOne) {
+  std::filesystem::create_directories(Log());
+  for (int n = 0; n < 6; ++n) WriteFileBytes(LogFile(logformat::DataFileName(n)), "1.1.2020 0:0:0\r\n0 1\r\n");
+  WriteFileBytes(LogFile("notes.txt"), "kept");
+  WriteFileBytes(LogFile("extra"), "kept");
+  std::filesystem::create_directories(LogFile("12345"));
+  prompts.QueueAnswer(true);
+  StartSession();
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_EQ(prompts.All()[0].caption, "Предупреждение");
+  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
+  StopSession();
+  sim->Stop();
+  EXPECT_LT(DataFileNames(Log()).size(), 6u);
+  EXPECT_EQ(ReadFileBytes(LogFile("notes.txt")), "kept");
+  EXPECT_EQ(ReadFileBytes(LogFile("extra")), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory(LogFile("12345")));
+  ExpectNoEmptyFileAndNoGap(Log());
+  ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
+}
+
+TEST_F(RecordingTest, EarlierFileThatCannotBeRemovedIsNamedAndStartStops) {
+  std::filesystem::create_directories(Log());
+  WriteFileBytes(LogFile("0000"), "1.1.2020 0:0:0\r\n0 1\r\n");
+  std::filesystem::create_directories(LogFile("0003"));  // a folder under a data file's name
+  RunPyrosim({"--rate", "20"});
+  OpenDialog();
+  SetText(1003, Log());
+  prompts.QueueAnswer(true);
+  Click(1);
+  EXPECT_FALSE(dlg->m_session.m_recording);
+  EXPECT_TRUE(Enabled(1));
+  ASSERT_EQ(prompts.All().size(), 2u);
+  const std::string text = prompts.All()[1].text;
+  EXPECT_NE(text.find("0003"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::strerror(EISDIR)), std::string::npos) << text;
+  EXPECT_EQ(prompts.All()[1].caption, "Ошибка");
+}
+
+// A clock that runs at the real pace from a calendar time of the test's choosing.
+class ShiftedClock final : public platform::LocalClock {
+ public:
+  explicit ShiftedClock(platform::CalendarTime start) : shiftMs_(start * 1000 - RealMs()) {}
+  platform::SystemTime Now() const override { return NowInstant().local; }
+  platform::Instant NowInstant() const override {
+    const int64_t ms = RealMs() + shiftMs_;
+    platform::Instant now;
+    now.seconds = ms / 1000;
+    EXPECT_TRUE(platform::BreakDownLocal(now.seconds, now.local));
+    now.local.wMilliseconds = static_cast<uint16_t>(ms % 1000);
+    return now;
+  }
+  int64_t ShiftMs() const { return shiftMs_; }
+  static int64_t RealMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+
+ private:
+  int64_t shiftMs_;
+};
+
+// A session from just before the clocks go back until just after: the viewer
+// gives back the times the frames were sent, on both sides of the change.
+TEST_F(RecordingTest, SessionAcrossTheAutumnChange) {
+  ScopedTimeZone berlin("Europe/Berlin");  // set before pyrosim starts, so it logs in the same zone
+  constexpr platform::CalendarTime kChange = 1792890000;  // 25 Oct 2026, 03:00 CEST becomes 02:00 CET
+  ShiftedClock clock(kChange - 4);
+  platform::ScopedClock scopedClock(clock);
+  std::filesystem::create_directories(Log());
+  RunPyrosim({"--rate", "20"});
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  const int64_t shift = clock.ShiftMs();
+  startMs = PortOpenedMs() + shift;
+  ASSERT_TRUE(WaitFor([&] { return clock.NowInstant().seconds >= kChange + 5; }));
+  stopMs = ShiftedClock::RealMs() + shift;
+  Click(1029);
+  sim->Stop();
+  EXPECT_TRUE(prompts.All().empty());
+  ExpectNoEmptyFileAndNoGap(Log());
+
+  // What was sent, in the test's calendar time (pyrosim's own clock is real).
+  std::optional<std::vector<LoggedReading>> frames = SentReadings(ReadPyrosimLog(SimLog()));
+  ASSERT_TRUE(frames);
+  for (LoggedReading& f : *frames) f.ms += shift;
+  // What the viewer shows is local time, which runs through 02:00 to 03:00
+  // twice: readings in their order place the second pass an hour later.
+  std::vector<LoggedReading> logged = LoadWithViewer(Log());
+  int64_t secondPass = 0;
+  for (size_t i = 0; i < logged.size(); ++i) {
+    logged[i].ms += secondPass;
+    if (i > 0 && logged[i].ms < logged[i - 1].ms - 1800000) {
+      secondPass += 3600000;
+      logged[i].ms += 3600000;
+    }
+  }
+  ASSERT_EQ(secondPass, 3600000) << "no reading on both sides of the change";
+  ExpectEveryFrameOnce(logged, *frames, startMs, stopMs);
+  const size_t first = LongestRun(logged, *frames, startMs).first;
+  for (size_t i = 0; i < logged.size() && first + i < frames->size(); ++i) {
+    EXPECT_LE(std::llabs(logged[i].ms - (*frames)[first + i].ms), 1000) << "reading " << i;
   }
 }
 
@@ -151,7 +359,7 @@ TEST_F(RecordingTest, AfterFile9999EachSaveAsksForAName) {
 
   StartSession();
   dlg->m_session.m_recorder.m_fileNumber = 9999;
-  ASSERT_TRUE(WaitFor([&] { return asked >= 4; }));
+  ASSERT_TRUE(WaitFor([&] { return asked >= 4 && HasUnsavedReadings(); }));
   StopSession();  // the last save asks as well
   EXPECT_EQ(asked, 5u);
   EXPECT_EQ(Count(kSaveFailed), 1);  // the empty name
@@ -160,7 +368,7 @@ TEST_F(RecordingTest, AfterFile9999EachSaveAsksForAName) {
 
   for (const char* name : {"9999", "extra", "later", "last"}) EXPECT_TRUE(Exists(LogFile(name))) << name;
   EXPECT_FALSE(Exists(LogFile("10000")));
-  ExpectEverySentReadingOnce(ReadDataFiles(Log(), {"9999", "extra", "later", "last"}),
+  ExpectEverySentReadingOnce(LoadFilesWithViewer(Log(), {"9999", "extra", "later", "last"}),
                              ReadPyrosimLog(SimLog()), startMs, stopMs);
 }
 
