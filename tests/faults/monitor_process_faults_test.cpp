@@ -7,6 +7,8 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -161,6 +163,80 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndTheReadingsFollow) {
     ++messages;
   }
   EXPECT_EQ(messages, cut);
+}
+
+
+// Polls the condition until it holds; false after timeoutMs.
+template <typename Condition>
+bool WaitUntil(Condition condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The world's registry file with another save interval.
+void SetSaveInterval(const MonitorWorld& world, int seconds) {
+  WriteFileBytes(world.root + "/config/Quorrel/Quorrel.reg",
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n\"BaudRate\"=dword:00002580\n"
+                 "\"PortNumber\"=dword:00000001\n" +
+                     platform::FormatC("\"TimeBetweenSaving\"=dword:%08x\n", seconds) + "\"SavingPath\"=\"" +
+                     world.Log() + "\"\n\n");
+}
+
+// Logout, shutdown, a service manager and Ctrl+C end a recording as the
+// close box does: with the interval at five minutes no timed save comes, so
+// every reading is in the last save's file, and the settings file is written.
+TEST(Signals, EndTheRecordingWithTheLastSave) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    const MonitorWorld world(dir.Path("world"));
+    SetSaveInterval(world, 300);
+    TestPty pty;
+    auto monitor = world.Run(pty.SlavePath());
+    ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
+    pty.Write("#00010000");  // the session's marker at the next refresh tick, never written
+    std::this_thread::sleep_for(1500ms);
+    std::string frames;
+    std::vector<std::string> expected;
+    for (unsigned raw = 0x2000; raw < 0x2020; ++raw) {
+      frames += platform::FormatC("#%04X0000", raw);
+      expected.push_back(TemperatureText(raw));
+    }
+    pty.Write(frames);
+    std::this_thread::sleep_for(1500ms);
+    monitor->Signal(sig);
+    const int status = monitor->Wait(30000);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
+
+    EXPECT_EQ(DataFileNames(world.Log()), std::vector<std::string>{"0000"});
+    std::vector<std::string> got;
+    for (const LoggedReading& r : ReadDataFiles(world.Log(), {"0000"})) got.push_back(r.temperature);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(ReadFileBytes(world.root + "/start/conf.cnfg").size(), 24 + world.Log().size());
+  }
+}
+
+// The program itself, no session started: SIGTERM runs the closing steps, the
+// settings file among them, and the program ends normally.
+TEST(Signals, QuorrelClosesOnSigterm) {
+  TempDir dir;
+  const MonitorWorld world(dir.Path("world"));
+  ChildProcess monitor({QUORREL_PATH}, world.root + "/start", world.Environment("/nonexistent"),
+                       world.root + "/output");
+  // The settings it reads at start-up are written back with the missing ones:
+  // then the window is up.
+  const std::string registry = world.root + "/config/Quorrel/Quorrel.reg";
+  ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(registry).find("\"MinT\"") != std::string::npos; }, 60000));
+  const std::string settingsFile = world.root + "/start/conf.cnfg";
+  EXPECT_FALSE(std::filesystem::exists(settingsFile));
+  monitor.Signal(SIGTERM);
+  const int status = monitor.Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  EXPECT_EQ(ReadFileBytes(settingsFile).size(), 24 + world.Log().size());
 }
 
 }  // namespace
