@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/dir_listing.h"
+#include "platform/regular_file.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -19,22 +20,28 @@ constexpr const char* kHeader = "REGEDIT4";
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// A settings file never comes near this; a larger one is damaged, and reading
+// it whole would only cost time and memory.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+// Only a regular file is read: a FIFO would block and a device never end.
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  FileStart file = ReadFileStart(AT_FDCWD, path, kMaxFileBytes);
   out.clear();
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
+  switch (file.status) {
+    case FileStart::Status::Missing:
+      return ReadResult::Missing;
+    case FileStart::Status::Failed:
       return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(chunk, static_cast<size_t>(n));
+    case FileStart::Status::Read:
+      break;
   }
-  ::close(fd);
+  if (file.cut) {
+    std::fprintf(stderr, "%s: larger than %zu bytes, read as damaged: defaults are used\n", path.c_str(),
+                 kMaxFileBytes);
+  } else {
+    out = std::move(file.bytes);
+  }
   return ReadResult::Ok;
 }
 

@@ -239,5 +239,68 @@ TEST(Signals, QuorrelClosesOnSigterm) {
   EXPECT_EQ(ReadFileBytes(settingsFile).size(), 24 + world.Log().size());
 }
 
+// Links planted in the log folder and the start folder under the names the
+// monitor writes are not followed: their targets keep their bytes, and each
+// is a failed write, reported as such; the recording goes on around them.
+TEST(HostileFolder, LinksAreNotFollowed) {
+  TempDir dir;
+  const MonitorWorld world(dir.Path("world"));
+  const std::vector<std::string> links = {world.Log() + "/0003", world.Log() + "/dirinfo",
+                                          world.root + "/start/conf.cnfg"};
+  for (size_t i = 0; i < links.size(); ++i) {
+    WriteFileBytes(dir.Path("target" + std::to_string(i)), "target " + std::to_string(i));
+    std::filesystem::create_symlink(dir.Path("target" + std::to_string(i)), links[i]);
+  }
+  PyrosimProcess sim({"--rate", "50", "--log", world.root + "/sent"});
+  auto monitor = world.Run(sim.Device());
+  ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
+  EXPECT_TRUE(monitor->WaitForOutput(kSaveFailed, 60000)) << monitor->Output();
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(world.Log() + "/0005"); }, 60000));
+  monitor->Signal(SIGTERM);
+  const int status = monitor->Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
+  sim.Stop();
+
+  for (size_t i = 0; i < links.size(); ++i) {
+    EXPECT_TRUE(std::filesystem::is_symlink(links[i])) << links[i];
+    EXPECT_EQ(ReadFileBytes(dir.Path("target" + std::to_string(i))), "target " + std::to_string(i));
+  }
+  const std::string output = monitor->Output();
+  EXPECT_NE(output.find("message: Не удалось сохранить комментарий!\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find(kSaveFailed), output.rfind(kSaveFailed)) << output;  // "0003" only
+}
+
+// A FIFO where the monitor reads or writes a file makes neither open wait:
+// the failure is reported at once and the program can still be closed.
+TEST(HostileFolder, FifosDoNotHang) {
+  struct Case {
+    std::string what, fifo, message;
+  };
+  const std::vector<Case> cases = {
+      {"data file", "log/0000", kSaveFailed},
+      {"comment file", "log/dirinfo", "message: Не удалось сохранить комментарий!"},
+      {"registry file", "config/Quorrel/Quorrel.reg", "message: Не удалось прочесть настройки из реестра"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const MonitorWorld world(dir.Path("world"));
+    const std::string fifo = world.root + "/" + c.fifo;
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PyrosimProcess sim({"--rate", "50"});
+    const auto started = std::chrono::steady_clock::now();
+    auto monitor = world.Run(sim.Device());
+    EXPECT_TRUE(monitor->WaitForOutput(c.message, 60000)) << monitor->Output();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("%s: message after %lld ms\n", c.what.c_str(), static_cast<long long>(took.count()));
+    monitor->Signal(SIGTERM);
+    const int status = monitor->Wait(30000);
+    EXPECT_TRUE(WIFEXITED(status)) << status << monitor->Output();
+    struct stat st {};
+    EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  }
+}
+
 }  // namespace
 }  // namespace testing_support

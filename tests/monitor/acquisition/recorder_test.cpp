@@ -7,9 +7,12 @@
 #include <climits>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "platform/c_numbers.h"
 #include "platform/local_clock.h"
+#include "logformat/logformat.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -136,9 +139,13 @@ TEST_F(RecorderTest, WriteThatFailsRepeatsTheReadingsInTheNextFile) {
   SetMarkerToOldest();
   const Reading* marker = recorder.m_lastSaved;
   Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
-  ASSERT_EQ(symlink("/dev/full", (log + "/0000").c_str()), 0);  // opens, but every write fails
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 0));
-  EXPECT_FALSE(recorder.SaveReadings());
+  {
+    // Room for the header line, not for the reading's.
+    testing_support::ScopedFileSizeLimit limit(20);
+    EXPECT_FALSE(recorder.SaveReadings());
+  }
+  EXPECT_EQ(File("0000").substr(0, 16), "7.3.2006 9:5:0\r\n");
   EXPECT_EQ(recorder.m_lastSaved, marker);
   EXPECT_EQ(recorder.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
 
@@ -147,23 +154,39 @@ TEST_F(RecorderTest, WriteThatFailsRepeatsTheReadingsInTheNextFile) {
   EXPECT_EQ(File("0001"), "7.3.2006 9:6:0\r\n-50 2\r\n");
 }
 
-TEST_F(RecorderTest, FileThatCannotBeSyncedCountsAsNotWritten) {
+// A link or a FIFO planted in the log folder under the next file's name is a
+// file that cannot be created: the link's target keeps its bytes, opening the
+// FIFO does not wait for a reader, and the readings go into the next file.
+TEST_F(RecorderTest, LinkOrFifoInTheWayIsAFailedSave) {
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> cases = {
+      {"link", [&](const std::string& name) { ASSERT_EQ(symlink(dir.Path("precious").c_str(), name.c_str()), 0); }},
+      {"dangling link", [&](const std::string& name) { ASSERT_EQ(symlink(dir.Path("none").c_str(), name.c_str()), 0); }},
+      {"FIFO", [&](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); }},
+  };
+  testing_support::WriteFileBytes(dir.Path("precious"), "keep me");
   Push(MakeSystemTime(2006, 3, 7, 9, 5, 0), 1.0);
   SetMarkerToOldest();
-  const Reading* marker = recorder.m_lastSaved;
-  Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
-  // Every line is written, but the device cannot be synced.
-  ASSERT_EQ(symlink("/dev/null", (log + "/0000").c_str()), 0);
-  clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 0));
-  EXPECT_FALSE(recorder.SaveReadings());
-  EXPECT_EQ(recorder.m_lastSaved, marker);
-  EXPECT_EQ(recorder.m_fileNumber, 1);
-  EXPECT_EQ(recorder.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
+  int minute = 6;
+  for (const auto& [what, plant] : cases) {
+    SCOPED_TRACE(what);
+    const Reading* marker = recorder.m_lastSaved;
+    Push(MakeSystemTime(2006, 3, 7, 9, minute - 1, 10), 2.0);
+    const std::string name = logformat::DataFileName(recorder.m_fileNumber);
+    plant(log + "/" + name);
+    clock.Set(MakeSystemTime(2006, 3, 7, 9, minute, 0));
+    EXPECT_FALSE(recorder.SaveReadings());
+    EXPECT_EQ(recorder.m_lastSaved, marker);
+    EXPECT_EQ(recorder.m_periodStart, MakeSystemTime(2006, 3, 7, 9, minute, 0));
 
-  clock.Set(MakeSystemTime(2006, 3, 7, 9, 7, 0));
-  EXPECT_TRUE(recorder.SaveReadings());
-  EXPECT_EQ(File("0001"), "7.3.2006 9:6:0\r\n-50 2\r\n");
-  EXPECT_EQ(recorder.m_lastSaved, buffer.At(0));
+    clock.Set(MakeSystemTime(2006, 3, 7, 9, minute + 1, 0));
+    EXPECT_TRUE(recorder.SaveReadings());
+    EXPECT_EQ(File(logformat::DataFileName(recorder.m_fileNumber - 1)),
+              platform::FormatC("7.3.2006 9:%d:0\r\n-50 2\r\n", minute));
+    EXPECT_EQ(recorder.m_lastSaved, buffer.At(0));
+    minute += 2;
+  }
+  EXPECT_EQ(ReadFileBytes(dir.Path("precious")), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("none")));
 }
 
 TEST_F(RecorderTest, RemovedFolderGetsNothingAndEverySaveFails) {

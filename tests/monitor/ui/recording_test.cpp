@@ -92,7 +92,9 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
 
 TEST_F(RecordingTest, FilesThatCannotBeWrittenLoseNothing) {
   std::filesystem::create_directories(LogFile("0001"));          // cannot be created
-  std::filesystem::create_symlink("/dev/full", LogFile("0002"));  // every write fails
+  // A link planted under a file's name is not followed: that file cannot be created.
+  WriteFileBytes(dir.Path("precious"), "keep me");
+  std::filesystem::create_symlink(dir.Path("precious"), LogFile("0002"));
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0004")); }));
   StopSession();
@@ -106,6 +108,7 @@ TEST_F(RecordingTest, FilesThatCannotBeWrittenLoseNothing) {
   // "0003" holds the readings of both failed saves, counted from the later period start.
   const std::string third = ReadFileBytes(LogFile("0003"));
   EXPECT_NE(third.find("\r\n-"), std::string::npos) << third;
+  EXPECT_EQ(ReadFileBytes(dir.Path("precious")), "keep me");
 }
 
 TEST_F(RecordingTest, RemovedFolderReportsEverySaveAndGetsNothing) {
