@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/dir_listing.h"
 #include "platform/regular_file.h"
@@ -164,6 +165,8 @@ std::string RegistryKey::Format(const std::string& keyName, const Values& values
 
 RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::string& text) {
   Values values;
+  std::unordered_map<std::string, size_t> index;  // name -> position in values
+  const std::string header = "[" + keyName + "]";
   bool inKey = false;
   size_t start = 0;
   while (start < text.size()) {
@@ -172,13 +175,16 @@ RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::st
     const std::string line = TrimLineEnd(text.substr(start, end - start));
     start = end + 1;
     if (line.starts_with('[')) {
-      inKey = line == "[" + keyName + "]";
+      inKey = line == header;
       continue;
     }
     std::string name;
     RegistryValue value;
     if (!inKey || !ParseValueLine(line, name, value)) continue;
-    Put(values, name, value);  // the last line of a name wins
+    // The last line of a name wins, in the place of its first.
+    const auto [it, added] = index.try_emplace(name, values.size());
+    if (added) values.emplace_back(std::move(name), std::move(value));
+    else values[it->second].second = std::move(value);
   }
   return values;
 }
