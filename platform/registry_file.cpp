@@ -19,13 +19,14 @@ namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, Damaged };
 
 // A settings file never comes near this; a larger one is damaged, and reading
 // it whole would only cost time and memory.
 constexpr size_t kMaxFileBytes = 1 << 20;
 
 // Only a regular file is read: a FIFO would block and a device never end.
+// Damaged: larger than a settings file can be; out is then empty.
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
   FileStart file = ReadFileStart(AT_FDCWD, path, kMaxFileBytes);
   out.clear();
@@ -37,12 +38,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
     case FileStart::Status::Read:
       break;
   }
-  if (file.cut) {
-    std::fprintf(stderr, "%s: larger than %zu bytes, read as damaged: defaults are used\n", path.c_str(),
-                 kMaxFileBytes);
-  } else {
-    out = std::move(file.bytes);
-  }
+  if (file.cut) return ReadResult::Damaged;
+  out = std::move(file.bytes);
   return ReadResult::Ok;
 }
 
@@ -194,6 +191,10 @@ std::optional<RegistryKey> RegistryKey::Open(const std::string& path, const std:
   switch (ReadWholeFile(path, text)) {
     case ReadResult::Ok:
       return RegistryKey(path, keyName, Parse(keyName, text));
+    case ReadResult::Damaged:
+      std::fprintf(stderr, "%s: larger than %zu bytes, read as damaged: its values take their defaults\n",
+                   path.c_str(), kMaxFileBytes);
+      return RegistryKey(path, keyName, {});
     case ReadResult::Failed:
       return std::nullopt;
     case ReadResult::Missing:
