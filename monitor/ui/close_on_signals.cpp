@@ -67,5 +67,6 @@ void CloseOnSignals::CloseWindow() {
     QTimer::singleShot(0, this, [this] { CloseWindow(); });
     return;
   }
+  rejected_ = nullptr;  // a dialog held for reuse is rejected again at a later signal
   window_.close();
 }

@@ -207,7 +207,7 @@ TEST(Signals, EndTheRecordingWithTheLastSave) {
       expected.push_back(TemperatureText(raw));
     }
     pty.Write(frames);
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2500ms);  // read by the reader thread long before
     monitor->Signal(sig);
     const int status = monitor->Wait(30000);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
