@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/dir_listing.h"
+#include "platform/regular_file.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -17,24 +19,27 @@ namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, Damaged };
 
+// A settings file never comes near this; a larger one is damaged, and reading
+// it whole would only cost time and memory.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+// Only a regular file is read: a FIFO would block and a device never end.
+// Damaged: larger than a settings file can be; out is then empty.
 ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  FileStart file = ReadFileStart(AT_FDCWD, path, kMaxFileBytes);
   out.clear();
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
+  switch (file.status) {
+    case FileStart::Status::Missing:
+      return ReadResult::Missing;
+    case FileStart::Status::Failed:
       return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(chunk, static_cast<size_t>(n));
+    case FileStart::Status::Read:
+      break;
   }
-  ::close(fd);
+  if (file.cut) return ReadResult::Damaged;
+  out = std::move(file.bytes);
   return ReadResult::Ok;
 }
 
@@ -157,6 +162,8 @@ std::string RegistryKey::Format(const std::string& keyName, const Values& values
 
 RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::string& text) {
   Values values;
+  std::unordered_map<std::string, size_t> index;  // name -> position in values
+  const std::string header = "[" + keyName + "]";
   bool inKey = false;
   size_t start = 0;
   while (start < text.size()) {
@@ -165,13 +172,16 @@ RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::st
     const std::string line = TrimLineEnd(text.substr(start, end - start));
     start = end + 1;
     if (line.starts_with('[')) {
-      inKey = line == "[" + keyName + "]";
+      inKey = line == header;
       continue;
     }
     std::string name;
     RegistryValue value;
     if (!inKey || !ParseValueLine(line, name, value)) continue;
-    Put(values, name, value);  // the last line of a name wins
+    // The last line of a name wins, in the place of its first.
+    const auto [it, added] = index.try_emplace(name, values.size());
+    if (added) values.emplace_back(std::move(name), std::move(value));
+    else values[it->second].second = std::move(value);
   }
   return values;
 }
@@ -181,6 +191,10 @@ std::optional<RegistryKey> RegistryKey::Open(const std::string& path, const std:
   switch (ReadWholeFile(path, text)) {
     case ReadResult::Ok:
       return RegistryKey(path, keyName, Parse(keyName, text));
+    case ReadResult::Damaged:
+      std::fprintf(stderr, "%s: larger than %zu bytes, read as damaged: its values take their defaults\n",
+                   path.c_str(), kMaxFileBytes);
+      return RegistryKey(path, keyName, {});
     case ReadResult::Failed:
       return std::nullopt;
     case ReadResult::Missing:

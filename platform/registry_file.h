@@ -38,7 +38,8 @@ class RegistryKey {
   // Opens the key kept in the file at path, creating the file and its folder
   // when missing. keyName is the bracketed header, e.g.
   // "HKEY_CURRENT_USER\SOFTWARE\Quorrel". nullopt when the file can neither be
-  // read nor created.
+  // read nor created, or is not a regular file. A file over 1 MB is damaged:
+  // it reads as holding no values, with a warning on standard error.
   static std::optional<RegistryKey> Open(const std::string& path, const std::string& keyName);
 
   // The value as last read or written through this key; nullopt when missing.

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -19,7 +21,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = OpenRegularFileForWriting(AT_FDCWD, path);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, bytes);
   return ::close(fd) == 0 && written;

@@ -9,7 +9,8 @@ namespace platform {
 bool WriteAll(int fd, std::string_view bytes);
 
 // Creates the file or empties it, writes every byte and closes it; false when
-// any of that fails, the close included.
+// any of that fails, the close included, and when the path's last element is
+// a symbolic link or anything but a regular file.
 bool WriteNewFile(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

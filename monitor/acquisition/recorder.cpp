@@ -10,6 +10,7 @@
 #include "monitor/settings/connection_settings.h"
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
+#include "platform/regular_file.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -92,7 +93,7 @@ bool Recorder::SaveReadings() {
 
   // Relative to the session's log folder, whatever is current now. Once that
   // folder is removed, creating a file in it fails instead of going elsewhere.
-  const int fd = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = platform::OpenRegularFileForWriting(folder_, name);
   FileCloser closer(fd);
   const bool result = fd >= 0 && WriteNewReadings(fd, unsaved);
   // A file that failed keeps its number: the next save writes the same name

@@ -75,8 +75,9 @@ FolderChange EnterFolder(const std::string& path) {
 }
 
 // A data file "0000" that can be read: a recording of an earlier session.
+// Non-blocking: a FIFO of that name must not hold Start up.
 bool HasFirstDataFile() {
-  const int fd = ::open(logformat::kFirstDataFile, O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(logformat::kFirstDataFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

@@ -3,10 +3,12 @@
 
 #include "monitor/settings/settings_store.h"
 #include "monitor/ui/app_icon.h"
+#include "monitor/ui/close_on_signals.h"
 #include "monitor/ui/quorrel_dlg.h"
 #include "platform/qt/qt_prompts.h"
 
 int main(int argc, char* argv[]) {
+  CloseOnSignals::Install();
   QApplication app(argc, argv);
   // Qt took the numeric locale from the environment; numbers in files and
   // formats keep the C notation.
@@ -17,6 +19,7 @@ int main(int argc, char* argv[]) {
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);
   prompts.SetOwner(&dialog);
+  CloseOnSignals closeOnSignals(dialog);
   dialog.exec();
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -134,6 +136,143 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
   for (const LoggedReading& r : ExpectWholeLinesThatLoad(world.Log())) got.push_back(r.temperature);
   EXPECT_EQ(got, expected);
   EXPECT_NE(monitor->Output().find(kSaveFailed), std::string::npos);
+}
+
+
+// Polls the condition until it holds; false after timeoutMs.
+template <typename Condition>
+bool WaitUntil(Condition condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The world's registry file with another save interval.
+void SetSaveInterval(const MonitorWorld& world, int seconds) {
+  WriteFileBytes(world.root + "/config/Quorrel/Quorrel.reg",
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n\"BaudRate\"=dword:00002580\n"
+                 "\"PortNumber\"=dword:00000001\n" +
+                     platform::FormatC("\"TimeBetweenSaving\"=dword:%08x\n", seconds) + "\"SavingPath\"=\"" +
+                     world.Log() + "\"\n\n");
+}
+
+// Logout, shutdown, a service manager and Ctrl+C end a recording as the
+// close box does: with the interval at five minutes no timed save comes, so
+// every reading is in the last save's file, and the settings file is written.
+TEST(Signals, EndTheRecordingWithTheLastSave) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    const MonitorWorld world(dir.Path("world"));
+    SetSaveInterval(world, 300);
+    TestPty pty;
+    auto monitor = world.Run(pty.SlavePath());
+    ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
+    pty.Write("#00010000");  // the session's marker at the next refresh tick, never written
+    std::this_thread::sleep_for(1500ms);
+    std::string frames;
+    std::vector<std::string> expected;
+    for (unsigned raw = 0x2000; raw < 0x2020; ++raw) {
+      frames += platform::FormatC("#%04X0000", raw);
+      expected.push_back(TemperatureText(raw));
+    }
+    pty.Write(frames);
+    std::this_thread::sleep_for(2500ms);  // read by the reader thread long before
+    monitor->Signal(sig);
+    const int status = monitor->Wait(30000);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
+
+    EXPECT_EQ(DataFileNames(world.Log()), std::vector<std::string>{"0000"});
+    std::vector<std::string> got;
+    for (const LoggedReading& r : ReadDataFiles(world.Log(), {"0000"})) got.push_back(r.temperature);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(ReadFileBytes(world.root + "/start/conf.cnfg").size(), 24 + world.Log().size());
+  }
+}
+
+// The program itself, no session started: SIGTERM runs the closing steps, the
+// settings file among them, and the program ends normally.
+TEST(Signals, QuorrelClosesOnSigterm) {
+  TempDir dir;
+  const MonitorWorld world(dir.Path("world"));
+  ChildProcess monitor({QUORREL_PATH}, world.root + "/start", world.Environment("/nonexistent"),
+                       world.root + "/output");
+  // The settings it reads at start-up are written back with the missing ones:
+  // then the window is up.
+  const std::string registry = world.root + "/config/Quorrel/Quorrel.reg";
+  ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(registry).find("\"MinT\"") != std::string::npos; }, 60000));
+  const std::string settingsFile = world.root + "/start/conf.cnfg";
+  EXPECT_FALSE(std::filesystem::exists(settingsFile));
+  monitor.Signal(SIGTERM);
+  const int status = monitor.Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  EXPECT_EQ(ReadFileBytes(settingsFile).size(), 24 + world.Log().size());
+}
+
+// Links planted in the log folder and the start folder under the names the
+// monitor writes are not followed: their targets keep their bytes, and each
+// is a failed write, reported as such; the recording goes on around them.
+TEST(HostileFolder, LinksAreNotFollowed) {
+  TempDir dir;
+  const MonitorWorld world(dir.Path("world"));
+  const std::vector<std::string> links = {world.Log() + "/0003", world.Log() + "/dirinfo",
+                                          world.root + "/start/conf.cnfg"};
+  for (size_t i = 0; i < links.size(); ++i) {
+    WriteFileBytes(dir.Path("target" + std::to_string(i)), "target " + std::to_string(i));
+    std::filesystem::create_symlink(dir.Path("target" + std::to_string(i)), links[i]);
+  }
+  PyrosimProcess sim({"--rate", "50", "--log", world.root + "/sent"});
+  auto monitor = world.Run(sim.Device());
+  ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
+  EXPECT_TRUE(monitor->WaitForOutput(kSaveFailed, 60000)) << monitor->Output();
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(world.Log() + "/0005"); }, 60000));
+  monitor->Signal(SIGTERM);
+  const int status = monitor->Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
+  sim.Stop();
+
+  for (size_t i = 0; i < links.size(); ++i) {
+    EXPECT_TRUE(std::filesystem::is_symlink(links[i])) << links[i];
+    EXPECT_EQ(ReadFileBytes(dir.Path("target" + std::to_string(i))), "target " + std::to_string(i));
+  }
+  const std::string output = monitor->Output();
+  EXPECT_NE(output.find("message: Не удалось сохранить комментарий!\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find(kSaveFailed), output.rfind(kSaveFailed)) << output;  // "0003" only
+}
+
+// A FIFO where the monitor reads or writes a file makes neither open wait:
+// the failure is reported at once and the program can still be closed.
+TEST(HostileFolder, FifosDoNotHang) {
+  struct Case {
+    std::string what, fifo, message;
+  };
+  const std::vector<Case> cases = {
+      {"data file", "log/0000", kSaveFailed},
+      {"comment file", "log/dirinfo", "message: Не удалось сохранить комментарий!"},
+      {"registry file", "config/Quorrel/Quorrel.reg", "message: Не удалось прочесть настройки из реестра"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const MonitorWorld world(dir.Path("world"));
+    const std::string fifo = world.root + "/" + c.fifo;
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PyrosimProcess sim({"--rate", "50"});
+    const auto started = std::chrono::steady_clock::now();
+    auto monitor = world.Run(sim.Device());
+    EXPECT_TRUE(monitor->WaitForOutput(c.message, 60000)) << monitor->Output();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("%s: message after %lld ms\n", c.what.c_str(), static_cast<long long>(took.count()));
+    monitor->Signal(SIGTERM);
+    const int status = monitor->Wait(30000);
+    EXPECT_TRUE(WIFEXITED(status)) << status << monitor->Output();
+    struct stat st {};
+    EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  }
 }
 
 }  // namespace

@@ -2,20 +2,16 @@
 // as soon as it is shown: for tests and the soak run, which start sessions in
 // child processes they can kill. Every message and question goes to standard
 // output as one line ("message: <text>" or "question: <text>"), and questions
-// are answered Yes. SIGTERM closes the dialog as its close box does (the last
+// are answered Yes. SIGTERM, SIGINT and SIGHUP close the dialog as its close box does (the last
 // save included). Exits 3 when Start did not start a session, else 0.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QPushButton>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <csignal>
 #include <clocale>
 #include <cstdio>
 
 #include "monitor/settings/settings_store.h"
+#include "monitor/ui/close_on_signals.h"
 #include "monitor/ui/quorrel_dlg.h"
 
 namespace {
@@ -33,32 +29,17 @@ class PrintedPrompts final : public platform::UserPrompts {
   }
 };
 
-int gSignalPipe[2] = {-1, -1};
-
-void OnTerminate(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  CloseOnSignals::Install();
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
 
-  if (::pipe2(gSignalPipe, O_CLOEXEC) != 0) return 1;
-  struct sigaction action {};
-  action.sa_handler = OnTerminate;
-  sigaction(SIGTERM, &action, nullptr);
-
   PrintedPrompts prompts;
   CQuorrelDlg dialog(prompts);
-  QSocketNotifier terminate(gSignalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&terminate, &QSocketNotifier::activated, &dialog, [&] {
-    terminate.setEnabled(false);
-    dialog.close();
-  });
+  CloseOnSignals closeOnSignals(dialog);
 
   int status = 0;
   QTimer::singleShot(0, &dialog, [&] {

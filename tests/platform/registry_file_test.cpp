@@ -66,11 +66,12 @@ TEST(RegistryFile, LinesThatDoNotParseReadAsMissing) {
       "\"Trailing\"=\"a\" junk\r\n"
       "Unquoted=dword:00000001\r\n"
       "\"Hex\"=hex:01,02\r\n"
+      "\"Good\"=dword:00000007\r\n"  // the last line of a name wins, in its first place
       "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\r\n"
       "\"Elsewhere\"=dword:00000001\r\n";
   const RegistryKey::Values values = RegistryKey::Parse(kKey, text);
   const RegistryKey::Values expected = {
-      {"Good", Dword(42)}, {"Short", Dword(255)}, {"Text", Text("\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \\x")}};
+      {"Good", Dword(7)}, {"Short", Dword(255)}, {"Text", Text("\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \\x")}};
   EXPECT_EQ(values, expected);
 }
 

@@ -10,10 +10,13 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "logformat/logformat.h"
 #include "platform/dir_listing.h"
+#include "platform/regular_file.h"
 #include "tools/solvanta-cli/progress_bar.h"
+#include "tools/solvanta-cli/unread_files.h"
 #include "viewer/data/text_file.h"
 
 namespace solvanta_cli {
@@ -43,6 +46,26 @@ std::string Joined(const std::string& folder, const std::string& name) {
   return path;
 }
 
+// The scan ends silently at the first numbered file that cannot be opened
+// or has no date in its first line; numbered files above it are not read.
+// Says so when there are any.
+void TellUnreadFiles(const std::string& path, const std::string& folder, int end) {
+  const std::vector<int> unread = NumberedFilesAbove(folder, end);
+  if (unread.empty()) return;
+  const std::string last = logformat::DataFileName(end);
+  std::string why;
+  const int fd = platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, last));
+  if (fd < 0) {
+    why = errno == ENOENT ? "missing" : errno == EINVAL ? "not a regular file" : std::strerror(errno);
+  } else {
+    struct stat st {};
+    why = ::fstat(fd, &st) == 0 && st.st_size == 0 ? "empty" : "no date in its first line";
+    ::close(fd);
+  }
+  std::fprintf(stderr, "solvanta-cli: %s: the scan ended at \"%s\" (%s); numbered files not read: %s\n",
+               path.c_str(), last.c_str(), why.c_str(), NameRanges(unread).c_str());
+}
+
 }  // namespace
 
 FolderLoad LoadFolder(const std::string& path) {
@@ -60,12 +83,18 @@ FolderLoad LoadFolder(const std::string& path) {
     return load;
   }
   const std::string folder = real.get();
-  if (!viewer::CanOpenForReading(Joined(folder, logformat::kFirstDataFile))) {
-    std::fprintf(stderr, "solvanta-cli: %s: not a log folder (no data file \"%s\" to read)\n",
-                 path.c_str(), logformat::kFirstDataFile);
+  const int first = platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, logformat::kFirstDataFile));
+  if (first < 0) {
+    if (errno == EACCES) {
+      std::fprintf(stderr, "solvanta-cli: %s: permission denied\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "solvanta-cli: %s: not a log folder (no data file \"%s\" to read)\n",
+                   path.c_str(), logformat::kFirstDataFile);
+    }
     load.exitCode = kExitNoLog;
     return load;
   }
+  ::close(first);
 
   // realpath gives an absolute path without a trailing "/", or "/" itself.
   const std::string_view whole = folder;
@@ -97,6 +126,7 @@ FolderLoad LoadFolder(const std::string& path) {
   bar.Finish();
   switch (load.result.outcome) {
     case viewer::LoadResult::Outcome::Complete:
+      TellUnreadFiles(path, folder, load.result.filesLoaded);
       break;
     case viewer::LoadResult::Outcome::FormatError:
       std::fprintf(stderr, "solvanta-cli: %s: %s\n", viewer::kFormatErrorText,

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
@@ -22,8 +23,9 @@ void PrintUsage(FILE* to) {
     std::fprintf(to, "  solvanta-cli %s %s\n      %s\n", s.name, s.usage, s.summary);
   }
   std::fprintf(to,
-               "exit codes: 0 done, 1 output not written, 2 invalid header (\"Неверный формат\"),\n"
-               "  3 header date-time outside the calendar, 4 not a log folder, 64 usage\n");
+               "exit codes: 0 done, 1 output not written or out of memory, 2 invalid header\n"
+               "  (\"Неверный формат\"), 3 header date-time outside the calendar, 4 not a log folder\n"
+               "  or not readable, 64 usage\n");
 }
 
 }  // namespace
@@ -41,7 +43,13 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   for (const Subcommand& s : kSubcommands) {
-    if (std::strcmp(command, s.name) == 0) return s.run(Args(argv + 2, argv + argc));
+    if (std::strcmp(command, s.name) != 0) continue;
+    try {
+      return s.run(Args(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "\nsolvanta-cli: out of memory\n");
+      return kExitOutput;
+    }
   }
   std::fprintf(stderr, "solvanta-cli: unknown command \"%s\"\n", command);
   PrintUsage(stderr);

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -144,6 +146,8 @@ int RunRender(const Args& args) {
     view.mCursorDT = o.cursor;
     QPainter painter(&client);
     painted = view.Paint(painter, o.width, o.height);
+  } catch (const std::bad_alloc&) {
+    throw;  // out of memory is the program's exit, not a date outside the calendar
   } catch (const std::exception& e) {
     std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), e.what());
     if (exitCode == kExitOk) exitCode = kExitCalendar;

@@ -16,6 +16,7 @@
 #include "platform/qt/command_guard.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
+#include "viewer/data/folder_comment.h"
 #include "viewer/data/load_progress_dialog.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/data/text_file.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char* kProgramName = "Solvanta";
 constexpr int kRawRole = Qt::UserRole;  // an entry's bytes, as the file system has them
+// Follows a comment read only in part.
+constexpr const char* kCommentCutNote = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
 
 QString FromPath(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
@@ -166,9 +169,9 @@ void COpenFld::OnSelchangeFolders() {
     UpdateData(false);
   } else {
     EnableOk(true);
-    std::string bytes;
-    viewer::ReadTextFile(Inside(folder, logformat::kCommentFileName), bytes);
-    m_comment = platform::Cp1251ToUtf8(bytes);
+    const viewer::FolderComment comment = viewer::ReadFolderComment(folder);
+    m_comment = platform::Cp1251ToUtf8(comment.bytes);
+    if (comment.cut) m_comment += kCommentCutNote;
     UpdateData(false);
   }
 }

@@ -11,6 +11,8 @@
 
 #include "platform/c_numbers.h"
 #include "platform/local_clock.h"
+#include "logformat/logformat.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -130,10 +132,14 @@ TEST_F(RecorderTest, FailedFileIsWrittenAgainUnderTheSameNumber) {
     const char* what;
     std::function<void(const std::string&)> make;
   };
+  // A link or a FIFO in the way is refused at open: the link's target keeps
+  // its bytes, and opening the FIFO does not wait for a reader.
+  testing_support::WriteFileBytes(dir.Path("precious"), "keep me");
   const Fault faults[] = {
       {"the name is taken by a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-      {"every write fails", [](const std::string& path) { ASSERT_EQ(symlink("/dev/full", path.c_str()), 0); }},
-      {"the file cannot be synced", [](const std::string& path) { ASSERT_EQ(symlink("/dev/null", path.c_str()), 0); }},
+      {"a link to a file", [&](const std::string& path) { ASSERT_EQ(symlink(dir.Path("precious").c_str(), path.c_str()), 0); }},
+      {"a dangling link", [&](const std::string& path) { ASSERT_EQ(symlink(dir.Path("none").c_str(), path.c_str()), 0); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -162,6 +168,31 @@ TEST_F(RecorderTest, FailedFileIsWrittenAgainUnderTheSameNumber) {
     EXPECT_EQ(recorder.m_fileNumber, 1);
     EXPECT_EQ(recorder.m_lastSaved, buffer.At(0));
   }
+  EXPECT_EQ(ReadFileBytes(dir.Path("precious")), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("none")));
+}
+
+// A write that fails after the header (a full disk, a file-size limit)
+// leaves a partial file; the next save writes it again whole.
+TEST_F(RecorderTest, WriteThatFailsIsWrittenAgainWhole) {
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 0), 1.0);
+  SetMarkerToOldest();
+  const Reading* marker = recorder.m_lastSaved;
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
+  clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 0));
+  {
+    // Room for the header line, not for the reading's.
+    testing_support::ScopedFileSizeLimit limit(20);
+    EXPECT_FALSE(recorder.SaveReadings());
+  }
+  EXPECT_EQ(File("0000").substr(0, 16), "7.3.2006 9:5:0\r\n");
+  EXPECT_EQ(recorder.m_lastSaved, marker);
+  EXPECT_EQ(recorder.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
+
+  clock.Set(MakeSystemTime(2006, 3, 7, 9, 7, 0));
+  EXPECT_TRUE(recorder.SaveReadings());
+  EXPECT_EQ(File("0000"), "7.3.2006 9:6:0\r\n-50 2\r\n");
+  EXPECT_EQ(Files(log), (std::vector<std::string>{"0000"}));
 }
 
 TEST_F(RecorderTest, RemovedFolderGetsNothingAndEverySaveFails) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "platform/registry_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -52,22 +55,7 @@ class SettingsStoreTest : public ::testing::Test {
 RegistryValue Dword(uint32_t v) { return {RegistryType::Dword, v, ""}; }
 RegistryValue Text(std::string s) { return {RegistryType::String, 0, std::move(s)}; }
 
-// Limits the size of files this process writes, so that replacing the
-// registry file fails even for root.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~ScopedFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
+using testing_support::ScopedFileSizeLimit;
 
 }  // namespace
 
@@ -240,4 +228,48 @@ TEST_F(SettingsStoreTest, SettingsFileByteForByte) {
   EXPECT_EQ(ReadFileBytes(dir.Path("conf.cnfg")).size(), 24u);
 
   EXPECT_FALSE(settings::WriteSettingsFile(held.Refs(), dir.Path("missing")));
+
+  // A link planted in the start folder is not followed: its target keeps its bytes.
+  WriteFileBytes(dir.Path("precious"), "keep me");
+  std::filesystem::remove(dir.Path("conf.cnfg"));
+  std::filesystem::create_symlink(dir.Path("precious"), dir.Path("conf.cnfg"));
+  EXPECT_FALSE(settings::WriteSettingsFile(held.Refs(), dir.path()));
+  EXPECT_EQ(ReadFileBytes(dir.Path("precious")), "keep me");
+}
+
+// A registry file that is no regular file neither blocks nor fills the
+// memory: it cannot be read, which is the warning and the defaults.
+TEST_F(SettingsStoreTest, RegistryFileThatIsNoRegularFileWarnsAtOnce) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(RegPath().c_str(), 0600), 0); }},
+      {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", RegPath()); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove_all(dir.Path("Quorrel"));
+    std::filesystem::create_directories(dir.Path("Quorrel"));
+    make();
+    prompts.Clear();
+    Held held;
+    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    EXPECT_EQ(held.baud, 9600);
+    EXPECT_EQ(held.interval, 300);
+    EXPECT_EQ(held.path, "");
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{kReadFailed});
+    settings::WriteSettingsToRegistry(held.Refs());  // silent, and does not hang either
+  }
+}
+
+// Over a megabyte the file is damaged: the defaults, written back in place of it.
+TEST_F(SettingsStoreTest, OversizedRegistryFileReadsAsDamaged) {
+  std::string lines = "\"BaudRate\"=dword:00004b00\n";
+  while (lines.size() <= (1u << 20)) lines += "\"Filler" + std::to_string(lines.size()) + "\"=dword:00000001\n";
+  Store(lines);
+  Held held;
+  settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+  EXPECT_EQ(held.baud, 9600);
+  EXPECT_EQ(held.maxT, 4500);
+  EXPECT_TRUE(prompts.All().empty());
+  EXPECT_LT(ReadFileBytes(RegPath()).size(), 1000u);
+  EXPECT_EQ(Key().Query("BaudRate"), Dword(9600));
 }

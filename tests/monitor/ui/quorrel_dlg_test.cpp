@@ -5,14 +5,16 @@
 
 #include <QTimer>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <thread>
-#include <cstring>
 #include <filesystem>
 
 #include "logformat/logformat.h"
 #include "monitor/settings/settings_store.h"
+#include "monitor/ui/close_on_signals.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/chooser_driver.h"
 #include "tests/monitor/ui/monitor_fixture.h"
@@ -297,6 +299,26 @@ TEST_F(QuorrelDlgTest, ClosingDuringASessionSavesAndEnds) {
   EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), settings::SettingsFileBytes(dlg->m_session.Settings()));
   EXPECT_EQ(Registry().Query("MinT")->dword, 700u);
   EXPECT_TRUE(prompts.All().empty());
+}
+
+// A termination signal while a modal dialog is open over the main one ends
+// that dialog first, then runs the close box's steps: the last save included.
+TEST_F(QuorrelDlgTest, SignalDuringAModalDialogClosesLikeTheCloseBox) {
+  RunPyrosim({"--rate", "20"});
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  CloseOnSignals closeOnSignals(*dlg);
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  WaitForReadings();
+
+  QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+  EXPECT_EQ(dlg->m_settingsDlg.exec(), QDialog::Rejected);
+  ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }));
+  EXPECT_FALSE(dlg->m_reader.ThreadRunning());
+  EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
+  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), settings::SettingsFileBytes(dlg->m_session.Settings()));
 }
 
 TEST_F(QuorrelDlgTest, StoresAreWrittenAtTheirMoments) {

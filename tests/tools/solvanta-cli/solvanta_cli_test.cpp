@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,7 +56,8 @@ TEST_P(CliCaseTest, CsvOfEveryLoaderCase) {
   switch (c.end) {
     case LoaderCase::End::Complete:
       EXPECT_EQ(run.exitCode, 0);
-      EXPECT_EQ(run.err, "");
+      // Only the numbered files the scan did not reach are spoken of.
+      EXPECT_TRUE(run.err.empty() || run.err.find("numbered files not read") != std::string::npos) << run.err;
       break;
     case LoaderCase::End::FormatError:
       EXPECT_EQ(run.exitCode, 2);
@@ -161,6 +168,108 @@ TEST_F(CliTest, UsageErrorsExit64) {
   const CliRun help = Cli(dir_.path(), {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("solvanta-cli csv FOLDER"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbered files above the one where the scan ended are named on stderr;
+// what was read is written as before and the exit code stays 0.
+TEST_F(CliTest, FilesBeyondTheEndOfTheScanAreNamed) {
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> make;  // makes "0002"
+  };
+  const std::vector<Case> cases = {
+      {"missing", [](const std::string&) {}},
+      {"empty", [](const std::string& p) { WriteFileBytes(p, ""); }},
+      {"not a regular file", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir_.Path("gap " + c.what);
+    const std::string file = "5.3.2006 14:7:9\r\n1 1\r\n";
+    MakeFolder(folder, {{"0000", file}, {"0001", file}, {"0003", file}, {"0004", file}, {"0007", file}, {"00x8", file}});
+    c.make(folder + "/0002");
+    const CliRun run = Cli(dir_.path(), {"info", "gap " + c.what});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("files: 2\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "solvanta-cli: gap " + c.what + ": the scan ended at \"0002\" (" + c.what +
+                           "); numbered files not read: 0003-0004, 0007\n");
+  }
+}
+
+// Runs solvanta-cli as the user nobody when this is root (who may read
+// anything), with an address space limit when asked.
+CliRun CliWith(const std::string& dir, const std::vector<std::string>& args, rlim_t addressSpace = 0) {
+  QProcess process;
+  process.setWorkingDirectory(QString::fromStdString(dir));
+  QStringList list;
+  QString program = QStringLiteral(SOLVANTA_CLI_PATH);
+  if (::geteuid() == 0) {
+    list << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups")
+         << QStringLiteral("--") << program;
+    program = QStringLiteral("/usr/bin/setpriv");
+  }
+  for (const auto& a : args) list << QString::fromStdString(a);
+  process.setChildProcessModifier([addressSpace] {
+    if (addressSpace == 0) return;
+    const rlimit limit{addressSpace, addressSpace};
+    ::setrlimit(RLIMIT_AS, &limit);
+  });
+  process.start(program, list);
+  CliRun run;
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "solvanta-cli did not finish normally: " << process.readAllStandardError().toStdString();
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.exitCode = process.exitCode();
+  run.out = process.readAllStandardOutput().toStdString();
+  run.err = process.readAllStandardError().toStdString();
+  return run;
+}
+
+// Room for the program (about 80 MB of address space) and a little more, not
+// for the four million readings of the test's folder (96 MB and more).
+constexpr rlim_t kOutOfMemoryLimit = rlim_t{128} << 20;
+
+bool CanRunAsOtherUser() { return ::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) == 0; }
+
+// A folder, or its first data file, that may not be read is not "not a log folder".
+TEST_F(CliTest, FolderThatMayNotBeReadSaysPermissionDenied) {
+  if (!CanRunAsOtherUser()) GTEST_SKIP() << "needs setpriv to run as an ordinary user";
+  ::chmod(dir_.path().c_str(), 0755);
+  const std::string file = "5.3.2006 14:7:9\r\n1 1\r\n";
+  MakeFolder(dir_.Path("closed"), {{"0000", file}});
+  MakeFolder(dir_.Path("locked"), {{"0000", file}});
+  ::chmod(dir_.Path("closed").c_str(), 0);
+  ::chmod(dir_.Path("locked").c_str(), 0755);
+  ::chmod(dir_.Path("locked/0000").c_str(), 0);
+  for (const char* folder : {"closed", "locked"}) {
+    const CliRun run = CliWith(dir_.path(), {"csv", folder});
+    EXPECT_EQ(run.exitCode, 4) << folder;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("solvanta-cli: ") + folder + ": permission denied\n");
+  }
+  ::chmod(dir_.Path("closed").c_str(), 0700);
+}
+
+// Memory that runs out while loading ends the program with a message and exit
+// 1, not an abort.
+TEST_F(CliTest, OutOfMemoryIsAMessageAndExit1) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address space limit";
+#endif
+  std::string lines = "5.3.2006 14:7:9\r\n";
+  for (int i = 0; i < 4000000; ++i) lines += "1 1\r\n";
+  MakeFolder(dir_.Path("big"), {{"0000", lines}});
+  ::chmod(dir_.path().c_str(), 0755);
+  const CliRun run = CliWith(dir_.path(), {"info", "big"}, kOutOfMemoryLimit);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("solvanta-cli: out of memory\n"), std::string::npos) << run.err;
 }
 
 }  // namespace

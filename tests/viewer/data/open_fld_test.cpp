@@ -1,6 +1,7 @@
 #include "viewer/data/open_fld.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/data/folder_comment.h"
 
 namespace {
 
@@ -144,6 +146,34 @@ TEST_F(OpenFldTest, SelectionEnablesOkExactlyForALogAndShowsItsComment) {
   Select("[2006-03-05]");
   // Text mode reads CR CR LF as CR LF: the comment box's own text again.
   EXPECT_EQ(dlg_.m_comment, kCommentBoxText);
+}
+
+// Only the start of a huge comment file is read, and the pane says it was cut;
+// a file of exactly that size is shown whole.
+TEST_F(OpenFldTest, HugeCommentFileIsCutAndSaysSo) {
+  const std::string start = "first line\r\n";
+  struct Case {
+    const char* folder;
+    off_t size;  // a sparse file of zero bytes after the written text
+    bool cut;
+  };
+  const Case cases[] = {{"huge", off_t{100} << 20, true}, {"exact", off_t{viewer::kMaxCommentBytes}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = logs_ + "/" + c.folder;
+    std::filesystem::create_directories(folder);
+    WriteFileBytes(folder + "/0000", std::string(kHeader) + "1 1\r\n");
+    WriteFileBytes(folder + "/dirinfo", start + std::string(70000, 'x'));
+    ASSERT_EQ(::truncate((folder + "/dirinfo").c_str(), c.size), 0);
+  }
+  dlg_.show();
+  const std::string note = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
+  Select("[huge]");
+  EXPECT_TRUE(ok_->isEnabled());
+  EXPECT_EQ(dlg_.m_comment, "first line\n" + std::string(viewer::kMaxCommentBytes - start.size(), 'x') + note);
+  EXPECT_TRUE(comment_->toPlainText().endsWith(QString::fromUtf8("\n\n[…показаны только первые 64 КБ комментария]")));
+  Select("[exact]");
+  EXPECT_EQ(dlg_.m_comment, "first line\n" + std::string(viewer::kMaxCommentBytes - start.size(), 'x'));
 }
 
 TEST_F(OpenFldTest, DoubleClickEntersAndLeavesFolders) {

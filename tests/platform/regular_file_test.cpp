@@ -1,0 +1,116 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "platform/write_all.h"
+#include "tests/support/temp_dir.h"
+
+using platform::FileStart;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+class RegularFileTest : public ::testing::Test {
+ protected:
+  RegularFileTest() : folder_(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    WriteFileBytes(dir.Path("target"), "keep me");
+  }
+  ~RegularFileTest() override { ::close(folder_); }
+
+  TempDir dir;
+  int folder_;
+};
+
+// Writing through a held folder: what is in the way is left as it was, and
+// nothing waits, whether or not a FIFO has a reader.
+TEST_F(RegularFileTest, WritesOnlyRegularFilesAndFollowsNoLink) {
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> plant;
+    int error;  // 0: opened
+  };
+  int reader = -1;
+  const std::vector<Case> cases = {
+      {"missing", [](const std::string&) {}, 0},
+      {"regular file", [](const std::string& p) { WriteFileBytes(p, "old bytes"); }, 0},
+      {"link to a file", [&](const std::string& p) { std::filesystem::create_symlink(dir.Path("target"), p); }, ELOOP},
+      {"dangling link", [&](const std::string& p) { std::filesystem::create_symlink(dir.Path("none"), p); }, ELOOP},
+      {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); }, ELOOP},
+      {"FIFO without a reader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL},
+      {"FIFO with a reader",
+       [&](const std::string& p) {
+         ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         reader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+       },
+       EINVAL},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, EISDIR},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "f" + std::to_string(n++);
+    c.plant(dir.Path(name));
+    errno = 0;
+    const int fd = platform::OpenRegularFileForWriting(folder_, name);
+    if (c.error == 0) {
+      ASSERT_GE(fd, 0) << std::strerror(errno);
+      EXPECT_TRUE(platform::WriteAll(fd, "new"));
+      ::close(fd);
+      EXPECT_EQ(ReadFileBytes(dir.Path(name)), "new");
+    } else {
+      EXPECT_EQ(fd, -1);
+      EXPECT_EQ(errno, c.error) << std::strerror(errno);
+    }
+  }
+  if (reader >= 0) ::close(reader);
+  EXPECT_EQ(ReadFileBytes(dir.Path("target")), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("none")));
+  // The whole-file writer goes the same way.
+  EXPECT_FALSE(platform::WriteNewFile(dir.Path("f2"), "new"));
+  EXPECT_EQ(ReadFileBytes(dir.Path("target")), "keep me");
+}
+
+// The start of a file, bounded: a file that never ends (a device) or never
+// starts (a FIFO without a writer) is no regular file and fails at once.
+TEST_F(RegularFileTest, ReadsTheStartOfRegularFilesOnly) {
+  WriteFileBytes(dir.Path("ten"), "0123456789");
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path("zero"));
+  std::filesystem::create_symlink(dir.Path("ten"), dir.Path("link"));
+  struct Case {
+    std::string name;
+    size_t limit;
+    FileStart::Status status;
+    std::string bytes;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"ten", 10, FileStart::Status::Read, "0123456789", false},
+      {"ten", 9, FileStart::Status::Read, "012345678", true},
+      {"ten", 0, FileStart::Status::Read, "", true},
+      {"link", 100, FileStart::Status::Read, "0123456789", false},  // reading changes nothing
+      {"missing", 100, FileStart::Status::Missing, "", false},
+      {"fifo", 100, FileStart::Status::Failed, "", false},
+      {"zero", 100, FileStart::Status::Failed, "", false},
+      {".", 100, FileStart::Status::Failed, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " limit " + std::to_string(c.limit));
+    const FileStart got = platform::ReadFileStart(folder_, c.name, c.limit);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.bytes, c.bytes);
+    EXPECT_EQ(got.cut, c.cut);
+  }
+}
+
+}  // namespace
