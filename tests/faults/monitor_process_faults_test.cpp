@@ -171,10 +171,10 @@ TEST(Signals, EndTheRecordingWithTheLastSave) {
     TestPty pty;
     auto monitor = world.Run(pty.SlavePath());
     ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
-    pty.Write("#00010000");  // the session's marker at the next refresh tick, never written
+    pty.Write("#00010000");  // the session's first reading, saved like the rest
     std::this_thread::sleep_for(1500ms);
     std::string frames;
-    std::vector<std::string> expected;
+    std::vector<std::string> expected{TemperatureText(0x0001)};
     for (unsigned raw = 0x2000; raw < 0x2020; ++raw) {
       frames += platform::FormatC("#%04X0000", raw);
       expected.push_back(TemperatureText(raw));
@@ -187,7 +187,7 @@ TEST(Signals, EndTheRecordingWithTheLastSave) {
 
     EXPECT_EQ(DataFileNames(world.Log()), std::vector<std::string>{"0000"});
     std::vector<std::string> got;
-    for (const LoggedReading& r : ReadDataFiles(world.Log(), {"0000"})) got.push_back(r.temperature);
+    for (const LoggedReading& r : LoadWithViewer(world.Log())) got.push_back(r.temperature);
     EXPECT_EQ(got, expected);
     EXPECT_EQ(ReadFileBytes(world.root + "/start/conf.cnfg").size(), 24 + world.Log().size());
   }

@@ -175,9 +175,6 @@ TEST_F(RecorderTest, FailedFileIsWrittenAgainUnderTheSameNumber) {
 // A write that fails after the header (a full disk, a file-size limit)
 // leaves a partial file; the next save writes it again whole.
 TEST_F(RecorderTest, WriteThatFailsIsWrittenAgainWhole) {
-  Push(MakeSystemTime(2006, 3, 7, 9, 5, 0), 1.0);
-  SetMarkerToOldest();
-  const Reading* marker = recorder.m_lastSaved;
   Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 0));
   {
@@ -186,7 +183,7 @@ TEST_F(RecorderTest, WriteThatFailsIsWrittenAgainWhole) {
     EXPECT_FALSE(recorder.SaveReadings());
   }
   EXPECT_EQ(File("0000").substr(0, 16), "7.3.2006 9:5:0\r\n");
-  EXPECT_EQ(recorder.m_lastSaved, marker);
+  EXPECT_EQ(recorder.m_lastSaved, nullptr);
   EXPECT_EQ(recorder.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
 
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 7, 0));
