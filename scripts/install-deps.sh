@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales tzdata xvfb xauth fonts-dejavu-core desktop-file-utils
   util-linux
+  openbox xdotool x11-utils x11-apps dbus-daemon at-spi2-core python3 python3-pyatspi
   clang libclang-rt-14-dev
 )
 

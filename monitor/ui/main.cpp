@@ -17,6 +17,10 @@ int main(int argc, char* argv[]) {
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);
   prompts.SetOwner(&dialog);
-  dialog.exec();
+  // Shown without exec(): a modal main dialog would block the parentless
+  // graph window, which must take clicks and come to the front.
+  QObject::connect(&dialog, &QDialog::finished, &app, &QApplication::quit);
+  dialog.show();
+  QApplication::exec();
   return 0;
 }
