@@ -1,5 +1,6 @@
 #include "platform/qt/qt_prompts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace platform {
@@ -19,17 +20,25 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 
 }  // namespace
 
+QWidget* QtPrompts::Owner() const {
+  // A message belongs to the dialog that is running modally when it is shown
+  // (the settings dialog, a folder dialog, the scale dialog): owned by the
+  // main window instead, it would push that dialog behind the main window.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_.data();
+}
+
 void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
                             MessageIcon icon) {
   QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, owner_.data());
+                  QMessageBox::Ok, Owner());
   box.exec();
 }
 
 bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
                          MessageIcon icon) {
   QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, owner_.data());
+                  QMessageBox::Yes | QMessageBox::No, Owner());
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Real message boxes. An empty caption stays empty, as the programs ask.
+// Real message boxes, owned by the dialog running modally, else by the
+// owner given. An empty caption stays empty, as the programs ask.
 class QtPrompts final : public UserPrompts {
  public:
   explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}
@@ -18,6 +19,8 @@ class QtPrompts final : public UserPrompts {
                 MessageIcon icon) override;
 
  private:
+  QWidget* Owner() const;
+
   QPointer<QWidget> owner_;
 };
 

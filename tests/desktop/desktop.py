@@ -35,7 +35,7 @@ def wait_until(condition, what, cap=CAP):
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
+            raise Failure("timed out waiting for " + (what() if callable(what) else what))
         time.sleep(0.1)
 
 
@@ -167,6 +167,27 @@ class Desktop:
 
     def active_window(self):
         return int(self.xdotool("getactivewindow"))
+
+    def describe(self):
+        """The windows bottom to top with their titles, the active one marked."""
+        try:
+            active = self.active_window()
+        except subprocess.CalledProcessError:
+            active = None
+        parts = []
+        for w in self.stacking():
+            try:
+                title = self.title(w)
+            except subprocess.CalledProcessError:
+                title = "?"
+            parts.append("%s%r" % ("*" if w == active else "", title))
+        extra = ""
+        if active not in self.stacking():
+            try:
+                extra = " (active: %s %s)" % (active, self.x(["xwininfo", "-id", str(active)]).split("\n")[1:3])
+            except subprocess.CalledProcessError:
+                extra = " (active: %s, gone)" % active
+        return " < ".join(parts) + extra
 
     def title(self, window):
         return self.xdotool("getwindowname", str(window))

@@ -69,6 +69,37 @@ class Monitor:
                 if n.getRole() == pyatspi.ROLE_TEXT]
 
 
+def message_of(m, owner):
+    """The message box in front of owner: it has the focus, is on top and
+    belongs to owner. Returns it with its text."""
+    box = wait_until(lambda: (lambda a: a if a not in (owner, m.window) else None)(
+        m.d.active_window()), lambda: "a message over its dialog: " + m.d.describe())
+    wait_until(lambda: m.d.stacking()[-1] == box, "the message on top")
+    check(m.d.transient_for(box) == owner, "the message belongs to window %s, not to its dialog %s"
+          % (m.d.transient_for(box), owner))
+    node = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the message's accessible")
+    texts = [n.name for n in walk(node) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+    return box, texts
+
+
+def answer_messages(m, box, owner, count=1):
+    """Answers count message boxes over the dialog owner with Enter, the
+    first one being box; then the dialog is in front again."""
+    for i in range(count):
+        if i:
+            box, _ = message_of(m, owner)
+        m.d.key("Return")
+        wait_until(lambda: box not in m.d.stacking(), "the message to go with Enter")
+    wait_until(lambda: m.d.active_window() == owner,
+               lambda: "its dialog back in front: " + m.d.describe())
+    check(m.d.stacking()[-1] == owner, "the dialog is not on top after the message")
+
+
+def edits_of(dialog):
+    return sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and
+                   n.getState().contains(pyatspi.STATE_SHOWING)), key=lambda n: centre(n)[0])
+
+
 def red_pixels(d, window):
     return d.count_colour(window, RED)
 
@@ -124,7 +155,49 @@ def session_with_graph():
         check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
 
 
+def child_dialog_messages():
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving)
+
+        m.press("Настройки")
+        settings = m.new_window("Настройки")
+        dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Настройки")
+        speed, interval = edits_of(dialog)
+        d.click(*centre(interval))
+        d.key("ctrl+a", "BackSpace", "Return")
+        box, texts = message_of(m, settings)
+        check("Введите целое число." in texts, "message %r" % texts)
+        answer_messages(m, box, settings, count=2)
+        d.type("60")
+        d.click(*centre(speed))
+        d.key("ctrl+a")
+        d.type("abc")
+        d.key("Return")
+        box, texts = message_of(m, settings)
+        check("Неизвестная ошибка" in texts, "message %r" % texts)
+        d.key("Return")
+        d.wait_gone("Настройки")
+
+        m.press("Выбор папки...")
+        chooser = m.new_window("Выбор папки протоколов")
+        dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Выбор папки протоколов")
+        name = max((e for e in edits_of(dialog) if e.getState().contains(pyatspi.STATE_EDITABLE)),
+                   key=lambda e: centre(e)[1])  # the new folder's name, at the bottom
+        d.click(*centre(name))
+        d.type("no/such/folder")
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Создать папку")))
+        box, texts = message_of(m, chooser)
+        check(any(t.startswith("Не удалось создать папку.") for t in texts), "message %r" % texts)
+        answer_messages(m, box, chooser)
+        d.key("Escape")
+        d.wait_gone("Выбор папки протоколов")
+        wait_until(lambda: d.active_window() == m.window, "the main dialog back in front")
+
+
 CASES = {
+    "child_dialog_messages": child_dialog_messages,
     "session_with_graph": session_with_graph,
 }
 

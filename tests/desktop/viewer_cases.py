@@ -67,29 +67,41 @@ def open_folder(v, entry):
     return window, dialog
 
 
-def open_good_then_bad_header():
+def open_good_folder():
     with Desktop() as d:
         logs = os.path.join(d.home, "logs")
         write_log(os.path.join(logs, "good"), "14.12.2026 8:0:0", "Печь 2, плавка 7")
-        write_log(os.path.join(logs, "bad"), "14.12.2026 08:00:00")
         v = Viewer(d, logs)
-
-        window, dialog = open_folder(v, "[good]")
-        wait_until(lambda: any("Печь 2, плавка 7" in text_of(n) for n in walk(dialog)
+        open_folder(v, "[good]")
+        wait_until(lambda: any("Печь 2, плавка 7" in text_of(n) for n in walk(v.app)
                                if n.getRole() == pyatspi.ROLE_TEXT), "the folder comment")
         d.key("Return")
         d.wait_gone(OPEN_TITLE)
         wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
         check(d.title(v.frame) == "Solvanta", "caption %r after a load" % d.title(v.frame))
 
-        window, dialog = open_folder(v, "[bad]")
+
+def bad_header_after_good_folder():
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "good"), "14.12.2026 8:0:0")
+        write_log(os.path.join(logs, "bad"), "14.12.2026 08:00:00")
+        v = Viewer(d, logs)
+        open_folder(v, "[good]")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+
+        window, _ = open_folder(v, "[bad]")
         d.key("Return")
         box = v.message_over(window)
         check(d.title(box) == "Ошибка чтения данных", "message caption %r" % d.title(box))
-        check(d.windows("Solvanta") == [v.frame], "a progress window is still up with the message")
+        check(not [w for w in d.windows("Solvanta") if w != v.frame],
+              "a progress window is up with the message")
         d.key("Return")
         d.wait_gone(OPEN_TITLE)
-        wait_until(lambda: d.active_window() == v.frame, "the main window back in front")
+        wait_until(lambda: d.active_window() == v.frame,
+                   lambda: "the main window back in front: %s (box %s, dialog %s)" % (d.describe(), box, window))
         wait_until(lambda: not any(s.startswith("Начало") for s in v.status()),
                    "the earlier log's start to leave the status bar")
 
@@ -113,7 +125,8 @@ def scale_dialog():
         d.key("Return")
         wait_until(lambda: d.active_window() == window, "the scale dialog back in front")
         check(box not in d.stacking(), "the message is still there")
-        d.type("-50")
+        d.key("minus")
+        d.type("50")
         d.key("Return")
         d.wait_gone("Масштаб")
 
@@ -129,7 +142,8 @@ def scale_dialog():
 
 
 CASES = {
-    "open_good_then_bad_header": open_good_then_bad_header,
+    "open_good_folder": open_good_folder,
+    "bad_header_after_good_folder": bad_header_after_good_folder,
     "scale_dialog": scale_dialog,
 }
 

@@ -192,8 +192,8 @@ void COpenFld::OnOK() {
     if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
     const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
     {
-      LoadProgressDialog progress(this);
-      viewer::LoadLogFolder(name, *m_pDoc, *prompts_, progress.Callback());
+      LoadProgressDialog progress(this, *prompts_);
+      viewer::LoadLogFolder(name, *m_pDoc, progress.Prompts(), progress.Callback());
     }
     UpdateData(true);
     QDialog::accept();

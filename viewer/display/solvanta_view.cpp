@@ -203,9 +203,15 @@ void CSolvantaView::OnOpenDir() {
     } else {
       mOpenDlg.m_pDoc = &doc_;
       ok = mOpenDlg.exec() == QDialog::Accepted;
+      // After a message over the dialog the window manager may leave the focus
+      // nowhere; the main window takes it back.
+      window()->activateWindow();
     }
     bool repaint = core_.AfterOpenDialog(ok);
     if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+    // Paints without data leave the status bar alone, so a load that brought
+    // nothing must take the earlier log's start text away itself.
+    if (!core_.HasData()) SetStatus(display::kIdlePrompt);
     if (core_.FitRange()) {
       bar_->show();
       // The range changed: show it now, not at some later repaint.
