@@ -4,6 +4,7 @@
 #include "monitor/settings/settings_store.h"
 #include "monitor/ui/app_icon.h"
 #include "monitor/ui/quorrel_dlg.h"
+#include "platform/qt/application_setup.h"
 #include "platform/qt/qt_prompts.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
+  platform::InstallQtTranslations();
 
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);

@@ -18,6 +18,12 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Qt's X11 layer shows the program's name in place of an empty caption; a
+// blank one shows as empty.
+QString Caption(const std::string& caption) {
+  return caption.empty() ? QStringLiteral(" ") : QString::fromStdString(caption);
+}
+
 }  // namespace
 
 QWidget* QtPrompts::Owner() const {
@@ -30,14 +36,14 @@ QWidget* QtPrompts::Owner() const {
 
 void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
                             MessageIcon icon) {
-  QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
+  QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text),
                   QMessageBox::Ok, Owner());
   box.exec();
 }
 
 bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
                          MessageIcon icon) {
-  QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
+  QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, Owner());
   return box.exec() == QMessageBox::Yes;
 }

@@ -190,13 +190,34 @@ def child_dialog_messages():
         d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Создать папку")))
         box, texts = message_of(m, chooser)
         check(any(t.startswith("Не удалось создать папку.") for t in texts), "message %r" % texts)
+        check(d.title(box).strip() == "", "caption %r where none is given" % d.title(box))
         answer_messages(m, box, chooser)
         d.key("Escape")
         d.wait_gone("Выбор папки протоколов")
         wait_until(lambda: d.active_window() == m.window, "the main dialog back in front")
 
 
+def russian_question():
+    with Desktop(lang="ru_RU.UTF-8") as d:
+        saving = os.path.join(d.home, "logs", "run")  # missing: Start asks to create it
+        os.makedirs(os.path.dirname(saving))
+        m = Monitor(d, saving)
+        m.press("OK(Start)")
+        box, _ = message_of(m, m.window)
+        alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question")
+        buttons = sorted(n.name for n in walk(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        check(buttons == ["Да", "Нет"], "question buttons %r" % buttons)
+        d.key("Return")
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled after Yes")
+        check(os.path.isdir(saving), "Yes did not create the folder")
+        m.press("Stop")
+        wait_until(lambda: m.enabled("OK(Start)"), "Start after Stop")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+
+
 CASES = {
+    "russian_question": russian_question,
     "child_dialog_messages": child_dialog_messages,
     "session_with_graph": session_with_graph,
 }
