@@ -1,7 +1,9 @@
 #include "platform/qt/qt_prompts.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace platform {
 namespace {
@@ -34,18 +36,36 @@ QWidget* QtPrompts::Owner() const {
   return owner_.data();
 }
 
+std::unique_ptr<QMessageBox> QtPrompts::MakeBox(const std::string& text, const std::string& caption,
+                                                MessageIcon icon, QMessageBox::StandardButtons buttons,
+                                                QWidget* owner) {
+  auto box = std::make_unique<QMessageBox>(ToQt(icon), Caption(caption), QString::fromStdString(text),
+                                           buttons, owner);
+  // The window manager cuts a caption wider than the box; a box with a short
+  // text is widened to show its caption whole.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(CaptionRoom(box->windowTitle()), 0, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box;
+}
+
+int QtPrompts::CaptionRoom(const QString& caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);  // window titles are usually bold
+  // Besides the text: the window menu icon and three title buttons.
+  return QFontMetrics(font).horizontalAdvance(caption) + 4 * QFontMetrics(font).height() + 16;
+}
+
 void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
                             MessageIcon icon) {
-  QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, Owner());
-  box.exec();
+  MakeBox(text, caption, icon, QMessageBox::Ok, Owner())->exec();
 }
 
 bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
                          MessageIcon icon) {
-  QMessageBox box(ToQt(icon), Caption(caption), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, Owner());
-  return box.exec() == QMessageBox::Yes;
+  return MakeBox(text, caption, icon, QMessageBox::Yes | QMessageBox::No, Owner())->exec() ==
+         QMessageBox::Yes;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
+#include <QMessageBox>
 #include <QPointer>
+#include <memory>
 #include <QWidget>
 
 #include "platform/user_prompts.h"
@@ -17,6 +19,13 @@ class QtPrompts final : public UserPrompts {
                    MessageIcon icon) override;
   bool AskYesNo(const std::string& text, const std::string& caption,
                 MessageIcon icon) override;
+
+  // The box these prompts show, not yet shown.
+  static std::unique_ptr<QMessageBox> MakeBox(const std::string& text, const std::string& caption,
+                                              MessageIcon icon, QMessageBox::StandardButtons buttons,
+                                              QWidget* owner);
+  // The width a box needs to show its caption whole in the title bar.
+  static int CaptionRoom(const QString& caption);
 
  private:
   QWidget* Owner() const;

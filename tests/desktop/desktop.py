@@ -224,10 +224,10 @@ class Desktop:
         return _count_xwd(data, rgb)
 
     def screenshot(self, window, path):
+        """Saves the window's picture, its frame left out, as a PNG file."""
         data = subprocess.run(["xwd", "-silent", "-id", str(window)], env=self.env,
                               capture_output=True, check=True).stdout
-        with open(path, "wb") as f:
-            f.write(data)
+        _write_png(path, *_xwd_rgb(data))
 
     # --- accessibility tree ----------------------------------------------------
     def app(self, name):
@@ -246,24 +246,55 @@ def _regex(text):
     return "".join("\\" + c if c in special else c for c in text)
 
 
-def _count_xwd(data, rgb):
+def _xwd_pixels(data):
     import array
     import struct
     header = struct.unpack(">25I", data[:100])
     header_size, width, height = header[0], header[4], header[5]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
-    red_mask, green_mask, blue_mask, ncolors = header[14], header[15], header[16], header[19]
+    masks, ncolors = header[14:17], header[19]
     check(bits_per_pixel == 32 and bytes_per_line == width * 4, "xwd: 32-bit pixels expected")
     pixels = array.array("I", data[header_size + ncolors * 12:][:width * height * 4])
     if (byte_order == 0) != (sys.byteorder == "little"):
         pixels.byteswap()
+    return width, height, masks, pixels
+
+
+def _count_xwd(data, rgb):
+    _, _, masks, pixels = _xwd_pixels(data)
     value = 0
-    for mask, part in zip((red_mask, green_mask, blue_mask), rgb):
+    for mask, part in zip(masks, rgb):
         value |= (part << _shift(mask)) & mask
-    rgb_mask = red_mask | green_mask | blue_mask
+    rgb_mask = masks[0] | masks[1] | masks[2]
     if rgb_mask == 0xFFFFFF:
         return pixels.count(value) + pixels.count(value | 0xFF000000)
     return sum(1 for p in pixels if p & rgb_mask == value)
+
+
+def _xwd_rgb(data):
+    width, height, masks, pixels = _xwd_pixels(data)
+    shifts = [_shift(m) for m in masks]
+    rows = []
+    for y in range(height):
+        row = bytearray(b"\0")  # PNG filter type: none
+        for p in pixels[y * width:(y + 1) * width]:
+            row += bytes(((p & m) >> s) & 0xFF for m, s in zip(masks, shifts))
+        rows.append(bytes(row))
+    return width, height, b"".join(rows)
+
+
+def _write_png(path, width, height, raw):
+    import struct
+    import zlib
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
+        f.write(chunk(b"IEND", b""))
 
 
 def _shift(mask):

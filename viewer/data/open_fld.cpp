@@ -81,7 +81,8 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
 
   auto* driveLabel = new QLabel(QStringLiteral("Сменить диск"), this);
   driveLabel->setWordWrap(true);
-  du.Place(driveLabel, 155, 36, 46, 16);
+  // Ends before the comment pane (first drawn two units into it).
+  du.Place(driveLabel, 155, 36, 43, 16);
   m_drives = new QComboBox(this);
   m_drives->setObjectName(QStringLiteral("id1018"));
   m_drives->setEditable(true);
@@ -130,6 +131,7 @@ void COpenFld::OnShowWindow() {
   FillDrives();
   m_curFolder = platform::CurrentDirectory();
   m_drives->setEditText(FromPath(CurrentRootEntry(m_curFolder)));
+  platform::WidenToShowEntries(m_drives);
   EnableOk(false);
   UpdateData(false);
 }
