@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales tzdata xvfb xauth fonts-dejavu-core desktop-file-utils
   util-linux

@@ -141,7 +141,21 @@ def scale_dialog():
         d.wait_gone("Масштаб")
 
 
+def lock_key_panes():
+    with Desktop() as d:
+        v = Viewer(d, d.home)
+        wait_until(lambda: "Ready" in v.status(), "the idle prompt")
+        check(not {"CAP", "NUM", "SCRL"} & set(v.status()), "lock panes lit at start: %r" % v.status())
+        for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
+            # Not d.key(): clearing the modifiers would undo the lock at once.
+            d.xdotool("key", key)
+            wait_until(lambda: pane in v.status(), lambda: "%s to light: %r" % (pane, v.status()))
+            d.xdotool("key", key)
+            wait_until(lambda: pane not in v.status(), "%s to go out" % pane)
+
+
 CASES = {
+    "lock_key_panes": lock_key_panes,
     "open_good_folder": open_good_folder,
     "bad_header_after_good_folder": bad_header_after_good_folder,
     "scale_dialog": scale_dialog,
