@@ -253,8 +253,15 @@ def _xwd_pixels(data):
     header_size, width, height = header[0], header[4], header[5]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
     masks, ncolors = header[14:17], header[19]
-    check(bits_per_pixel == 32 and bytes_per_line == width * 4, "xwd: 32-bit pixels expected")
-    pixels = array.array("I", data[header_size + ncolors * 12:][:width * height * 4])
+    check(bits_per_pixel in (24, 32), "xwd: 24 or 32-bit pixels expected, not %d" % bits_per_pixel)
+    size = bits_per_pixel // 8
+    body = data[header_size + ncolors * 12:]
+    if bytes_per_line != width * size:
+        body = b"".join(body[y * bytes_per_line:y * bytes_per_line + width * size] for y in range(height))
+    if size == 3:
+        body = b"".join((b"\0" + body[i:i + 3]) if byte_order else (body[i:i + 3] + b"\0")
+                        for i in range(0, width * height * 3, 3))
+    pixels = array.array("I", body[:width * height * 4])
     if (byte_order == 0) != (sys.byteorder == "little"):
         pixels.byteswap()
     return width, height, masks, pixels
