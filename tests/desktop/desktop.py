@@ -70,6 +70,9 @@ class Desktop:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "NO_AT_BRIDGE": "0",
         })
+        # Under a sanitizer build the cases check behaviour; leaks at exit are
+        # the unit tests' business and must not change the exit status.
+        self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
 
     # --- session ---------------------------------------------------------
     def __enter__(self):
