@@ -7,7 +7,7 @@ import subprocess
 
 import pyatspi
 
-from desktop import (Desktop, Failure, centre, check, find, run_cases, text_of, wait_find,
+from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find,
                      wait_until, walk)
 
 QUORREL = os.environ["QUORREL_BIN"]
