@@ -37,6 +37,7 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   setObjectName(QStringLiteral("id129"));
   setWindowTitle(Text("Настройки"));
   setFont(platform::DialogFont());
+  platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(294, 108));
 
@@ -50,10 +51,12 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   com2_->setObjectName(QStringLiteral("id1012"));
   du.Place(com2_, 29, 66, 36, 10);
 
-  du.Place(new QLabel(Text("Скорость передачи"), this), 83, 13, 66, 8);
+  // A little wider than first drawn, for our font.
+  du.Place(new QLabel(Text("Скорость передачи"), this), 83, 13, 72, 8);
   baudCombo_ = MakeCombo(this, "id1007");
   for (const char* rate : settings::kBaudRateList) baudCombo_->addItem(QString::fromLatin1(rate));
-  du.Place(baudCombo_, 84, 20, 80, 13);
+  // One unit lower than first drawn: the label above ends at 21.
+  du.Place(baudCombo_, 84, 21, 80, 13);
 
   // Data bits and parity are fixed by the link; their boxes stay hidden.
   auto* dataBitsLabel = new QLabel(Text("Биты данных"), this);

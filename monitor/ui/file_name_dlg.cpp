@@ -20,7 +20,8 @@ CFileNameDlg::CFileNameDlg(QWidget* owner) : QDialog(owner) {
       this);
   explanation->setWordWrap(true);
   explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  du.Place(explanation, 7, 7, 117, 59);
+  // Ends where the label below begins (first drawn one unit into it).
+  du.Place(explanation, 7, 7, 117, 58);
   du.Place(new QLabel(QString::fromUtf8("Имя файла"), this), 7, 65, 39, 8);
 
   nameEdit_ = new QLineEdit(this);

@@ -5,6 +5,7 @@
 #include "monitor/ui/app_icon.h"
 #include "monitor/ui/close_on_signals.h"
 #include "monitor/ui/quorrel_dlg.h"
+#include "platform/qt/application_setup.h"
 #include "platform/qt/qt_prompts.h"
 
 int main(int argc, char* argv[]) {
@@ -15,11 +16,16 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
+  platform::InstallQtTranslations();
 
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);
   prompts.SetOwner(&dialog);
   CloseOnSignals closeOnSignals(dialog);
-  dialog.exec();
+  // Shown without exec(): a modal main dialog would block the parentless
+  // graph window, which must take clicks and come to the front.
+  QObject::connect(&dialog, &QDialog::finished, &app, &QApplication::quit);
+  dialog.show();
+  QApplication::exec();
   return 0;
 }

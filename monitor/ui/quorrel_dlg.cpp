@@ -45,6 +45,16 @@ QString ToControlLineBreaks(const std::string& text) {
   return copy;
 }
 
+// The raised small "o" that makes a degree sign with the "C" beside it; in a
+// smaller font, so that it fits the low label drawn for it.
+QLabel* DegreeSign(QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("o"), parent);
+  QFont font = parent->font();
+  font.setPointSizeF(font.pointSizeF() * 0.75);
+  label->setFont(font);
+  return label;
+}
+
 }  // namespace
 
 CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
@@ -61,6 +71,7 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   setWindowIcon(QuorrelIcon());
   m_graphWnd.setWindowIcon(QuorrelIcon());
   setFont(platform::DialogFont());
+  platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(320, 162));
 
@@ -83,7 +94,7 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   minEdit_ = new QLineEdit(this);
   minEdit_->setObjectName(QStringLiteral("id1024"));
   du.Place(minEdit_, 137, 36, 40, 12);
-  du.Place(new QLabel(QStringLiteral("o"), this), 177, 33, 8, 7);
+  du.Place(DegreeSign(this), 177, 33, 8, 7);
   du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
   du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
   maxEdit_ = new QLineEdit(this);
@@ -91,7 +102,8 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   maxEdit_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxEdit_));
   du.Place(maxEdit_, 215, 36, 41, 12);
-  du.Place(new QLabel(QStringLiteral("o"), this), 255, 33, 8, 8);
+  // Right of where first drawn, clear of the edit before it.
+  du.Place(DegreeSign(this), 257, 33, 8, 8);
   du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
   auto* showGraph = MakeButton(this, "Показ", "id1006");
   du.Place(showGraph, 271, 34, 36, 14);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QComboBox>
 #include <QFont>
 #include <QRect>
 #include <QWidget>
@@ -25,5 +26,14 @@ class DialogUnits {
 
 // The font the dialogs are laid out with (the stand-in for "MS Sans Serif" 8).
 QFont DialogFont();
+
+// Group box titles of the dialog set into the frame's top line, as the
+// control tables expect.
+void FrameGroupBoxTitles(QWidget* dialog);
+
+// Widens a combo box of a dialog laid out in dialog units until its shown
+// text and every entry fit whole (a long home folder in a drive box); the
+// controls right of it move over and the dialog grows as much.
+void WidenToShowEntries(QComboBox* combo);
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/qt/qt_prompts.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace platform {
 namespace {
@@ -17,20 +20,52 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Qt's X11 layer shows the program's name in place of an empty caption; a
+// blank one shows as empty.
+QString Caption(const std::string& caption) {
+  return caption.empty() ? QStringLiteral(" ") : QString::fromStdString(caption);
+}
+
 }  // namespace
+
+QWidget* QtPrompts::Owner() const {
+  // A message belongs to the dialog that is running modally when it is shown
+  // (the settings dialog, a folder dialog, the scale dialog): owned by the
+  // main window instead, it would push that dialog behind the main window.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_.data();
+}
+
+std::unique_ptr<QMessageBox> QtPrompts::MakeBox(const std::string& text, const std::string& caption,
+                                                MessageIcon icon, QMessageBox::StandardButtons buttons,
+                                                QWidget* owner) {
+  auto box = std::make_unique<QMessageBox>(ToQt(icon), Caption(caption), QString::fromStdString(text),
+                                           buttons, owner);
+  // The window manager cuts a caption wider than the box; a box with a short
+  // text is widened to show its caption whole.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(CaptionRoom(box->windowTitle()), 0, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box;
+}
+
+int QtPrompts::CaptionRoom(const QString& caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);  // window titles are usually bold
+  // Besides the text: the window menu icon and three title buttons.
+  return QFontMetrics(font).horizontalAdvance(caption) + 4 * QFontMetrics(font).height() + 16;
+}
 
 void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
                             MessageIcon icon) {
-  QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Ok, owner_.data());
-  box.exec();
+  MakeBox(text, caption, icon, QMessageBox::Ok, Owner())->exec();
 }
 
 bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
                          MessageIcon icon) {
-  QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Yes | QMessageBox::No, owner_.data());
-  return box.exec() == QMessageBox::Yes;
+  return MakeBox(text, caption, icon, QMessageBox::Yes | QMessageBox::No, Owner())->exec() ==
+         QMessageBox::Yes;
 }
 
 bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption,

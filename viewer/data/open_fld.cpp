@@ -91,7 +91,8 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
 
   auto* driveLabel = new QLabel(QStringLiteral("Сменить диск"), this);
   driveLabel->setWordWrap(true);
-  du.Place(driveLabel, 155, 36, 46, 16);
+  // Ends before the comment pane (first drawn two units into it).
+  du.Place(driveLabel, 155, 36, 43, 16);
   m_drives = new QComboBox(this);
   m_drives->setObjectName(QStringLiteral("id1018"));
   m_drives->setEditable(true);
@@ -148,6 +149,7 @@ void COpenFld::OnShowWindow() {
   FillFolders();
   FillDrives();
   m_drives->setEditText(FromPath(CurrentRootEntry(m_curFolder)));
+  platform::WidenToShowEntries(m_drives);
   EnableOk(false);
   UpdateData(false);
 }
@@ -212,8 +214,8 @@ void COpenFld::OnOK() {
     // Only a selected folder is loaded; without one the series stays.
     if (name.empty() || name == "..") return;
     {
-      LoadProgressDialog progress(this);
-      viewer::LoadLogFolder(Inside(m_curFolder, name), *m_pDoc, *prompts_, progress.Callback());
+      LoadProgressDialog progress(this, *prompts_);
+      viewer::LoadLogFolder(Inside(m_curFolder, name), *m_pDoc, progress.Prompts(), progress.Callback());
     }
     UpdateData(true);
     QDialog::accept();

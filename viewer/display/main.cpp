@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "platform/qt/application_setup.h"
 #include "viewer/display/solvanta_app.h"
 
 int main(int argc, char* argv[]) {
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
   // read with a full stop.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Solvanta"));
+  platform::InstallQtTranslations();
 
   CSolvantaApp app;
   if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;

@@ -97,7 +97,8 @@ KeyIndicatorPane* CMainFrame::Indicator(int id) const {
 
 void CMainFrame::SetDocumentTitle(const QString& title) {
   const QString app = QString::fromUtf8(display::kAppTitle);
-  setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
+  // A document titled like the program is named once, not "Solvanta - Solvanta".
+  setWindowTitle(title.isEmpty() || title == app ? app : title + QStringLiteral(" - ") + app);
 }
 
 bool CMainFrame::event(QEvent* event) {

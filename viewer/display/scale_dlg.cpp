@@ -49,14 +49,16 @@ CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent)
   setObjectName(QStringLiteral("id130"));
   setWindowTitle(QStringLiteral("Масштаб"));
   setFont(platform::DialogFont());
+  platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  setFixedSize(du.Size(212, 159));
+  // Five units wider than first drawn, for the temperature frame's title.
+  setFixedSize(du.Size(217, 159));
 
   // Frames first, so the controls inside them lie on top.
   auto* timeBox = new QGroupBox(QStringLiteral("Ось времени"), this);
   du.Place(timeBox, 7, 7, 105, 145);
   auto* tempBox = new QGroupBox(QStringLiteral("Масштаб температуры"), this);
-  du.Place(tempBox, 122, 7, 83, 96);
+  du.Place(tempBox, 122, 7, 88, 96);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(Id(display::IDOK));
@@ -79,7 +81,8 @@ CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent)
   du.Place(low_, 133, 71, 51, 14);
 
   auto* highLabel = new QLabel(QStringLiteral("До"), this);
-  du.Place(highLabel, 123, 18, 11, 8);
+  // Clear of the frame's left line, like "От" below it.
+  du.Place(highLabel, 125, 18, 11, 8);
   auto* lowLabel = new QLabel(QStringLiteral("От"), this);
   du.Place(lowLabel, 125, 55, 10, 8);
 

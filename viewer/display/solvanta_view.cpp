@@ -209,6 +209,9 @@ void CSolvantaView::OnOpenDir() {
     } else {
       mOpenDlg.m_pDoc = &doc_;
       ok = mOpenDlg.exec() == QDialog::Accepted;
+      // After a message over the dialog the window manager may leave the focus
+      // nowhere; the main window takes it back.
+      window()->activateWindow();
     }
     AfterOpen(ok);
   });
@@ -219,6 +222,9 @@ void CSolvantaView::AfterOpen(bool ok) {
   // A new series: the thumb goes where the left edge now is.
   if (ok) bar_->setValue(core_.Thumb());
   if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+  // Paints without data leave the status bar alone, so a load that brought
+  // nothing must take the earlier log's start text away itself.
+  if (!core_.HasData()) SetStatus(display::kIdlePrompt);
   if (core_.FitRange()) {
     bar_->show();
     // The range changed: show it now, not at some later repaint.
@@ -239,8 +245,8 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
   // A load that stops at a header the calendar rejects keeps what it read
   // before, and that is shown.
   Command([&] {
-    LoadProgressDialog progress(this);
-    viewer::LoadLogFolder(folder.string(), doc_, prompts_, progress.Callback());
+    LoadProgressDialog progress(this, prompts_);
+    viewer::LoadLogFolder(folder.string(), doc_, progress.Prompts(), progress.Callback());
   });
   Command([&] { AfterOpen(true); });
   return true;

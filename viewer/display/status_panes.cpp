@@ -15,6 +15,8 @@ MessagePane::MessagePane(QWidget* parent) : QWidget(parent) {
 void MessagePane::SetText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  // Painted by hand, so the accessible name carries what the pane shows.
+  setAccessibleName(text);
   update();
 }
 
@@ -36,6 +38,7 @@ KeyIndicatorPane::KeyIndicatorPane(const QString& text, QWidget* parent)
 void KeyIndicatorPane::SetOn(bool on) {
   if (on == on_) return;
   on_ = on;
+  setAccessibleName(on ? text_ : QString());
   update();
 }
 

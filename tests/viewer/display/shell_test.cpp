@@ -138,7 +138,7 @@ TEST_F(ShellTest, KeysReachTheView) {
   testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
   app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
   Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
-  EXPECT_EQ(Frame()->windowTitle(), "Solvanta - Solvanta");
+  EXPECT_EQ(Frame()->windowTitle(), "Solvanta");  // named once
 
   QTest::keyClick(Frame(), Qt::Key_Right);
   EXPECT_EQ(app->View()->Core().mCursorDT, 5.0);  // -1 + 6

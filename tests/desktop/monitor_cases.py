@@ -1,0 +1,226 @@
+"""The monitor at a desktop: a session with the simulated pyrometer from the
+settings to Stop, with the live graph opened, clicked and closed, and every
+message answered with Enter."""
+
+import os
+import subprocess
+
+import pyatspi
+
+from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find,
+                     wait_until, walk)
+
+QUORREL = os.environ["QUORREL_BIN"]
+PYROSIM = os.environ["PYROSIM_BIN"]
+RED = (255, 0, 0)
+CONSTANT_RAW = "12732"  # 1000.0 degrees
+
+
+def write_settings(d, saving_path, extra=""):
+    with open(os.path.join(d.env["XDG_CONFIG_HOME"], "Quorrel", "Quorrel.reg"), "w") as f:
+        f.write('REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n'
+                '"SavingPath"="%s"\n"MinT"=dword:000001f4\n"MaxT"=dword:000005dc\n%s\n'
+                % (saving_path.replace("\\", "\\\\"), extra))
+
+
+class Monitor:
+    """Quorrel on the desktop with pyrosim on a pseudo-terminal as COM1."""
+
+    def __init__(self, d, saving_path):
+        self.d = d
+        write_settings(d, saving_path)
+        link = os.path.join(d.work, "pyrometer")
+        self.sim = subprocess.Popen([PYROSIM, "--link", link, "--constant", CONSTANT_RAW, "--rate", "10"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        d.procs.append(self.sim)
+        wait_until(lambda: os.path.islink(link), "the simulated pyrometer")
+        self.proc = d.start([QUORREL], extra_env={"QUORREL_COM1": link})
+        self.window = d.window("Quorrel")
+        self.app = d.app("Quorrel")
+        wait_until(lambda: d.active_window() == self.window, "the main dialog to take the focus")
+
+    def button(self, name):
+        return wait_find(self.app, pyatspi.ROLE_PUSH_BUTTON, name)
+
+    def press(self, name):
+        self.d.click(*centre(self.button(name)))
+
+    def enabled(self, name):
+        return self.button(name).getState().contains(pyatspi.STATE_ENABLED)
+
+    def new_window(self, title=None):
+        """The window that came in front of the main dialog, once it has the focus."""
+        def found():
+            active = self.d.active_window()
+            if active == self.window:
+                return None
+            if title is not None and self.d.title(active) != title:
+                return None
+            return active
+        return wait_until(found, "a window %s in front" % (repr(title) if title else ""))
+
+    def answer_with_enter(self, box):
+        self.d.key("Return")
+        wait_until(lambda: box not in self.d.windows(self.d.title(self.window)) and
+                   self.d.active_window() != box, "the message to go with Enter")
+
+    def texts(self):
+        return [text_of(n) for n in walk(self.app)
+                if n.getRole() == pyatspi.ROLE_TEXT]
+
+
+def message_of(m, owner):
+    """The message box in front of owner: it has the focus, is on top and
+    belongs to owner. Returns it with its text."""
+    box = wait_until(lambda: (lambda a: a if a not in (owner, m.window) else None)(
+        m.d.active_window()), lambda: "a message over its dialog: " + m.d.describe())
+    wait_until(lambda: m.d.stacking()[-1] == box, "the message on top")
+    check(m.d.transient_for(box) == owner, "the message belongs to window %s, not to its dialog %s"
+          % (m.d.transient_for(box), owner))
+    node = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the message's accessible")
+    texts = [n.name for n in walk(node) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+    return box, texts
+
+
+def answer_messages(m, box, owner, count=1):
+    """Answers count message boxes over the dialog owner with Enter, the
+    first one being box; then the dialog is in front again."""
+    for i in range(count):
+        if i:
+            box, _ = message_of(m, owner)
+        m.d.key("Return")
+        wait_until(lambda: box not in m.d.stacking(), "the message to go with Enter")
+    wait_until(lambda: m.d.active_window() == owner,
+               lambda: "its dialog back in front: " + m.d.describe())
+    check(m.d.stacking()[-1] == owner, "the dialog is not on top after the message")
+
+
+def edits_of(dialog):
+    return sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and
+                   n.getState().contains(pyatspi.STATE_SHOWING)), key=lambda n: centre(n)[0])
+
+
+def red_pixels(d, window):
+    return d.count_colour(window, RED)
+
+
+def session_with_graph():
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs", "run")  # missing: Start asks to create it
+        os.makedirs(os.path.dirname(saving))
+        m = Monitor(d, saving)
+
+        m.press("Настройки")
+        settings = m.new_window("Настройки")
+        d.key("Return")
+        d.wait_gone("Настройки")
+        check(settings not in d.windows("Настройки"), "settings dialog still open")
+
+        m.press("OK(Start)")
+        question = m.new_window()
+        m.answer_with_enter(question)
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
+        wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
+
+        m.press("Показ")
+        graph = d.window("Ход температуры")
+        wait_until(lambda: d.stacking() and d.stacking()[-1] == graph, "the graph in front")
+        x, y, w, h = d.geometry(graph)
+        d.click(x + w // 2, y + h // 2)
+        wait_until(lambda: red_pixels(d, graph) > h // 3, "the marker after a left click")
+        d.click(x + w // 2, y + h // 2, button=3)
+        wait_until(lambda: red_pixels(d, graph) == 0, "the marker to go after a right click")
+        d.click(x + w // 3, y + h // 2)
+        wait_until(lambda: red_pixels(d, graph) > h // 3, "the marker again")
+
+        # Both windows come to the front when clicked.
+        mx, my, mw, mh = d.geometry(m.window)
+        d.click(mx + mw - 5, my + mh // 2)
+        wait_until(lambda: d.stacking()[-1] == m.window, "the main dialog in front")
+        d.click(x + w // 3, y + h // 2)
+        wait_until(lambda: d.stacking()[-1] == graph, "the graph in front again")
+
+        # The close box (the window manager's close) hides the graph.
+        wait_until(lambda: d.active_window() == graph, "the graph to have the focus")
+        d.key("alt+F4")
+        d.wait_gone("Ход температуры")
+        check(m.proc.poll() is None, "the monitor ended when the graph was closed")
+
+        m.press("Stop")
+        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Stop")
+        check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
+
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+        check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
+
+
+def child_dialog_messages():
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving)
+
+        m.press("Настройки")
+        settings = m.new_window("Настройки")
+        dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Настройки")
+        speed, interval = edits_of(dialog)
+        d.click(*centre(interval))
+        d.key("ctrl+a", "BackSpace", "Return")
+        box, texts = message_of(m, settings)
+        check("Введите целое число." in texts, "message %r" % texts)
+        answer_messages(m, box, settings, count=2)
+        d.type("60")
+        d.click(*centre(speed))
+        d.key("ctrl+a")
+        d.type("abc")
+        d.key("Return")
+        box, texts = message_of(m, settings)
+        check("Неизвестная ошибка" in texts, "message %r" % texts)
+        d.key("Return")
+        d.wait_gone("Настройки")
+
+        m.press("Выбор папки...")
+        chooser = m.new_window("Выбор папки протоколов")
+        dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Выбор папки протоколов")
+        name = max((e for e in edits_of(dialog) if e.getState().contains(pyatspi.STATE_EDITABLE)),
+                   key=lambda e: centre(e)[1])  # the new folder's name, at the bottom
+        d.click(*centre(name))
+        d.type("no/such/folder")
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Создать папку")))
+        box, texts = message_of(m, chooser)
+        check(any(t.startswith("Не удалось создать папку.") for t in texts), "message %r" % texts)
+        check(d.title(box).strip() == "", "caption %r where none is given" % d.title(box))
+        answer_messages(m, box, chooser)
+        d.key("Escape")
+        d.wait_gone("Выбор папки протоколов")
+        wait_until(lambda: d.active_window() == m.window, "the main dialog back in front")
+
+
+def russian_question():
+    with Desktop(lang="ru_RU.UTF-8") as d:
+        saving = os.path.join(d.home, "logs", "run")  # missing: Start asks to create it
+        os.makedirs(os.path.dirname(saving))
+        m = Monitor(d, saving)
+        m.press("OK(Start)")
+        box, _ = message_of(m, m.window)
+        alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question")
+        buttons = sorted(n.name for n in walk(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        check(buttons == ["Да", "Нет"], "question buttons %r" % buttons)
+        d.key("Return")
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled after Yes")
+        check(os.path.isdir(saving), "Yes did not create the folder")
+        m.press("Stop")
+        wait_until(lambda: m.enabled("OK(Start)"), "Start after Stop")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+
+
+CASES = {
+    "russian_question": russian_question,
+    "child_dialog_messages": child_dialog_messages,
+    "session_with_graph": session_with_graph,
+}
+
+if __name__ == "__main__":
+    run_cases(CASES)

@@ -1,0 +1,165 @@
+"""The viewer at a desktop: its open dialog with a good log folder and one
+whose header fails the check, and its scale dialog."""
+
+import os
+
+import pyatspi
+
+from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find, wait_until,
+                     walk)
+
+SOLVANTA = os.environ["SOLVANTA_BIN"]
+OPEN_TITLE = "Выбор папки протоколов"
+
+
+def write_log(folder, header, comment=None):
+    os.makedirs(folder)
+    with open(os.path.join(folder, "0000"), "wb") as f:
+        f.write(header.encode() + b"\r\n")
+        for second in range(0, 600, 5):
+            f.write(b"%d %d.5\r\n" % (second, 900 + second // 10))
+    if comment is not None:
+        with open(os.path.join(folder, "dirinfo"), "wb") as f:
+            f.write(comment.encode("cp1251"))
+
+
+class Viewer:
+    def __init__(self, d, cwd):
+        self.d = d
+        self.proc = d.start([SOLVANTA], cwd=cwd)
+        self.frame = d.window("Solvanta")
+        self.app = d.app("Solvanta")
+        wait_until(lambda: d.active_window() == self.frame, "the main window to take the focus")
+
+    def menu(self, menu, item):
+        self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))
+        self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, item)))
+
+    def dialog(self, title):
+        """The dialog window with the title, once it has the focus, and its accessible."""
+        window = self.d.window(title)
+        wait_until(lambda: self.d.active_window() == window, repr(title) + " to have the focus")
+        node = wait_until(lambda: find(self.app, pyatspi.ROLE_DIALOG, title), "dialog " + title)
+        return window, node
+
+    def status(self):
+        pane = find(self.app, pyatspi.ROLE_STATUS_BAR)
+        return [n.name for n in walk(pane) if n.name] if pane else []
+
+    def message_over(self, owner):
+        """The message box that came up over owner: it has the focus, is on
+        top and belongs to owner."""
+        box = wait_until(lambda: (lambda a: a if a != owner and a != self.frame else None)(
+            self.d.active_window()), "a message over the dialog")
+        wait_until(lambda: self.d.stacking()[-1] == box, "the message on top")
+        check(self.d.transient_for(box) == owner,
+              "the message belongs to window %s, not to its dialog %s"
+              % (self.d.transient_for(box), owner))
+        return box
+
+
+def open_folder(v, entry):
+    v.menu("File", "Open Directory...\tCtrl+D")
+    window, dialog = v.dialog(OPEN_TITLE)
+    v.d.click(*centre(wait_find(dialog, pyatspi.ROLE_LIST_ITEM, entry)))
+    ok = wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    wait_until(lambda: ok.getState().contains(pyatspi.STATE_ENABLED), "OK to be enabled")
+    return window, dialog
+
+
+def open_good_folder():
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "good"), "14.12.2026 8:0:0", "Печь 2, плавка 7")
+        v = Viewer(d, logs)
+        open_folder(v, "[good]")
+        wait_until(lambda: any("Печь 2, плавка 7" in text_of(n) for n in walk(v.app)
+                               if n.getRole() == pyatspi.ROLE_TEXT), "the folder comment")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+        check(d.title(v.frame) == "Solvanta", "caption %r after a load" % d.title(v.frame))
+
+
+def bad_header_after_good_folder():
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "good"), "14.12.2026 8:0:0")
+        write_log(os.path.join(logs, "bad"), "14.12.2026 08:00:00")
+        v = Viewer(d, logs)
+        open_folder(v, "[good]")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+
+        window, _ = open_folder(v, "[bad]")
+        d.key("Return")
+        box = v.message_over(window)
+        check(d.title(box) == "Ошибка чтения данных", "message caption %r" % d.title(box))
+        check(not [w for w in d.windows("Solvanta") if w != v.frame],
+              "a progress window is up with the message")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: d.active_window() == v.frame,
+                   lambda: "the main window back in front: %s (box %s, dialog %s)" % (d.describe(), box, window))
+        wait_until(lambda: not any(s.startswith("Начало") for s in v.status()),
+                   "the earlier log's start to leave the status bar")
+
+
+def scale_dialog():
+    with Desktop() as d:
+        v = Viewer(d, d.home)
+        v.menu("View", "Scale")
+        window, dialog = v.dialog("Масштаб")
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_RADIO_BUTTON, "5 Часов")))
+        edits = sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT),
+                       key=lambda n: centre(n)[1])
+        check(len(edits) == 2, "two temperature fields expected, found %d" % len(edits))
+        high, low = edits
+        check(text_of(high) == "4500" and text_of(low) == "500",
+              "first fields %r %r" % (text_of(high), text_of(low)))
+        d.click(*centre(low))
+        d.key("ctrl+a", "BackSpace")
+        d.key("Return")
+        box = v.message_over(window)
+        d.key("Return")
+        wait_until(lambda: d.active_window() == window, "the scale dialog back in front")
+        check(box not in d.stacking(), "the message is still there")
+        d.key("minus")
+        d.type("50")
+        d.key("Return")
+        d.wait_gone("Масштаб")
+
+        v.menu("View", "Scale")
+        window, dialog = v.dialog("Масштаб")
+        radio = wait_find(dialog, pyatspi.ROLE_RADIO_BUTTON, "5 Часов")
+        check(radio.getState().contains(pyatspi.STATE_CHECKED), "5 Часов not kept")
+        edits = sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT),
+                       key=lambda n: centre(n)[1])
+        check(text_of(edits[1]) == "-50", "От reads %r" % text_of(edits[1]))
+        d.key("Escape")
+        d.wait_gone("Масштаб")
+
+
+def lock_key_panes():
+    with Desktop() as d:
+        v = Viewer(d, d.home)
+        wait_until(lambda: "Ready" in v.status(), "the idle prompt")
+        check(not {"CAP", "NUM", "SCRL"} & set(v.status()), "lock panes lit at start: %r" % v.status())
+        for key, pane in (("Caps_Lock", "CAP"), ("Num_Lock", "NUM")):
+            # Not d.key(): clearing the modifiers would undo the lock at once.
+            d.xdotool("key", key)
+            wait_until(lambda: pane in v.status(), lambda: "%s to light: %r" % (pane, v.status()))
+            d.xdotool("key", key)
+            wait_until(lambda: pane not in v.status(), "%s to go out" % pane)
+
+
+CASES = {
+    "lock_key_panes": lock_key_panes,
+    "open_good_folder": open_good_folder,
+    "bad_header_after_good_folder": bad_header_after_good_folder,
+    "scale_dialog": scale_dialog,
+}
+
+if __name__ == "__main__":
+    run_cases(CASES)

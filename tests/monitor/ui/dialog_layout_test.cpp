@@ -1,0 +1,66 @@
+// The monitor's dialogs at the dialog font: every text whole, no control on
+// another, nothing on a group box's frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "monitor/settings/settings_dlg.h"
+#include "monitor/ui/about_dlg.h"
+#include "monitor/ui/choose_fld.h"
+#include "monitor/ui/file_name_dlg.h"
+#include "monitor/ui/quorrel_dlg.h"
+#include "platform/qt/qt_prompts.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/scoped_env_var.h"
+#include "tests/support/temp_dir.h"
+
+namespace testing_support {
+namespace {
+
+std::string Faults(QWidget& window, const AllowedOverlaps& allowed = {}) {
+  window.show();
+  QApplication::processEvents();
+  std::string all;
+  for (const std::string& f : LayoutFaults(&window, allowed)) all += f + "\n";
+  window.hide();
+  return all;
+}
+
+TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
+  TempDir dir;
+  // The drive box lists the home folder, longer than the box was drawn for.
+  const std::string home = dir.Path("home/operator");
+  std::filesystem::create_directories(home + "/logs");
+  ScopedEnvVar homeVar("HOME", home.c_str());
+  ScopedEnvVar config("XDG_CONFIG_HOME", dir.Path("config").c_str());
+  CurrentDirGuard cwd;
+  std::filesystem::current_path(home + "/logs");
+  platform::SilentPrompts prompts;
+
+  CQuorrelDlg main(prompts);
+  // The raised "o" and the "C" beside it make the degree sign together.
+  EXPECT_EQ(Faults(main, {{"QLabel 'o'", "QLabel 'C'"}}), "");
+  CSettingsDlg settings(prompts);
+  EXPECT_EQ(Faults(settings), "");
+  CChooseFld chooser(prompts);
+  EXPECT_EQ(Faults(chooser), "");
+  CFileNameDlg fileName(nullptr);
+  EXPECT_EQ(Faults(fileName), "");
+  CAboutDlg about;
+  EXPECT_EQ(Faults(about), "");
+}
+
+TEST(MonitorDialogLayout, MessageBoxesAreWideEnoughForTheirCaption) {
+  for (const char* caption : {"Ошибка чтения данных", "Предупреждение", "Ошибка"}) {
+    auto box = platform::QtPrompts::MakeBox("OK", caption, platform::MessageIcon::Error,
+                                            QMessageBox::Ok, nullptr);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_GE(box->width(), platform::QtPrompts::CaptionRoom(QString::fromUtf8(caption))) << caption;
+  }
+}
+
+}  // namespace
+}  // namespace testing_support

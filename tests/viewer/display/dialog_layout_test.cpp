@@ -1,0 +1,48 @@
+// The viewer's dialogs at the dialog font: every text whole, no control on
+// another, nothing on a group box's frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "platform/user_prompts.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/scoped_env_var.h"
+#include "tests/support/temp_dir.h"
+#include "viewer/data/open_fld.h"
+#include "viewer/display/about_dlg.h"
+#include "viewer/display/scale_dlg.h"
+
+namespace testing_support {
+namespace {
+
+std::string Faults(QWidget& window) {
+  window.show();
+  QApplication::processEvents();
+  std::string all;
+  for (const std::string& f : LayoutFaults(&window)) all += f + "\n";
+  window.hide();
+  return all;
+}
+
+TEST(ViewerDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
+  TempDir dir;
+  // The drive box lists the home folder, longer than the box was drawn for.
+  const std::string home = dir.Path("home/operator");
+  std::filesystem::create_directories(home + "/logs/2026-12-14");
+  ScopedEnvVar homeVar("HOME", home.c_str());
+  CurrentDirGuard cwd;
+  std::filesystem::current_path(home + "/logs");
+  platform::SilentPrompts prompts;
+
+  COpenFld open(nullptr, &prompts);
+  EXPECT_EQ(Faults(open), "");
+  CScaleDlg scale(prompts);
+  EXPECT_EQ(Faults(scale), "");
+  CAboutDlg about;
+  EXPECT_EQ(Faults(about), "");
+}
+
+}  // namespace
+}  // namespace testing_support
