@@ -214,7 +214,8 @@ TEST(Signals, QuorrelClosesOnSigterm) {
 
 // Links planted in the log folder and the start folder under the names the
 // monitor writes are not followed: their targets keep their bytes, and each
-// is a failed write, reported as such; the recording goes on around them.
+// is a failed write, reported as such; the data file keeps its number, so
+// the readings wait for it rather than going past it.
 TEST(HostileFolder, LinksAreNotFollowed) {
   TempDir dir;
   const MonitorWorld world(dir.Path("world"));
@@ -228,7 +229,6 @@ TEST(HostileFolder, LinksAreNotFollowed) {
   auto monitor = world.Run(sim.Device());
   ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
   EXPECT_TRUE(monitor->WaitForOutput(kSaveFailed, 60000)) << monitor->Output();
-  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(world.Log() + "/0005"); }, 60000));
   monitor->Signal(SIGTERM);
   const int status = monitor->Wait(30000);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
@@ -240,7 +240,8 @@ TEST(HostileFolder, LinksAreNotFollowed) {
   }
   const std::string output = monitor->Output();
   EXPECT_NE(output.find("message: Не удалось сохранить комментарий!\n"), std::string::npos) << output;
-  EXPECT_EQ(output.find(kSaveFailed), output.rfind(kSaveFailed)) << output;  // "0003" only
+  EXPECT_TRUE(std::filesystem::exists(world.Log() + "/0002"));
+  EXPECT_FALSE(std::filesystem::exists(world.Log() + "/0004"));
 }
 
 // A FIFO where the monitor reads or writes a file makes neither open wait:
@@ -250,7 +251,7 @@ TEST(HostileFolder, FifosDoNotHang) {
     std::string what, fifo, message;
   };
   const std::vector<Case> cases = {
-      {"data file", "log/0000", kSaveFailed},
+      {"data file", "log/0001", kSaveFailed},
       {"comment file", "log/dirinfo", "message: Не удалось сохранить комментарий!"},
       {"registry file", "config/Quorrel/Quorrel.reg", "message: Не удалось прочесть настройки из реестра"},
   };

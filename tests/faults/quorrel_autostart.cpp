@@ -1,8 +1,9 @@
 // The monitor's main dialog as the program Quorrel runs it, with Start pressed
 // as soon as it is shown: for tests and the soak run, which start sessions in
 // child processes they can kill. Every message and question goes to standard
-// output as one line ("message: <text>" or "question: <text>"), and questions
-// are answered Yes. SIGTERM, SIGINT and SIGHUP close the dialog as its close box does (the last
+// output as one line ("message: <text>" or "question: <text>"); Yes/No
+// questions are answered Yes, and Retry/Cancel questions (a last save that
+// failed) Cancel, so that a fault that stays cannot hold the close up. SIGTERM, SIGINT and SIGHUP close the dialog as its close box does (the last
 // save included). Exits 3 when Start did not start a session, else 0.
 #include <QApplication>
 #include <QPushButton>
@@ -26,6 +27,11 @@ class PrintedPrompts final : public platform::UserPrompts {
     std::printf("question: %s\n", text.c_str());
     std::fflush(stdout);
     return true;
+  }
+  bool AskRetryCancel(const std::string& text, const std::string&, platform::MessageIcon) override {
+    std::printf("question: %s\n", text.c_str());
+    std::fflush(stdout);
+    return false;
   }
 };
 
