@@ -176,8 +176,11 @@ def child_dialog_messages():
         d.type("abc")
         d.key("Return")
         box, texts = message_of(m, settings)
-        check("Неизвестная ошибка" in texts, "message %r" % texts)
-        d.key("Return")
+        check(any(t.startswith("Скорость передачи должна быть целым числом") for t in texts),
+              "message %r" % texts)
+        # A speed the line cannot take keeps the dialog open for a correction.
+        answer_messages(m, box, settings)
+        d.key("Escape")
         d.wait_gone("Настройки")
 
         m.press("Выбор папки...")

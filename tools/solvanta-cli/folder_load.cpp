@@ -58,8 +58,8 @@ void TellUnreadFiles(const std::string& path, const std::string& folder, int end
   if (fd < 0) {
     why = errno == ENOENT ? "missing" : errno == EINVAL ? "not a regular file" : std::strerror(errno);
   } else {
-    struct stat st {};
-    why = ::fstat(fd, &st) == 0 && st.st_size == 0 ? "empty" : "no date in its first line";
+    // An empty file does not end the scan; one that opens ends it only so.
+    why = "no date in its first line";
     ::close(fd);
   }
   std::fprintf(stderr, "solvanta-cli: %s: the scan ended at \"%s\" (%s); numbered files not read: %s\n",

@@ -183,7 +183,7 @@ TEST_F(CliTest, FilesBeyondTheEndOfTheScanAreNamed) {
   };
   const std::vector<Case> cases = {
       {"missing", [](const std::string&) {}},
-      {"empty", [](const std::string& p) { WriteFileBytes(p, ""); }},
+      {"no date in its first line", [](const std::string& p) { WriteFileBytes(p, "1 1\r\n"); }},
       {"not a regular file", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
   };
   for (const Case& c : cases) {

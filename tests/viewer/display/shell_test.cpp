@@ -232,7 +232,7 @@ TEST_F(ShellTest, CommandLineFolderOrDataFileOpensTheLog) {
     ASSERT_TRUE(app->InitInstance({QString::fromStdString(argument)}));
     EXPECT_TRUE(prompts.All().empty());
     ASSERT_EQ(app->Document().m_readings.size(), 3u);
-    EXPECT_EQ(Frame()->windowTitle(), "Solvanta - Solvanta");
+    EXPECT_EQ(Frame()->windowTitle(), "Solvanta");
     EXPECT_EQ(app->View()->Core().mViewStart, app->Document().GetStartTime());
     EXPECT_EQ(app->View()->ScaleDialog().mTempLow, 612);
     EXPECT_EQ(app->View()->ScaleDialog().mTempHigh, 1034);
