@@ -82,6 +82,9 @@ for entry in "${entries[@]}"; do
   done
 done
 
+# The package's licence.
+grep -qx 'License: MIT' "$prefix/share/doc/quorrel/copyright" 2>/dev/null || fail "copyright does not give the MIT licence"
+
 # Every windowed program has its desktop entry.
 for program in Quorrel Solvanta; do
   if [[ " ${expected[*]} " == *" $program "* ]] \
