@@ -119,7 +119,7 @@ TEST_F(SettingsStoreTest, DeviceChoicesAreKeptBesideTheSixAndOlderKeysStillRead)
   EXPECT_EQ(again.devices, held.devices);
   EXPECT_EQ(again.baud, 19200);
   // The settings file keeps its layout of the six.
-  EXPECT_EQ(settings::SettingsFileBytes(again.Refs()).size(), 28u + again.path.size());
+  EXPECT_EQ(settings::SettingsFileBytes(again.Refs()).size(), 24u + again.path.size());
 }
 
 TEST_F(SettingsStoreTest, MistypedOrOverlongValuesAreReplacedByTheirDefaults) {
