@@ -19,8 +19,9 @@ constexpr Subcommand kSubcommands[] = {
      "the viewer's plot as a picture, the status bar's text below it", RunRender},
 };
 
-std::string UsageText() {
-  std::string text = "usage:\n";
+// The commands and exit codes, under the heading given.
+std::string UsageText(const char* heading = "usage:") {
+  std::string text = std::string(heading) + "\n";
   for (const Subcommand& s : kSubcommands) {
     text += std::string("  solvanta-cli ") + s.name + " " + s.usage + "\n      " + s.summary + "\n";
   }
@@ -53,7 +54,7 @@ Args SplitInlineValues(char** first, char** last) {
 
 int main(int argc, char** argv) {
   using namespace solvanta_cli;
-  const std::string usage = UsageText();
+  const std::string usage = UsageText("commands:");
   const platform::ProgramInfo info{"solvanta-cli", QUORREL_VERSION, usage.c_str()};
   if (const auto code = platform::AnswerHelpOrVersion(argc, argv, info)) return *code;
   if (argc < 2) {

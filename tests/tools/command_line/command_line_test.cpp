@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
   int exitCode = -1;
   std::string out;
   std::string err;
@@ -18,7 +18,7 @@ struct Run {
 
 // Runs program with args; with display false, no window system can be
 // reached: no X or Wayland display and no platform plug-in chosen.
-Run Start(const char* program, const QStringList& args, bool display, const QString& dir = {}) {
+ProgramRun Start(const char* program, const QStringList& args, bool display, const QString& dir = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
@@ -26,7 +26,7 @@ Run Start(const char* program, const QStringList& args, bool display, const QStr
   process.setProcessEnvironment(env);
   if (!dir.isEmpty()) process.setWorkingDirectory(dir);
   process.start(QString::fromLatin1(program), args);
-  Run run;
+  ProgramRun run;
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
     process.kill();
     process.waitForFinished();
@@ -51,13 +51,13 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
     for (const char* ask : {"--help", "-h"}) {
-      const Run help = Start(p.path, {QString::fromLatin1(ask)}, false);
+      const ProgramRun help = Start(p.path, {QString::fromLatin1(ask)}, false);
       EXPECT_EQ(help.exitCode, 0) << help.err;
       EXPECT_NE(help.out.find(p.name), std::string::npos) << help.out;
       EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
       EXPECT_EQ(help.err, "");
     }
-    const Run version = Start(p.path, {QStringLiteral("--version")}, false);
+    const ProgramRun version = Start(p.path, {QStringLiteral("--version")}, false);
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, std::string(p.name) + " " QUORREL_TEST_VERSION "\n");
   }
@@ -79,7 +79,7 @@ TEST(CommandLine, UsageErrorsExit64WithTheReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program + (" " + c.args.join(QLatin1Char(' ')).toStdString()));
-    const Run run = Start(c.program, c.args, true);
+    const ProgramRun run = Start(c.program, c.args, true);
     EXPECT_EQ(run.exitCode, 64) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("sage"), std::string::npos) << run.err;  // the usage follows the reason
@@ -93,10 +93,10 @@ TEST(CommandLine, InlineValuesAreTakenLikeSeparateOnes) {
   ASSERT_TRUE(QDir().mkpath(log));
   QFile data(log + QStringLiteral("/0000"));
   ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-  data.write("16.12.2026 10:00:00\r\n0 900\r\n30 910\r\n60 905\r\n");
+  data.write("16.12.2026 10:0:0\r\n0 900\r\n30 910\r\n60 905\r\n");
   data.close();
   const QString png = dir.filePath(QStringLiteral("a.png"));
-  const Run run = Start(SOLVANTA_CLI_PATH,
+  const ProgramRun run = Start(SOLVANTA_CLI_PATH,
                         {QStringLiteral("render"), log, QStringLiteral("--output=") + png,
                          QStringLiteral("--scale=3"), QStringLiteral("--size=200x100")},
                         false);
