@@ -88,7 +88,7 @@ grep -qx 'License: MIT' "$prefix/share/doc/quorrel/copyright" 2>/dev/null || fai
 # Every windowed program has its desktop entry.
 for program in Quorrel Solvanta; do
   if [[ " ${expected[*]} " == *" $program "* ]] \
-     && ! grep -qx "Exec=$program" "$prefix"/share/applications/*.desktop 2>/dev/null; then
+     && ! grep -qxE "Exec=$program( %f)?" "$prefix"/share/applications/*.desktop 2>/dev/null; then
     fail "no desktop entry starts $program"
   fi
 done
