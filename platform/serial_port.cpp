@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -98,12 +99,23 @@ bool IsLineSpeed(int baudRate) {
   return LineSpeed(baudRate).has_value() || (baudRate >= kMinLineSpeed && baudRate <= kMaxLineSpeed);
 }
 
-std::string SerialDevicePath(int portNumber) {
+std::string SerialDevicePath(int portNumber, const std::string& chosen) {
   const std::string variable = "QUORREL_COM" + std::to_string(portNumber);
   if (const char* device = std::getenv(variable.c_str()); device != nullptr && *device != '\0') {
     return device;
   }
+  if (!chosen.empty()) return chosen;
   return "/dev/ttyS" + std::to_string(static_cast<long long>(portNumber) - 1);
+}
+
+std::string SerialOpenReason(const std::string& device, int error) {
+  std::string reason = device + ": " + std::strerror(error);
+  if (error == EACCES || error == EPERM) {
+    reason += "\nДобавьте пользователя в группу dialout (sudo usermod -a -G dialout $USER) и войдите в систему заново.";
+  } else if (error == EBUSY) {
+    reason += "\nПорт занят другой программой.";
+  }
+  return reason;
 }
 
 SerialPort::~SerialPort() { Close(); }
@@ -126,6 +138,7 @@ SerialOpenStep SerialPort::Reopen() {
 SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   Close();
   lost_ = false;
+  error_ = 0;
   device_ = device;
   baudRate_ = baudRate;
   // Non-blocking only for the open itself, so that a line without carrier
@@ -133,15 +146,20 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   int fd;
   do fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return SerialOpenStep::kOpen;
+  if (fd < 0) {
+    error_ = errno;
+    return SerialOpenStep::kOpen;
+  }
 
   bool exclusive = false;
   auto fail = [&](SerialOpenStep step) {
+    error_ = errno != 0 ? errno : EINVAL;
     if (exclusive) (void)::ioctl(fd, TIOCNXCL);
     ::close(fd);
     return step;
   };
 
+  errno = 0;
   termios line{};
   if (!::isatty(fd) || ::tcgetattr(fd, &line) != 0) return fail(SerialOpenStep::kBuildSettings);
   // Exclusive use: further opens of the device fail until we close it.
@@ -152,7 +170,10 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
     return fail(SerialOpenStep::kOpen);
   }
 
-  if (!IsLineSpeed(baudRate)) return fail(SerialOpenStep::kBuildSettings);
+  if (!IsLineSpeed(baudRate)) {
+    errno = EINVAL;
+    return fail(SerialOpenStep::kBuildSettings);
+  }
   // Speeds without a Bnnn constant are set apart, after the other settings.
   const std::optional<speed_t> standard = LineSpeed(baudRate);
   const speed_t speed = standard.value_or(B38400);

@@ -5,8 +5,14 @@
 namespace platform {
 
 // The device behind port number N: $QUORREL_COM<N> when set and not empty,
+// otherwise the device chosen for it in the settings when not empty,
 // otherwise /dev/ttyS<N-1>.
-std::string SerialDevicePath(int portNumber);
+std::string SerialDevicePath(int portNumber, const std::string& chosen = {});
+
+// The second line of an open failure: the device and the system's reason,
+// with a hint where the user can do something about it (no right to the
+// device, the device in use).
+std::string SerialOpenReason(const std::string& device, int error);
 
 // The speeds Open takes, in bits per second: those with a Bnnn constant
 // and any other from 50 to 4000000 (7200, 14400).
@@ -46,6 +52,11 @@ class SerialPort {
   // pause, so that a caller polling in a loop does not spin.
   int ReadByte(uint8_t& byte);
 
+  // The system's error code of the last failed Open; 0 after a good one.
+  int LastError() const { return error_; }
+  // The device of the last Open.
+  const std::string& Device() const { return device_; }
+
   // True once a read found the line failed or hung up (the device has gone:
   // it will give nothing more); cleared by the next Open.
   bool LineLost() const { return lost_; }
@@ -53,6 +64,7 @@ class SerialPort {
  private:
   int fd_ = -1;
   bool lost_ = false;
+  int error_ = 0;
   std::string device_;
   int baudRate_ = 0;
 };

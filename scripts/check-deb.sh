@@ -2,8 +2,9 @@
 # Acceptance of the Debian package on a clean Debian 12: installs it with apt
 # into a fresh copy of a minimal bookworm root, reads a sample log folder with
 # solvanta-cli (info and render) and starts the two windowed programs under
-# xvfb-run; then runs desktop-file-validate on the desktop entries and lintian
-# on the package.
+# xvfb-run; checks the installed icons, the AppStream metainfo and the
+# viewer's folder argument; then runs desktop-file-validate on the desktop
+# entries and lintian on the package.
 #
 #   scripts/check-deb.sh [FILE.deb]     (default: build it with build-deb.sh)
 #
@@ -22,6 +23,7 @@ tools=()
 command -v debootstrap >/dev/null || tools+=(debootstrap)
 command -v desktop-file-validate >/dev/null || tools+=(desktop-file-utils)
 command -v lintian >/dev/null || tools+=(lintian)
+command -v appstreamcli >/dev/null || tools+=(appstream)
 if ((${#tools[@]})); then
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tools[@]}"
@@ -162,6 +164,33 @@ for entry in "$root"/packaging/*.desktop; do
     fail "desktop-file-validate $(basename "$entry")"
   fi
 done
+
+echo "== installed icons and metainfo"
+for program in Quorrel Solvanta; do
+  icon="$(echo "$program" | tr 'A-Z' 'a-z')"
+  for size in 16x16 32x32 48x48 64x64 128x128 scalable; do
+    ext=png; [[ $size == scalable ]] && ext=svg
+    if in_root test -f "/usr/share/icons/hicolor/$size/apps/$icon.$ext"; then
+      pass "$program icon $size"
+    else
+      fail "$program icon $size missing"
+    fi
+  done
+done
+for metainfo in "$run"/usr/share/metainfo/*.metainfo.xml; do
+  [[ -f "$metainfo" ]] || { fail "no metainfo installed"; break; }
+  if out="$(appstreamcli validate --no-net "$metainfo" 2>&1)"; then
+    pass "appstreamcli validate $(basename "$metainfo")"
+  else
+    echo "$out"
+    fail "appstreamcli validate $(basename "$metainfo")"
+  fi
+done
+if in_root grep -qx 'Exec=Solvanta %f' /usr/share/applications/solvanta.desktop; then
+  pass "the viewer's desktop entry takes a folder"
+else
+  fail "the viewer's desktop entry does not take %f"
+fi
 
 echo "== lintian"
 set +e

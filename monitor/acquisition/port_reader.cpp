@@ -10,8 +10,11 @@
 #include "monitor/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
+#include "platform/session_record.h"
 
 namespace {
+
+constexpr const char* kProgramName = "Quorrel";
 
 // How often a lost line is tried again.
 constexpr std::chrono::seconds kReopenInterval{1};
@@ -29,13 +32,16 @@ class LineRecovery {
     const auto now = std::chrono::steady_clock::now();
     if (port_.IsOpen()) {
       if (!port_.LineLost()) return false;
+      platform::RecordEvent(kProgramName, "serial device lost: " + port_.Device());
       port_.Close();
       nextAttempt_ = now + kReopenInterval;
       return false;
     }
     if (now < nextAttempt_) return false;
     nextAttempt_ = now + kReopenInterval;
-    return port_.Reopen() == platform::SerialOpenStep::kNone;
+    if (port_.Reopen() != platform::SerialOpenStep::kNone) return false;
+    platform::RecordEvent(kProgramName, "serial device back: " + port_.Device());
+    return true;
   }
 
  private:
@@ -54,8 +60,8 @@ PortReader::~PortReader() {
 
 bool PortReader::Open() {
   auto port = std::make_unique<platform::SerialPort>();
-  const platform::SerialOpenStep failed =
-      port->Open(platform::SerialDevicePath(m_portNumber), m_baudRate);
+  const std::string device = platform::SerialDevicePath(m_portNumber, m_devicePath);
+  const platform::SerialOpenStep failed = port->Open(device, m_baudRate);
   const char* message = nullptr;
   switch (failed) {
     case platform::SerialOpenStep::kNone:
@@ -70,7 +76,8 @@ bool PortReader::Open() {
       break;
     case platform::SerialOpenStep::kSetTimeouts: message = "Error! Can't set timeouts"; break;
   }
-  prompts_.ShowMessage(message, "", platform::MessageIcon::Error);
+  prompts_.ShowMessage(std::string(message) + "\n" + platform::SerialOpenReason(device, port->LastError()),
+                       "", platform::MessageIcon::Error);
   return false;
 }
 

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "monitor/acquisition/reading_buffer.h"
@@ -29,9 +30,12 @@ class PortReader {
   // Copies of the settings, taken at Start.
   int m_baudRate = 9600;
   int m_portNumber = 1;
+  // The device chosen for the port in the settings; empty for the default.
+  std::string m_devicePath;
 
   // Opens and configures port m_portNumber at m_baudRate; on failure shows the
-  // message of the failing step, leaves the port closed and returns false.
+  // message of the failing step with the device and the system's reason on a
+  // second line, leaves the port closed and returns false.
   bool Open();
   // Clears the stop request and starts the reader thread on the open port;
   // false when the system could not start a thread (the port is closed then).

@@ -18,6 +18,7 @@
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
+#include "platform/session_record.h"
 #include "platform/write_all.h"
 
 namespace {
@@ -116,7 +117,8 @@ SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connectio
 
 settings::SettingsRefs SessionControl::Settings() {
   return {connection_.m_baudRate, connection_.m_portNumber, connection_.m_timeBetweenSaving,
-          m_savingPath,           m_minT,                   m_maxT};
+          m_savingPath,           m_minT,                   m_maxT,
+          connection_.m_devicePaths};
 }
 
 void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), prompts_); }
@@ -172,6 +174,7 @@ void SessionControl::Start() {
   m_recorder.m_periodStart = CurrentSecond();
   reader_.m_baudRate = connection_.m_baudRate;
   reader_.m_portNumber = connection_.m_portNumber;
+  reader_.m_devicePath = settings::DevicePathFor(connection_, connection_.m_portNumber);
   m_recorder.ArmSaveTimer();
   if (!reader_.Open()) return;  // the save timer stays armed; its ticks find no session
   if (!reader_.StartThread()) {
@@ -200,8 +203,15 @@ void SessionControl::WriteComment() {
 void SessionControl::LastSave() {
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
-  while (!m_recorder.SaveReadings() &&
-         prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
+  for (;;) {
+    errno = 0;  // so that the record names this save's reason only
+    const bool saved = m_recorder.SaveReadings();
+    RecordSave(saved);
+    if (saved) break;
+    if (!prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
+      platform::RecordEvent(settings::kProgramName, "unsaved readings dropped at the user's word");
+      break;
+    }
   }
   reader_.ClearShared();
   m_recorder.m_lastSaved = nullptr;
@@ -259,8 +269,10 @@ void SessionControl::TimedSave() {
   bool saved = false;
   {
     ReaderLock lock(reader_);
+    errno = 0;
     saved = m_recorder.SaveReadings();
   }
+  RecordSave(saved);
   // Shown without the lock, so that the temperature box and the graph go on,
   // and one at a time: the save ticks that its loop lets through try again
   // quietly, and the readings stay until a save succeeds.
@@ -268,6 +280,22 @@ void SessionControl::TimedSave() {
     saveMessageOpen_ = true;
     prompts_.ShowMessage(kSaveFailedText, kErrorCaption, platform::MessageIcon::Error);
     saveMessageOpen_ = false;
+  }
+}
+
+void SessionControl::RecordSave(bool saved) {
+  if (!saved) {
+    const int error = errno;
+    std::string what = "could not save the readings";
+    if (m_recorder.m_fileNumber <= logformat::kMaxNumberedFile) {
+      what += " to data file " + logformat::DataFileName(m_recorder.m_fileNumber);
+    }
+    if (error != 0) what += std::string(": ") + std::strerror(error);
+    platform::RecordEvent(settings::kProgramName, what + "; they are kept for the next save");
+    saveFailing_ = true;
+  } else if (saveFailing_) {
+    platform::RecordEvent(settings::kProgramName, "readings saved again");
+    saveFailing_ = false;
   }
 }
 

@@ -95,6 +95,10 @@ class SessionControl {
 
   // A failed timed save's message is open.
   bool saveMessageOpen_ = false;
+  // A save failed and none has succeeded since: the next good one is recorded.
+  bool saveFailing_ = false;
+  // Records a failed save, and the first good one after failures, on stderr.
+  void RecordSave(bool saved);
   PortReader& reader_;
   ConnectionSettings& connection_;
   SessionHost& host_;

@@ -1,4 +1,4 @@
-// Draws the program's icon, a thermometer, as the 16 and 32 pixel PNGs kept
+// Draws the program's icon, a thermometer, as the 16 to 128 pixel PNGs kept
 // next to this file. Not part of the build; run it by hand after a change:
 //   cmake --build build --target draw_quorrel_icon && build/monitor/ui/draw_quorrel_icon monitor/resources
 #include <QGuiApplication>
@@ -25,7 +25,7 @@ QImage Thermometer(int size) {
   tube.addRoundedRect(QRectF(12 * s, 2 * s, 8 * s, 22 * s), 4 * s, 4 * s);
   tube.addEllipse(QRectF(9 * s, 19 * s, 14 * s, 12 * s));
   tube.setFillRule(Qt::WindingFill);
-  p.setPen(QPen(outline, size >= 32 ? 2 : 1));
+  p.setPen(QPen(outline, size >= 32 ? size / 16 : 1));
   p.setBrush(glass);
   p.drawPath(tube.simplified());
 
@@ -37,8 +37,8 @@ QImage Thermometer(int size) {
 
   // Scale ticks to the right of the tube.
   if (size >= 32) {
-    p.setPen(QPen(tick, 1));
-    for (int y = 6; y <= 18; y += 3) p.drawLine(QPointF(22, y), QPointF(y % 2 ? 25 : 27, y));
+    p.setPen(QPen(tick, size / 32));
+    for (int y = 6; y <= 18; y += 3) p.drawLine(QPointF(22 * s, y * s), QPointF((y % 2 ? 25 : 27) * s, y * s));
   }
   return image;
 }
@@ -48,7 +48,7 @@ QImage Thermometer(int size) {
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  for (int size : {16, 32}) {
+  for (int size : {16, 32, 48, 64, 128}) {
     const QString path = QStringLiteral("%1/quorrel%2.png").arg(dir).arg(size);
     if (!Thermometer(size).save(path)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

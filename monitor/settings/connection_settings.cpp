@@ -33,4 +33,9 @@ bool AcceptInterval(ConnectionSettings& s, int typed, platform::UserPrompts& pro
   return true;
 }
 
+std::string DevicePathFor(const ConnectionSettings& s, int portNumber) {
+  if (portNumber < 1 || portNumber > static_cast<int>(s.m_devicePaths.size())) return {};
+  return s.m_devicePaths[static_cast<size_t>(portNumber - 1)];
+}
+
 }  // namespace settings

@@ -12,6 +12,8 @@ struct ConnectionSettings {
   int m_portNumber = 1;
   std::string m_baudText = "9600";
   int m_timeBetweenSaving = 600;
+  // The serial device chosen for port 1 and port 2; empty for the default.
+  std::array<std::string, 2> m_devicePaths;
   // Texts of the two hidden combo boxes; exchanged, never used.
   std::string m_dataBitsText;
   std::string m_parityText;
@@ -47,6 +49,10 @@ void PrepareForShowing(ConnectionSettings& s);
 // reported, and neither the speed nor the port choice is taken. Returns
 // whether both were taken.
 bool AcceptSpeedAndPort(ConnectionSettings& s, bool com2Checked, platform::UserPrompts& prompts);
+
+// The device chosen for a port number; empty for the default and for a port
+// number without a choice of its own.
+std::string DevicePathFor(const ConnectionSettings& s, int portNumber);
 
 // The interval step of OK: below the shortest interval is reported and not
 // taken. Returns whether it was taken.

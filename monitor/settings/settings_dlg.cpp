@@ -13,6 +13,7 @@
 #include "platform/qt/command_guard.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
+#include "platform/serial_devices.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  setFixedSize(du.Size(294, 108));
+  // The device row sits below the connection settings proper.
+  setFixedSize(du.Size(294, 130));
 
   du.Place(new QGroupBox(Text("Соединение"), this), 7, 7, 171, 94);
   du.Place(new QGroupBox(Text("Порт"), this), 15, 17, 59, 74);
@@ -88,6 +90,20 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("id2"));
   du.Place(cancel, 237, 28, 50, 14);
+
+  auto* deviceLabel = new QLabel(Text("Устройство:"), this);
+  du.Place(deviceLabel, 7, 112, 40, 8);
+  deviceCombo_ = MakeCombo(this, "devicePath");
+  deviceCombo_->setToolTip(Text("Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"));
+  deviceLabel->setBuddy(deviceCombo_);
+  du.Place(deviceCombo_, 48, 110, 183, 13);
+  auto* refresh = new QPushButton(Text("Обновить"), this);
+  refresh->setObjectName(QStringLiteral("deviceRefresh"));
+  refresh->setAutoDefault(false);
+  du.Place(refresh, 237, 109, 50, 14);
+  connect(refresh, &QPushButton::clicked, this, &CSettingsDlg::RefreshDevices);
+  connect(com1_, &QRadioButton::toggled, this, [this](bool checked) { ShowDeviceOf(checked ? 1 : 2); });
+
   connect(ok, &QPushButton::clicked, this, &CSettingsDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CSettingsDlg::reject);
 }
@@ -108,7 +124,12 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   platform::RunCommand(prompts_, settings::kProgramName, [this] {
     settings::PrepareForShowing(*this);
+    shownPort_ = 0;  // the box's old text belongs to no port
     (m_portNumber == 1 ? com1_ : com2_)->setChecked(true);
+    shownDevices_ = m_devicePaths;
+    shownPort_ = m_portNumber;
+    RefreshDevices();
+    deviceCombo_->setEditText(QString::fromStdString(shownDevices_[static_cast<size_t>(shownPort_ - 1)]));
     DoDataExchange(false);
   });
 }
@@ -122,9 +143,29 @@ void CSettingsDlg::accept() {
     if (settings::AcceptSpeedAndPort(*this, com2_->isChecked(), prompts_) && DoDataExchange(true)) {
       const int typed = m_timeBetweenSaving;
       m_timeBetweenSaving = interval;
-      if (settings::AcceptInterval(*this, typed, prompts_)) QDialog::accept();
+      if (settings::AcceptInterval(*this, typed, prompts_)) {
+        ShowDeviceOf(m_portNumber);  // takes the box's text for the port shown
+        m_devicePaths = shownDevices_;
+        QDialog::accept();
+      }
       return;
     }
     m_timeBetweenSaving = interval;
   });
+}
+
+void CSettingsDlg::ShowDeviceOf(int portNumber) {
+  if (shownPort_ == 0) return;
+  shownDevices_[static_cast<size_t>(shownPort_ - 1)] = deviceCombo_->currentText().trimmed().toStdString();
+  shownPort_ = portNumber;
+  deviceCombo_->setEditText(QString::fromStdString(shownDevices_[static_cast<size_t>(shownPort_ - 1)]));
+}
+
+void CSettingsDlg::RefreshDevices() {
+  const QString typed = deviceCombo_->currentText();
+  deviceCombo_->clear();
+  for (const std::string& device : platform::ListSerialDevices(deviceRoot_)) {
+    deviceCombo_->addItem(QString::fromStdString(device));
+  }
+  deviceCombo_->setEditText(typed);
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <array>
+#include <string>
 
 #include "monitor/settings/connection_settings.h"
 #include "platform/user_prompts.h"
@@ -24,6 +26,11 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
   // OK: the speed and port checks, then the members taken over and the dialog ended.
   void accept() override;
 
+  // Lists the serial devices present again, keeping the text in the device box.
+  void RefreshDevices();
+  // Where the device list looks; /dev unless a test says otherwise.
+  void SetDeviceRoot(const std::string& root) { deviceRoot_ = root; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -35,4 +42,12 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
   QComboBox* dataBitsCombo_ = nullptr;
   QComboBox* parityCombo_ = nullptr;
   QLineEdit* intervalEdit_ = nullptr;
+  QComboBox* deviceCombo_ = nullptr;
+  // The device box's text for port 1 and port 2 while the dialog is open;
+  // taken into the members only by OK.
+  std::array<std::string, 2> shownDevices_;
+  int shownPort_ = 1;
+  std::string deviceRoot_ = "/dev";
+
+  void ShowDeviceOf(int portNumber);
 };

@@ -50,6 +50,8 @@ struct Setting {
   int fallback;
 };
 
+std::string DevicePathName(size_t index) { return "DevicePath" + std::to_string(index + 1); }
+
 }  // namespace
 
 std::string RegistryPath() { return platform::RegistryFilePath(kProgramName); }
@@ -103,6 +105,10 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
     }
     s.savingPath = StripSessionFolder(text);
   }
+  for (size_t i = 0; i < s.devicePaths.size(); ++i) {
+    const auto value = key->Query(DevicePathName(i));
+    s.devicePaths[i] = value && value->type == platform::RegistryType::String ? value->text : "";
+  }
 }
 
 void WriteSettingsToRegistry(const SettingsRefs& s) {
@@ -118,7 +124,9 @@ void WriteSettingsToRegistry(const SettingsRefs& s) {
                   {"TimeBetweenSaving", dword(s.timeBetweenSaving)},
                   {"SavingPath", {platform::RegistryType::String, 0, StripSessionFolder(s.savingPath)}},
                   {"MinT", dword(s.minT)},
-                  {"MaxT", dword(s.maxT)}});
+                  {"MaxT", dword(s.maxT)},
+                  {DevicePathName(0), {platform::RegistryType::String, 0, s.devicePaths[0]}},
+                  {DevicePathName(1), {platform::RegistryType::String, 0, s.devicePaths[1]}}});
 }
 
 std::string SettingsFileBytes(const SettingsRefs& s) {

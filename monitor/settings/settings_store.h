@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/user_prompts.h"
@@ -33,19 +34,24 @@ struct SettingsRefs {
   std::string& savingPath;
   int& minT;
   int& maxT;
+  // Not one of the six: the device chosen for port 1 and port 2, kept as the
+  // strings "DevicePath1" and "DevicePath2" of the key and not in conf.cnfg.
+  std::array<std::string, 2>& devicePaths;
 };
 
 // The key's file for the current user.
 std::string RegistryPath();
 
 // Fills the settings from the registry; a missing or mistyped value takes its
-// default, which is written back at once. When the key cannot be opened or a
+// default, which is written back at once. A device path that is missing or
+// not a string reads as empty (the default device), without a write-back, so
+// a key written before the choice existed reads as before. When the key cannot be opened or a
 // write-back fails, shows the warning and gives every setting not read yet its
 // default.
 void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prompts);
 
-// Writes the six settings, the path without its session subfolder, all at
-// once; a failure is silent and leaves the stored values as they were.
+// Writes the six settings, the path without its session subfolder, and the
+// two device paths, all at once; a failure is silent and leaves the stored values as they were.
 void WriteSettingsToRegistry(const SettingsRefs& s);
 
 // Writes startDir + "/conf.cnfg": BaudRate, PortNumber, TimeBetweenSaving, the

@@ -4,7 +4,8 @@ QIcon QuorrelIcon() {
   // The icons live in a static library: register them before the first use.
   Q_INIT_RESOURCE(quorrel);
   QIcon icon;
-  icon.addFile(QStringLiteral(":/quorrel/quorrel16.png"), QSize(16, 16));
-  icon.addFile(QStringLiteral(":/quorrel/quorrel32.png"), QSize(32, 32));
+  for (int size : {16, 32, 48, 64, 128}) {
+    icon.addFile(QStringLiteral(":/quorrel/quorrel%1.png").arg(size), QSize(size, size));
+  }
   return icon;
 }

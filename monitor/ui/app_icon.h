@@ -1,5 +1,5 @@
 #pragma once
 #include <QIcon>
 
-// The program's icon (a thermometer) in its 16 and 32 pixel forms.
+// The program's icon (a thermometer) at 16 to 128 pixels.
 QIcon QuorrelIcon();

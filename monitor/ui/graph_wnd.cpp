@@ -7,6 +7,7 @@
 
 #include "monitor/acquisition/reading_buffer.h"
 #include "platform/local_clock.h"
+#include "platform/qt/device_image.h"
 
 namespace {
 
@@ -63,8 +64,11 @@ void CGraphWnd::Paint() {
     sample = graph::SampleCurve(m_owner.buffer(), platform::Clock().Now(), view, w, h);
   }
 
-  // Drawn off screen and copied in one piece, so the repaint every second does not flicker.
-  QImage image(w, h, QImage::Format_RGB32);
+  // Drawn off screen and copied in one piece, so the repaint every second does
+  // not flicker; at the screen's pixel density, in the same logical coordinates.
+  QImage image;
+  platform::FitDeviceImage(image, QSize(w, h), devicePixelRatioF());
+  if (image.isNull()) return;
   {
     QPainter offscreen(&image);
     graph::PaintGraph(offscreen, graph::ComposeGraph(w, h, view, sample));

@@ -6,11 +6,24 @@
 #include "monitor/ui/close_on_signals.h"
 #include "monitor/ui/quorrel_dlg.h"
 #include "platform/qt/application_setup.h"
+#include "platform/qt/command_line.h"
 #include "platform/qt/qt_prompts.h"
 
+namespace {
+
+constexpr platform::ProgramInfo kCommandLine{
+    "Quorrel", QUORREL_VERSION,
+    "Shows and records the temperature an optical pyrometer sends on a serial port.\n"
+    "Port N is $QUORREL_COM<N> when set, else the device chosen in the connection\n"
+    "settings, else /dev/ttyS<N-1>."};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (const auto code = platform::AnswerHelpOrVersion(argc, argv, kCommandLine)) return *code;
   CloseOnSignals::Install();
   QApplication app(argc, argv);
+  if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
   // Qt took the numeric locale from the environment; numbers in files and
   // formats keep the C notation.
   std::setlocale(LC_NUMERIC, "C");

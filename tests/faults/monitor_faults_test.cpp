@@ -208,7 +208,8 @@ TEST_F(MonitorFaultTest, PortThatCannotBeUsedIsReportedAndNothingIsRecorded) {
     EXPECT_FALSE(dlg->m_session.m_recording);
     EXPECT_TRUE(Enabled(1));
     EXPECT_FALSE(Enabled(1029));
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_EQ(prompts.Texts()[0].substr(0, prompts.Texts()[0].find('\n')), c.message);
     EXPECT_TRUE(Exists(LogFile("dirinfo")));
   }
   QTest::qWait(1500);  // save ticks find no session

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include "platform/c_numbers.h"
@@ -136,6 +137,14 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
   for (const LoggedReading& r : ExpectWholeLinesThatLoad(world.Log())) got.push_back(r.temperature);
   EXPECT_EQ(got, expected);
   EXPECT_NE(monitor->Output().find(kSaveFailed), std::string::npos);
+  // The session's record on stderr: the failure with its reason, then the recovery.
+  const std::regex failed(
+      "(^|\n)\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Quorrel: could not save the readings to data "
+      "file \\d{4}: [^;\n]+; they are kept for the next save\n");
+  const std::regex again("\\d\\d:\\d\\d:\\d\\d Quorrel: readings saved again\n");
+  EXPECT_TRUE(std::regex_search(monitor->Output(), failed)) << monitor->Output();
+  EXPECT_TRUE(std::regex_search(monitor->Output(), again)) << monitor->Output();
+  EXPECT_LT(monitor->Output().find("could not save"), monitor->Output().find("saved again"));
 }
 
 

@@ -3,7 +3,8 @@
 # bin/ holds exactly the programs given after it (no tests, no pyroread);
 # every program has a manual page that formats without warnings; every
 # desktop entry is valid, starts an installed program and names an icon that
-# is there at 16 and 32 pixels.
+# is there at 16 to 128 pixels and scalable; each has AppStream metainfo that
+# validates and names it; the viewer's entry takes a folder.
 set -uo pipefail
 build="$1"
 shift
@@ -56,9 +57,22 @@ for entry in "${entries[@]}"; do
     [[ -z "$out" ]] || fail "$name: $out"
   fi
   exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+  if [[ "$exec_line" == Solvanta* && "$exec_line" != "Solvanta %f" ]]; then
+    fail "$name starts \"$exec_line\"; the viewer's entry takes a folder: Solvanta %f"
+  fi
   [[ -x "$prefix/bin/${exec_line%% *}" ]] || fail "$name starts \"$exec_line\", which is not installed"
   icon="$(sed -n 's/^Icon=//p' "$entry")"
-  for size in 16 32; do
+  svg="$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+  [[ -f "$svg" ]] && grep -q '<svg' "$svg" || fail "$name: no scalable icon $icon"
+  metainfo="$(grep -l "<launchable type=\"desktop-id\">$name</launchable>" "$prefix"/share/metainfo/*.metainfo.xml 2>/dev/null)"
+  if [[ -z "$metainfo" ]]; then
+    fail "$name: no AppStream metainfo launches it"
+  elif command -v appstreamcli > /dev/null; then
+    out="$(appstreamcli validate --no-net "$metainfo" 2>&1)" || fail "$(basename "$metainfo"): $out"
+    grep -q '<screenshot type="default">' "$metainfo" || fail "$(basename "$metainfo"): no screenshot"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "$(basename "$metainfo"): licence is not MIT"
+  fi
+  for size in 16 32 48 64 128; do
     picture="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
     if [[ ! -f "$picture" ]]; then
       fail "$name: no icon $icon at ${size}x${size}"
@@ -68,10 +82,13 @@ for entry in "${entries[@]}"; do
   done
 done
 
+# The package's licence.
+grep -qx 'License: MIT' "$prefix/share/doc/quorrel/copyright" 2>/dev/null || fail "copyright does not give the MIT licence"
+
 # Every windowed program has its desktop entry.
 for program in Quorrel Solvanta; do
   if [[ " ${expected[*]} " == *" $program "* ]] \
-     && ! grep -qx "Exec=$program" "$prefix"/share/applications/*.desktop 2>/dev/null; then
+     && ! grep -qxE "Exec=$program( %f)?" "$prefix"/share/applications/*.desktop 2>/dev/null; then
     fail "no desktop entry starts $program"
   fi
 done
@@ -80,4 +97,4 @@ if ((failures)); then
   echo "$failures problem(s) in the install tree"
   exit 1
 fi
-echo "install tree: ${expected[*]}, manual pages, ${#entries[@]} desktop entries, icons"
+echo "install tree: ${expected[*]}, manual pages, ${#entries[@]} desktop entries, icons, metainfo"

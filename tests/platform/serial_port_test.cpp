@@ -26,12 +26,14 @@ using testing_support::ScopedEnvVar;
 using testing_support::TempDir;
 using testing_support::TestPty;
 
-TEST(SerialDevicePath, EnvironmentFirstThenTtyS) {
+TEST(SerialDevicePath, EnvironmentFirstThenTheChoiceThenTtyS) {
   {
     ScopedEnvVar com1("QUORREL_COM1", "/dev/ttyUSB0");
     ScopedEnvVar com2("QUORREL_COM2", "");
     EXPECT_EQ(platform::SerialDevicePath(1), "/dev/ttyUSB0");
+    EXPECT_EQ(platform::SerialDevicePath(1, "/dev/ttyACM0"), "/dev/ttyUSB0");
     EXPECT_EQ(platform::SerialDevicePath(2), "/dev/ttyS1");  // empty counts as unset
+    EXPECT_EQ(platform::SerialDevicePath(2, "/dev/ttyACM0"), "/dev/ttyACM0");
   }
   unsetenv("QUORREL_COM1");
   EXPECT_EQ(platform::SerialDevicePath(1), "/dev/ttyS0");

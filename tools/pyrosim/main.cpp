@@ -97,11 +97,15 @@ int main(int argc, char** argv) {
   const pyrosim::ParseResult parsed = pyrosim::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "pyrosim: %s\n%s", parsed.error.c_str(), pyrosim::UsageText().c_str());
-    return 2;
+    return pyrosim::kExitUsage;
   }
   const pyrosim::Options& o = parsed.options;
   if (o.help) {
     std::fputs(pyrosim::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::fputs(pyrosim::VersionText().c_str(), stdout);
     return 0;
   }
   InstallHandlers();

@@ -55,9 +55,13 @@ std::string UsageText() {
          "                       instead of the furnace profile\n"
          "  --log FILE           record every frame sent in full: local send time of\n"
          "                       its \"#\" with milliseconds, the raw value, the frame\n"
-         "  --help               show this text\n"
+         "  -h, --help           show this text\n"
+         "  -v, --version        show the version\n"
+         "Options take their value as --rate 20 or --rate=20.\n"
          "Ends cleanly on SIGTERM or SIGINT.\n";
 }
+
+std::string VersionText() { return std::string("pyrosim ") + QUORREL_VERSION + "\n"; }
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
   ParseResult result;
@@ -87,6 +91,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     bool ok = false;
     if (arg == "--help" || arg == "-h") {
       ok = flag(o.help);
+    } else if (arg == "--version" || arg == "-v") {
+      ok = flag(o.version);
     } else if (arg == "--garbage") {
       ok = flag(o.garbage);
     } else if (arg == "--broken") {

@@ -20,7 +20,11 @@ struct Options {
   std::optional<unsigned> constant;  // fixed raw value
   std::string log;
   bool help = false;
+  bool version = false;
 };
+
+// Exit code of a bad command line (BSD sysexits EX_USAGE), as in the other programs.
+inline constexpr int kExitUsage = 64;
 
 struct ParseResult {
   Options options;
@@ -30,5 +34,8 @@ struct ParseResult {
 ParseResult ParseOptions(int argc, const char* const* argv);
 
 std::string UsageText();
+
+// The --version line.
+std::string VersionText();
 
 }  // namespace pyrosim

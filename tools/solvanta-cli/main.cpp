@@ -2,6 +2,9 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string>
+
+#include "platform/qt/command_line.h"
 
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
@@ -17,15 +20,35 @@ constexpr Subcommand kSubcommands[] = {
      "the viewer's plot as a picture, the status bar's text below it", RunRender},
 };
 
-void PrintUsage(FILE* to) {
-  std::fprintf(to, "usage:\n");
+// The commands and exit codes, under the heading given.
+std::string UsageText(const char* heading = "usage:") {
+  std::string text = std::string(heading) + "\n";
   for (const Subcommand& s : kSubcommands) {
-    std::fprintf(to, "  solvanta-cli %s %s\n      %s\n", s.name, s.usage, s.summary);
+    text += std::string("  solvanta-cli ") + s.name + " " + s.usage + "\n      " + s.summary + "\n";
   }
-  std::fprintf(to,
-               "exit codes: 0 done, 1 output not written or out of memory, 2 invalid header\n"
-               "  (\"Неверный формат\"), 3 header date-time outside the calendar, 4 not a log folder\n"
-               "  or not readable, 64 usage\n");
+  return text +
+         "options take their value as --scale 3 or --scale=3\n"
+         "exit codes: 0 done, 1 output not written or out of memory, 2 invalid header\n"
+         "  (\"Неверный формат\"), 3 header date-time outside the calendar, 4 not a log folder\n"
+         "  or not readable, 64 usage\n";
+}
+
+void PrintUsage(FILE* to) { std::fputs(UsageText().c_str(), to); }
+
+// "--name=value" as the two arguments "--name" "value".
+Args SplitInlineValues(char** first, char** last) {
+  Args args;
+  for (char** a = first; a != last; ++a) {
+    const std::string arg = *a;
+    const size_t eq = arg.find('=');
+    if (arg.starts_with("--") && eq != std::string::npos && eq > 2) {
+      args.push_back(arg.substr(0, eq));
+      args.push_back(arg.substr(eq + 1));
+    } else {
+      args.push_back(arg);
+    }
+  }
+  return args;
 }
 
 }  // namespace
@@ -33,19 +56,18 @@ void PrintUsage(FILE* to) {
 
 int main(int argc, char** argv) {
   using namespace solvanta_cli;
+  const std::string usage = UsageText("commands:");
+  const platform::ProgramInfo info{"solvanta-cli", QUORREL_VERSION, usage.c_str()};
+  if (const auto code = platform::AnswerHelpOrVersion(argc, argv, info)) return *code;
   if (argc < 2) {
     PrintUsage(stderr);
     return kExitUsage;
   }
   const char* command = argv[1];
-  if (std::strcmp(command, "-h") == 0 || std::strcmp(command, "--help") == 0) {
-    PrintUsage(stdout);
-    return kExitOk;
-  }
   for (const Subcommand& s : kSubcommands) {
     if (std::strcmp(command, s.name) != 0) continue;
     try {
-      return s.run(Args(argv + 2, argv + argc));
+      return s.run(SplitInlineValues(argv + 2, argv + argc));
     } catch (const std::bad_alloc&) {
       std::fprintf(stderr, "\nsolvanta-cli: out of memory\n");
       return kExitOutput;

@@ -2,10 +2,21 @@
 #include <clocale>
 
 #include "platform/qt/application_setup.h"
+#include "platform/qt/command_line.h"
 #include "viewer/display/solvanta_app.h"
 
+namespace {
+
+constexpr platform::ProgramInfo kCommandLine{
+    "Solvanta", QUORREL_VERSION, "Plots the temperature recorded in a pyrometer log folder.", "FOLDER",
+    "a log folder to open at start-up, or one of its data files"};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (const auto code = platform::AnswerHelpOrVersion(argc, argv, kCommandLine)) return *code;
   QApplication application(argc, argv);
+  if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
   // Qt took the locale from the environment; numbers are always written and
   // read with a full stop.
   std::setlocale(LC_NUMERIC, "C");

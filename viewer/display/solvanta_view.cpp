@@ -13,6 +13,7 @@
 #include "logformat/logformat.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
+#include "platform/qt/device_image.h"
 #include "viewer/data/load_progress_dialog.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/data/text_file.h"
@@ -131,7 +132,8 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   const int h = client_->height();
   // Drawn off screen in full, then copied in one step: no flicker. The image
   // is kept between paints, so dragging the thumb allocates nothing.
-  if (frame_.size() != QSize(w, h)) frame_ = QImage(w, h, QImage::Format_RGB32);
+  // At the screen's pixel density, so that the plot is sharp at 200 %.
+  platform::FitDeviceImage(frame_, QSize(w, h), client_->devicePixelRatioF());
   if (frame_.isNull()) return;
   std::optional<display::PaintResult> result;
   const bool painted = platform::RunGuarded(

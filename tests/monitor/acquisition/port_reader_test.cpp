@@ -1,8 +1,17 @@
 #include "monitor/acquisition/port_reader.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <regex>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,23 +69,54 @@ void ExpectRunOfLog(const std::vector<Reading>& got, const std::string& log) {
   EXPECT_EQ(testing_support::MatchRunOfLog(got, testing_support::ReadPyrosimLog(log), 2000), "");
 }
 
+// Standard error goes to a file while it lives; Text() is what was written.
+class StderrCapture {
+ public:
+  explicit StderrCapture(const std::string& path) : path_(path) {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~StderrCapture() { Restore(); }
+  std::string Text() {
+    Restore();
+    return testing_support::ReadFileBytes(path_);
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::string path_;
+  int saved_ = -1;
+};
+
 class PortReaderTest : public ::testing::Test {
  protected:
   ScriptedPrompts prompts_;
   TempDir dir_;
 };
 
-TEST_F(PortReaderTest, OpenFailuresShowTheirMessage) {
+TEST_F(PortReaderTest, OpenFailuresSayWhatAndWhy) {
   testing_support::WriteFileBytes(dir_.Path("plain"), "");
   TestPty pty;
   struct {
     std::string device;
     int baud;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {dir_.Path("missing"), 9600, "Не удалось открыть порт!"},
-      {dir_.Path("plain"), 9600, "Error! Can't create DCB structure"},
-      {pty.SlavePath(), 4000001, "Error! Can't create DCB structure"},
+      {dir_.Path("missing"), 9600,
+       "Не удалось открыть порт!\n" + dir_.Path("missing") + ": " + std::string(std::strerror(ENOENT))},
+      {dir_.Path("plain"), 9600,
+       "Error! Can't create DCB structure\n" + dir_.Path("plain") + ": " + std::strerror(ENOTTY)},
+      {pty.SlavePath(), 4000001,
+       "Error! Can't create DCB structure\n" + pty.SlavePath() + ": " + std::strerror(EINVAL)},
   };
   for (const auto& c : cases) {
     ScopedEnvVar com2("QUORREL_COM2", c.device);
@@ -84,6 +124,7 @@ TEST_F(PortReaderTest, OpenFailuresShowTheirMessage) {
     PortReader reader(prompts_);
     reader.m_portNumber = 2;
     reader.m_baudRate = c.baud;
+    reader.m_devicePath = "/dev/null";  // the environment comes first
     EXPECT_FALSE(reader.Open());
     const auto shown = prompts_.All();
     ASSERT_EQ(shown.size(), 1u) << c.device;
@@ -100,7 +141,57 @@ TEST_F(PortReaderTest, PortNumberWithoutDeviceFailsToOpen) {
   reader.m_portNumber = 7;
   if (access("/dev/ttyS6", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/ttyS6";
   EXPECT_FALSE(reader.Open());
-  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Не удалось открыть порт!"});
+  EXPECT_EQ(prompts_.Texts(),
+            std::vector<std::string>{"Не удалось открыть порт!\n/dev/ttyS6: " + std::string(std::strerror(ENOENT))});
+}
+
+// The message an ordinary user (uid 65534, no groups) gets for the device, or
+// nullopt when this process cannot switch to that user.
+std::optional<std::string> OpenMessageAsNobody(const std::string& device) {
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0) {
+      _exit(2);
+    }
+    ScriptedPrompts prompts;
+    PortReader reader(prompts);
+    reader.m_devicePath = device;
+    const std::string text = reader.Open() ? "opened" : prompts.Texts().at(0);
+    _exit(::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string text;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return text;
+}
+
+TEST_F(PortReaderTest, DeviceOfAnotherUserOrInUseSaysSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to open the device as another user";
+  ScopedEnvVar com1("QUORREL_COM1", "");
+  TestPty pty;
+  ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0600), 0);
+  const std::optional<std::string> denied = OpenMessageAsNobody(pty.SlavePath());
+  if (!denied) GTEST_SKIP() << "cannot switch to uid 65534";
+  EXPECT_EQ(*denied, "Не удалось открыть порт!\n" + pty.SlavePath() +
+                         ": " + std::strerror(EACCES) + "\nДобавьте пользователя в группу dialout (sudo usermod "
+                         "-a -G dialout $USER) и войдите в систему заново.");
+
+  ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+  PortReader holder(prompts_);
+  holder.m_devicePath = pty.SlavePath();
+  ASSERT_TRUE(holder.Open());
+  EXPECT_EQ(OpenMessageAsNobody(pty.SlavePath()),
+            "Не удалось открыть порт!\n" + pty.SlavePath() +
+                ": " + std::strerror(EBUSY) + "\nПорт занят другой программой.");
 }
 
 TEST_F(PortReaderTest, EveryFrameSentArrivesInOrder) {
@@ -204,6 +295,7 @@ TEST_F(PortReaderTest, PluggedBackDeviceIsOpenedAgainAndNothingSentAfterIsLost) 
   PyrosimProcess sim({"--rate", "40", "--seed", "5", "--link", link, "--unplug-after", "2",
                       "--plug-back-after", "2", "--log", dir_.Path("sent")});
   ScopedEnvVar com1("QUORREL_COM1", link);
+  StderrCapture record(dir_.Path("stderr"));
   PortReader reader(prompts_);
   ASSERT_TRUE(reader.Open());
   reader.StartThread();
@@ -217,6 +309,12 @@ TEST_F(PortReaderTest, PluggedBackDeviceIsOpenedAgainAndNothingSentAfterIsLost) 
   reader.WaitForThread();
   ASSERT_EQ(sim.Stop(), 0);
   EXPECT_TRUE(prompts_.All().empty()) << "the reopening is silent";
+  // ... but recorded on stderr, a line each, for the desktop's journal.
+  const std::string text = record.Text();
+  const std::regex lostThenBack(
+      "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Quorrel: serial device lost: " + link +
+      "\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Quorrel: serial device back: " + link + "\n$");
+  EXPECT_TRUE(std::regex_match(text, lostThenBack)) << text;
 
   // The log's gap is the time unplugged; split both sides there.
   const auto [sentBefore, sentAfter] =

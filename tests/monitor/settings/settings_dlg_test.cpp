@@ -9,14 +9,19 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <functional>
 
 #include "monitor/settings/connection_settings.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_pty.h"
 
 using testing_support::ScriptedPrompts;
+using testing_support::TempDir;
+using testing_support::TestPty;
 
 namespace {
 
@@ -35,6 +40,12 @@ class SettingsDlgTest : public ::testing::Test {
   QLineEdit* Interval() { return Control<QLineEdit>("id1028"); }
   QRadioButton* Com1() { return Control<QRadioButton>("id1011"); }
   QRadioButton* Com2() { return Control<QRadioButton>("id1012"); }
+  QComboBox* Device() { return Control<QComboBox>("devicePath"); }
+  QStringList DeviceList() {
+    QStringList items;
+    for (int i = 0; i < Device()->count(); ++i) items << Device()->itemText(i);
+    return items;
+  }
   void ClickOk() { Control<QPushButton>("id1")->click(); }
   void ClickCancel() { Control<QPushButton>("id2")->click(); }
 
@@ -174,6 +185,82 @@ TEST_F(SettingsDlgTest, PortChoiceIsKeptAndAStrangePortShowsAsCom1) {
     EXPECT_FALSE(Com2()->isChecked());
   });
   EXPECT_EQ(dlg.m_portNumber, 1);
+}
+
+// A /dev of pseudo-terminals behind the names real adapters get.
+class DeviceListTest : public SettingsDlgTest {
+ protected:
+  TempDir dev;
+  TestPty adapterA, adapterB, uart, later;
+  std::string Dev(const std::string& name) { return dev.Path(name); }
+  void Link(const std::string& name, const TestPty& to) {
+    testing_support::PointLink(Dev(name), to.SlavePath());
+  }
+  void SetUp() override {
+    std::filesystem::create_directories(Dev("serial/by-id"));
+    Link("serial/by-id/usb-Prolific_PL2303-if00-port0", adapterB);
+    Link("serial/by-id/usb-FTDI_FT232R_A1-if00-port0", adapterA);
+    Link("serial/by-id/usb-Gone-if00-port0", adapterA);
+    std::filesystem::remove(Dev("serial/by-id/usb-Gone-if00-port0"));
+    ::symlink(Dev("nothing").c_str(), Dev("serial/by-id/usb-Gone-if00-port0").c_str());
+    Link("ttyUSB10", adapterB);
+    Link("ttyUSB2", adapterA);
+    Link("ttyS1", uart);
+    testing_support::WriteFileBytes(Dev("ttyS0"), "");  // a node with no port behind it
+    dlg.SetDeviceRoot(dev.path());
+  }
+};
+
+TEST_F(DeviceListTest, ListsAdaptersByNameThenByNumberAndRefreshFindsNewOnes) {
+  const QString byId = QString::fromStdString(Dev("serial/by-id/"));
+  Run([&] {
+    EXPECT_EQ(DeviceList(), (QStringList{byId + "usb-FTDI_FT232R_A1-if00-port0",
+                                         byId + "usb-Prolific_PL2303-if00-port0",
+                                         QString::fromStdString(Dev("ttyUSB2")),
+                                         QString::fromStdString(Dev("ttyUSB10")),
+                                         QString::fromStdString(Dev("ttyS1"))}));
+    EXPECT_EQ(Device()->currentText(), "");  // no choice yet: the default device
+    // Plugged in while the dialog is open; what the user typed stays.
+    Link("ttyACM0", later);
+    Device()->setEditText("/dev/typed");
+    EXPECT_FALSE(DeviceList().contains(QString::fromStdString(Dev("ttyACM0"))));
+    Control<QPushButton>("deviceRefresh")->click();
+    EXPECT_EQ(DeviceList().indexOf(QString::fromStdString(Dev("ttyACM0"))), 4);
+    EXPECT_EQ(Device()->currentText(), "/dev/typed");
+  });
+}
+
+TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
+  dlg.m_portNumber = 1;
+  dlg.m_devicePaths = {"/dev/ttyUSB0", ""};
+  Run([&] {
+    EXPECT_EQ(Device()->currentText(), "/dev/ttyUSB0");
+    Device()->setCurrentIndex(2);  // ttyUSB2 from the list for port 1
+    Com2()->setChecked(true);
+    EXPECT_EQ(Device()->currentText(), "");
+    Device()->setEditText("  /tmp/typed-path ");  // a typed path for port 2
+    Com1()->setChecked(true);
+    EXPECT_EQ(Device()->currentText().toStdString(), Dev("ttyUSB2"));
+    Com2()->setChecked(true);
+    ClickOk();
+  });
+  EXPECT_EQ(dlg.m_portNumber, 2);
+  EXPECT_EQ(dlg.m_devicePaths, (std::array<std::string, 2>{Dev("ttyUSB2"), "/tmp/typed-path"}));
+
+  Run([&] {
+    EXPECT_EQ(Device()->currentText(), "/tmp/typed-path");
+    Device()->setEditText("/dev/other");
+    ClickCancel();
+  });
+  EXPECT_EQ(dlg.m_devicePaths[1], "/tmp/typed-path");
+  // A refused speed keeps the dialog open and takes no device either.
+  Run([&] {
+    Speed()->setEditText("abc");
+    Device()->setEditText("/dev/other");
+    ClickOk();
+    EXPECT_TRUE(dlg.isVisible());
+  });
+  EXPECT_EQ(dlg.m_devicePaths[1], "/tmp/typed-path");
 }
 
 TEST_F(SettingsDlgTest, EmptiedIntervalKeepsTheDialogOpen) {

@@ -30,7 +30,8 @@ struct Held {
   int baud = -1, port = -1, interval = -1;
   std::string path = "unset";
   int minT = -1, maxT = -1;
-  settings::SettingsRefs Refs() { return {baud, port, interval, path, minT, maxT}; }
+  std::array<std::string, 2> devices{"unset", "unset"};
+  settings::SettingsRefs Refs() { return {baud, port, interval, path, minT, maxT, devices}; }
 };
 
 const std::string kReadFailed =
@@ -77,6 +78,36 @@ TEST_F(SettingsStoreTest, FirstRunWritesTheSixDefaultsWithoutAWord) {
             "\"SavingPath\"=\"\"\n"
             "\"MinT\"=dword:000001f4\n"
             "\"MaxT\"=dword:00001194\n\n");
+}
+
+TEST_F(SettingsStoreTest, DeviceChoicesAreKeptBesideTheSixAndOlderKeysStillRead) {
+  // A key from before the device choice, and one choice of the wrong type.
+  const std::string older =
+      "\"BaudRate\"=dword:00004b00\n\"PortNumber\"=dword:00000002\n"
+      "\"TimeBetweenSaving\"=dword:0000003c\n\"SavingPath\"=\"/srv/logs\"\n"
+      "\"MinT\"=dword:00000064\n\"MaxT\"=dword:000003e8\n\"DevicePath2\"=dword:00000001";
+  Store(older);
+  const std::string before = ReadFileBytes(RegPath());
+  Held held;
+  settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+  EXPECT_TRUE(prompts.All().empty());
+  EXPECT_EQ(held.baud, 19200);
+  EXPECT_EQ(held.port, 2);
+  EXPECT_EQ(held.path, "/srv/logs");
+  EXPECT_EQ(held.devices, (std::array<std::string, 2>{"", ""}));
+  EXPECT_EQ(ReadFileBytes(RegPath()), before);  // nothing written back for them
+
+  held.devices = {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0", ""};
+  settings::WriteSettingsToRegistry(held.Refs());
+  EXPECT_EQ(Key().Query("DevicePath1"),
+            Text("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
+  EXPECT_EQ(Key().Query("DevicePath2"), Text(""));
+  Held again;
+  settings::ReadSettingsFromRegistry(again.Refs(), prompts);
+  EXPECT_EQ(again.devices, held.devices);
+  EXPECT_EQ(again.baud, 19200);
+  // The settings file keeps its layout of the six.
+  EXPECT_EQ(settings::SettingsFileBytes(again.Refs()).size(), 24u + again.path.size());
 }
 
 TEST_F(SettingsStoreTest, MistypedOrOverlongValuesAreReplacedByTheirDefaults) {

@@ -269,11 +269,40 @@ TEST_F(QuorrelDlgTest, PortThatCannotBeOpenedLeavesTheSessionStopped) {
   Click(1);
   EXPECT_FALSE(dlg->m_session.m_recording);
   ExpectIdleButtons();
-  ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!"});
+  ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n" +
+                                                      dir.Path("no-such-device") +
+                                                      ": " + std::strerror(ENOENT)});
   EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), std::string("a\r\r\nb"));
   QTest::qWait(2500);  // save ticks come and do nothing
   EXPECT_FALSE(Exists(LogFile("0000")));
   EXPECT_EQ(prompts.All().size(), 1u);
+}
+
+TEST_F(QuorrelDlgTest, DeviceChosenInTheSettingsIsUsedUnlessTheEnvironmentNamesOne) {
+  RunPyrosim({"--rate", "20"});
+  StoreRegistry("\"PortNumber\"=dword:00000002\n\"DevicePath2\"=\"" + sim->Device() + "\"\n");
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  {
+    ScopedEnvVar over("QUORREL_COM2", dir.Path("elsewhere"));
+    Click(1);
+    EXPECT_FALSE(dlg->m_session.m_recording);
+    ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n" +
+                                                        dir.Path("elsewhere") +
+                                                        ": " + std::strerror(ENOENT)});
+  }
+  prompts.Clear();
+  ScopedEnvVar unset("QUORREL_COM2", nullptr);
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording) << ::testing::PrintToString(prompts.Texts());
+  WaitForReadings();
+  Click(1029);
+  EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
+  EXPECT_TRUE(prompts.All().empty());
+  // Kept for the next run.
+  EXPECT_EQ(Registry().Query("DevicePath2")->text, sim->Device());
 }
 
 TEST_F(QuorrelDlgTest, ClosingDuringASessionSavesAndEnds) {

@@ -132,7 +132,7 @@ TEST(PyrosimProgram, HelpAndBadOptions) {
   EXPECT_EQ(system((command + " --help >/dev/null").c_str()), 0);
   const int bad = system((command + " --rate 0 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(bad));
-  EXPECT_EQ(WEXITSTATUS(bad), 2);
+  EXPECT_EQ(WEXITSTATUS(bad), 64);
 }
 
 TEST(PyrosimProgram, ConstantFramesThroughTheLinkWhichGoesAtTheEnd) {
