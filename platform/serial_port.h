@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,9 @@ class SerialPort {
   // about 500 ms. A failing or hung-up line also returns 0, after a short
   // pause, so that a caller polling in a loop does not spin.
   int ReadByte(uint8_t& byte);
+  // Reads what has arrived, up to `capacity` bytes, waiting as ReadByte does
+  // while nothing has; returns the count, 0 as ReadByte returns 0.
+  int Read(uint8_t* buffer, size_t capacity);
 
   // True once a read found the line failed or hung up (the device has gone:
   // it will give nothing more); cleared by the next Open.

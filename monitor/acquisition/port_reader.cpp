@@ -8,10 +8,17 @@
 #include <vector>
 
 #include "monitor/acquisition/frame_decoder.h"
+#include "monitor/acquisition/read_time.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
 
 namespace {
+
+// Bytes taken per read, and the pause after a read that gave some: a burst
+// of frames then costs one wake-up, not one per byte or per frame, while a
+// frame still waits well under 10 ms on its way to the shared buffer.
+constexpr size_t kReadSize = 256;
+constexpr std::chrono::milliseconds kPauseBetweenReads{4};
 
 // How often a lost line is tried again.
 constexpr std::chrono::seconds kReopenInterval{1};
@@ -127,16 +134,22 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
     }
     if (stopRequest_) break;
 
-    uint8_t byte = 0;
-    if (port->ReadByte(byte) == 0) {
+    uint8_t bytes[kReadSize];
+    const int n = port->Read(bytes, sizeof bytes);
+    if (n <= 0) {
       // A frame cut short by the loss must not be completed by the bytes of
       // the line that comes back.
       if (recovery.AfterEmptyRead()) decoder = FrameDecoder{};
       continue;
     }
-    if (const std::optional<Reading> reading = decoder.Feed(byte, platform::Clock())) {
-      pending.emplace_back(*reading, decoder.StampSeconds());
+    // One look at the clock per read, not per frame.
+    const ReadReturnClock returned(platform::Clock().NowInstant());
+    for (int i = 0; i < n; ++i) {
+      if (const std::optional<Reading> reading = decoder.Feed(bytes[i], returned)) {
+        pending.emplace_back(*reading, decoder.StampSeconds());
+      }
     }
+    if (!stopRequest_) std::this_thread::sleep_for(kPauseBetweenReads);
   }
   port->Close();
   running_ = false;
