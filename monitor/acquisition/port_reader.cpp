@@ -126,6 +126,7 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
   LineRecovery recovery(*port);
+  bool paused = true;  // false after a read that gave bytes
   for (;;) {
     if (!pending.empty() && lock_.try_lock()) {
       for (const auto& [r, seconds] : pending) shared_.PushBack(r, seconds);
@@ -133,6 +134,12 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
       pending.clear();
     }
     if (stopRequest_) break;
+    // The pause comes after the handover, so that it delays no reading.
+    if (!paused) {
+      std::this_thread::sleep_for(kPauseBetweenReads);
+      paused = true;
+      continue;
+    }
 
     uint8_t bytes[kReadSize];
     const int n = port->Read(bytes, sizeof bytes);
@@ -149,7 +156,7 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
         pending.emplace_back(*reading, decoder.StampSeconds());
       }
     }
-    if (!stopRequest_) std::this_thread::sleep_for(kPauseBetweenReads);
+    paused = false;
   }
   port->Close();
   running_ = false;
