@@ -217,13 +217,15 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   return SerialOpenStep::kNone;
 }
 
-int SerialPort::ReadByte(uint8_t& byte) {
+int SerialPort::ReadByte(uint8_t& byte) { return Read(&byte, 1); }
+
+int SerialPort::Read(uint8_t* buffer, size_t capacity) {
   if (fd_ < 0) {
     PauseAfterError();
     return 0;
   }
-  const ssize_t n = ::read(fd_, &byte, 1);
-  if (n == 1) return 1;
+  const ssize_t n = ::read(fd_, buffer, capacity);
+  if (n > 0) return static_cast<int>(n);
   if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   if (n == 0) {
     // Silence after the time-out, or a line that has hung up (a vanished

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,9 @@ class SerialPort {
   // about 500 ms. A failing or hung-up line also returns 0, after a short
   // pause, so that a caller polling in a loop does not spin.
   int ReadByte(uint8_t& byte);
+  // Reads what has arrived, up to `capacity` bytes, waiting as ReadByte does
+  // while nothing has; returns the count, 0 as ReadByte returns 0.
+  int Read(uint8_t* buffer, size_t capacity);
 
   // The system's error code of the last failed Open; 0 after a good one.
   int LastError() const { return error_; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "monitor/acquisition/frame_decoder.h"
+#include "monitor/acquisition/read_time.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
 #include "platform/session_record.h"
@@ -15,6 +16,12 @@
 namespace {
 
 constexpr const char* kProgramName = "Quorrel";
+
+// Bytes taken per read, and the pause after a read that gave some: a burst
+// of frames then costs one wake-up, not one per byte or per frame, while a
+// frame still waits well under 10 ms on its way to the shared buffer.
+constexpr size_t kReadSize = 256;
+constexpr std::chrono::milliseconds kPauseBetweenReads{4};
 
 // How often a lost line is tried again.
 constexpr std::chrono::seconds kReopenInterval{1};
@@ -126,6 +133,7 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
   LineRecovery recovery(*port);
+  bool paused = true;  // false after a read that gave bytes
   for (;;) {
     if (!pending.empty() && lock_.try_lock()) {
       for (const auto& [r, seconds] : pending) shared_.PushBack(r, seconds);
@@ -133,17 +141,29 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
       pending.clear();
     }
     if (stopRequest_) break;
+    // The pause comes after the handover, so that it delays no reading.
+    if (!paused) {
+      std::this_thread::sleep_for(kPauseBetweenReads);
+      paused = true;
+      continue;
+    }
 
-    uint8_t byte = 0;
-    if (port->ReadByte(byte) == 0) {
+    uint8_t bytes[kReadSize];
+    const int n = port->Read(bytes, sizeof bytes);
+    if (n <= 0) {
       // A frame cut short by the loss must not be completed by the bytes of
       // the line that comes back.
       if (recovery.AfterEmptyRead()) decoder = FrameDecoder{};
       continue;
     }
-    if (const std::optional<Reading> reading = decoder.Feed(byte, platform::Clock())) {
-      pending.emplace_back(*reading, decoder.StampSeconds());
+    // One look at the clock per read, not per frame.
+    const ReadReturnClock returned(platform::Clock().NowInstant());
+    for (int i = 0; i < n; ++i) {
+      if (const std::optional<Reading> reading = decoder.Feed(bytes[i], returned)) {
+        pending.emplace_back(*reading, decoder.StampSeconds());
+      }
     }
+    paused = false;
   }
   port->Close();
   running_ = false;

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -129,6 +130,22 @@ TEST(SerialPort, DiscardsOldInputAndReadsBytesUnchanged) {
     if (port.ReadByte(byte) == 1) got += static_cast<char>(byte);
   }
   EXPECT_EQ(got, sent);
+
+  // A read takes what has arrived, up to its capacity, and leaves the rest.
+  const std::string burst = "#0DEC0000#0DF60000#0E";
+  pty.Write(burst);
+  uint8_t buffer[16];
+  std::string taken;
+  int largest = 0;
+  for (int i = 0; i < 40 && taken.size() < burst.size(); ++i) {
+    const int n = port.Read(buffer, sizeof buffer);
+    ASSERT_GE(n, 0);
+    ASSERT_LE(n, static_cast<int>(sizeof buffer));
+    largest = std::max(largest, n);
+    taken.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+  }
+  EXPECT_EQ(taken, burst);
+  EXPECT_GT(largest, 1);
 }
 
 TEST(SerialPort, SilentLineReturnsWithinTheTimeOut) {

@@ -1,7 +1,6 @@
 #include "viewer/display/curve_points.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -31,38 +30,51 @@ std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
     return points;
   }
 
-  // One run of readings in the same column at a time; its four extremes
-  // (first, lowest, highest, last) go out in time order, each once. The
-  // picks are positions of the time order.
+  // One run of readings in the same column at a time, found by bisection;
+  // its first, lowest, highest and last temperatures go out in that order.
+  // They all lie on the column, so the line through them covers exactly
+  // what the line through every reading of the run covers, whatever their
+  // order in time. The extremes come from the series' blocks, so a column
+  // costs O(log n) however many readings fall into it.
   points.reserve(4 * static_cast<size_t>(std::max(v.PlotWidth(), 0) + 2));
-  constexpr size_t kNone = SIZE_MAX;
-  int column = 0;
-  size_t firstI = kNone, lowI = kNone, highI = kNone, lastI = kNone;
-  auto flush = [&] {
-    if (firstI == kNone) return;
-    std::array<size_t, 4> picks = {firstI, lowI, highI, lastI};
-    std::sort(picks.begin(), picks.end());
-    const auto end = std::unique(picks.begin(), picks.end());
-    for (auto p = picks.begin(); p != end; ++p) {
-      points.emplace_back(column, TempToY(v, readings[times.Index(*p)].temperature));
-    }
-    firstI = lowI = highI = lastI = kNone;
+  auto addPoint = [&](int x, double t) {
+    const QPoint p(x, TempToY(v, t));
+    if (points.empty() || points.back() != p) points.push_back(p);
   };
-  auto temperature = [&](size_t k) { return readings[times.Index(k)].temperature; };
-  for (size_t k = first; k < last; ++k) {
+  size_t k = first;
+  while (k < last) {
     const int x = ColumnOf(v, times, k);
-    if (k == first || x != column) {
-      flush();
-      column = x;
+    // The end of the run: gallop, then bisect.
+    size_t lo = k + 1;
+    size_t step = 1;
+    size_t hi = lo;
+    while (hi < last && ColumnOf(v, times, hi) == x) {
+      lo = hi + 1;
+      hi = std::min(last, hi + step);
+      step *= 2;
     }
-    const double t = temperature(k);
-    if (std::isnan(t)) continue;
-    if (firstI == kNone) firstI = lowI = highI = k;
-    if (t < temperature(lowI)) lowI = k;
-    if (t > temperature(highI)) highI = k;
-    lastI = k;
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (ColumnOf(v, times, mid) == x) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    const size_t end = lo;
+    const SeriesTimes::Extremes e = times.ExtremesOf(k, end);
+    if (e.low <= e.high) {
+      size_t a = k;
+      while (std::isnan(times.TemperatureAt(a))) ++a;
+      size_t b = end - 1;
+      while (std::isnan(times.TemperatureAt(b))) --b;
+      addPoint(x, times.TemperatureAt(a));
+      addPoint(x, e.low);
+      addPoint(x, e.high);
+      addPoint(x, times.TemperatureAt(b));
+    }
+    k = end;
   }
-  flush();
   return points;
 }
 

@@ -88,6 +88,19 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
   return StatusText(startText, CursorText(c, t));
 }
 
+// The curve as short polylines that share their end points. The raster
+// engine fills a wide pen's outline as one polygon, and a polygon across
+// the whole plot costs time in every row it crosses; short pieces cost only
+// where they lie. With round caps and joins a piece's end is the same disc
+// as the join it replaces, so the pixels are those of one long polyline.
+void DrawCurve(QPainter& p, const std::vector<QPoint>& points) {
+  constexpr size_t kPiece = 16;
+  for (size_t i = 0; i + 1 < points.size(); i += kPiece - 1) {
+    const size_t n = std::min(kPiece, points.size() - i);
+    p.drawPolyline(points.data() + i, static_cast<int>(n));
+  }
+}
+
 // Puts the painter back as it was, also when a paint ends with an error.
 class SavedPainter {
  public:
@@ -139,7 +152,7 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
       }
       if (points.size() >= 2) {
         p.setPen(CurvePen());
-        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+        DrawCurve(p, points);
       }
     } catch (const std::bad_alloc&) {
       result.outOfMemory = true;

@@ -1,6 +1,8 @@
 #include "viewer/display/series_times.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace display {
@@ -8,6 +10,7 @@ namespace display {
 void SeriesTimes::Invalidate() {
   valid_ = false;
   std::vector<size_t>().swap(order_);
+  std::vector<std::vector<Extremes>>().swap(levels_);
 }
 
 void SeriesTimes::Update(const CSolvantaDoc& doc) {
@@ -21,6 +24,7 @@ void SeriesTimes::Update(const CSolvantaDoc& doc) {
   }
   valid_ = false;
   std::vector<size_t>().swap(order_);
+  std::vector<std::vector<Extremes>>().swap(levels_);
   times_ = times.data();
   readings_ = readings.data();
   length_ = times.size();
@@ -49,7 +53,60 @@ void SeriesTimes::Update(const CSolvantaDoc& doc) {
     // An order with nothing in it would read as "the series itself".
     if (count_ == 0) std::vector<size_t>().swap(order_);
   }
+  BuildLevels();
   valid_ = true;
+}
+
+namespace {
+
+constexpr SeriesTimes::Extremes kNoExtremes = {std::numeric_limits<double>::infinity(),
+                                               -std::numeric_limits<double>::infinity()};
+
+// Widens e by t; a temperature that is not a number fails both comparisons.
+inline void Take(SeriesTimes::Extremes& e, double t) {
+  if (t < e.low) e.low = t;
+  if (t > e.high) e.high = t;
+}
+inline void Take(SeriesTimes::Extremes& e, const SeriesTimes::Extremes& o) {
+  if (o.low < e.low) e.low = o.low;
+  if (o.high > e.high) e.high = o.high;
+}
+
+}  // namespace
+
+void SeriesTimes::BuildLevels() {
+  std::vector<Extremes> level((count_ + kBlock - 1) / kBlock, kNoExtremes);
+  for (size_t k = 0; k < count_; ++k) Take(level[k / kBlock], TemperatureAt(k));
+  while (level.size() > 1) {
+    std::vector<Extremes> upper((level.size() + kBlock - 1) / kBlock, kNoExtremes);
+    for (size_t i = 0; i < level.size(); ++i) Take(upper[i / kBlock], level[i]);
+    levels_.push_back(std::move(level));
+    level = std::move(upper);
+  }
+  levels_.push_back(std::move(level));
+}
+
+SeriesTimes::Extremes SeriesTimes::ExtremesOf(size_t a, size_t b) const {
+  Extremes e = kNoExtremes;
+  b = std::min(b, count_);
+  // The ragged ends one reading at a time, then whole blocks level by level:
+  // at each level only the ends that do not fill a block of the next one.
+  while (a < b && a % kBlock != 0) Take(e, TemperatureAt(a++));
+  while (b > a && b % kBlock != 0) Take(e, TemperatureAt(--b));
+  a /= kBlock;
+  b /= kBlock;
+  for (size_t level = 0; a < b && level < levels_.size(); ++level) {
+    const std::vector<Extremes>& blocks = levels_[level];
+    if (level + 1 == levels_.size()) {
+      while (a < b) Take(e, blocks[a++]);
+      break;
+    }
+    while (a < b && a % kBlock != 0) Take(e, blocks[a++]);
+    while (b > a && b % kBlock != 0) Take(e, blocks[--b]);
+    a /= kBlock;
+    b /= kBlock;
+  }
+  return e;
 }
 
 size_t SeriesTimes::CountBefore(platform::CalendarTime t, bool orAt) const {

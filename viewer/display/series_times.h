@@ -46,6 +46,21 @@ class SeriesTimes {
   };
   std::optional<Range> CurveRange(platform::CalendarTime left, platform::CalendarTime right) const;
 
+  // Temperature of the reading at position k.
+  double TemperatureAt(size_t k) const { return readings_[Index(k)].temperature; }
+
+  // Lowest and highest temperature among positions a..b-1, temperatures that
+  // are not a number left out; low > high when none is left. Costs
+  // O(log n) block look-ups rather than a pass over the positions.
+  struct Extremes {
+    double low;
+    double high;
+  };
+  Extremes ExtremesOf(size_t a, size_t b) const;
+
+  // Positions per block of the lowest level of the extremes kept per block.
+  static constexpr size_t kBlock = 64;
+
  private:
   // Number of positions whose time lies before (t, 0), or at it as well.
   size_t CountBefore(platform::CalendarTime t, bool orAt) const;
@@ -57,6 +72,10 @@ class SeriesTimes {
   platform::CalendarTime firstTime_ = 0;
   platform::CalendarTime lastTime_ = 0;
   std::vector<size_t> order_;  // empty: the series is its own order
+  // Extremes per block of kBlock positions, then per block of kBlock of
+  // those, and so on; worked out once per series.
+  std::vector<std::vector<Extremes>> levels_;
+  void BuildLevels();
   bool valid_ = false;
 };
 

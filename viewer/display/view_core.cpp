@@ -51,6 +51,8 @@ int ViewCore::Thumb() {
 bool ViewCore::AfterOpenDialog(bool ok) {
   times_.Invalidate();
   if (ok && HasData()) {
+    // Ordered and summarised here, with the load, not in the first paint.
+    times_.Update(doc_);
     mViewStart = doc_.GetStartTime();
     return true;
   }

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kFiles = 7 * 24 * 3600 / 300;
+// QUORREL_BENCH_SMOKE=1: an hour instead of the week, a quick check that it runs.
+const int kFiles = std::getenv("QUORREL_BENCH_SMOKE") ? 12 : 7 * 24 * 3600 / 300;
 constexpr int kReadingsPerFile = 3000;
 
 class WeekFolder {

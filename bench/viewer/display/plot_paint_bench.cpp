@@ -1,6 +1,9 @@
-// Painting a week-long log (ten readings a second, about six million) at the
-// widest time scale, and scrolling through it: the cost per paint must not
-// grow with the log, only with what is visible.
+// Painting a week-long log (ten readings a second, about six million, noisy,
+// with 101 single-reading spikes of +300 degrees) on a 1920x1080 client at
+// each of the seven time scales, and the same paints of a 24 000-reading log:
+// the cost per paint must not grow with the log, only with the client width.
+// QUORREL_BENCH_SMOKE=1 shrinks the week to an hour, for a quick check that
+// the program runs.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,35 +19,56 @@
 
 namespace {
 
-constexpr int kWidth = 1200;
-constexpr int kHeight = 800;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
 constexpr int64_t kReadingsPerSecond = 10;
-constexpr int64_t kWeek = 7 * 86400;
+constexpr int kSpikes = 101;
 
-// The document as a load of such a folder leaves it.
-CSolvantaDoc& WeekLog() {
-  static CSolvantaDoc* doc = [] {
-    setenv("TZ", "Europe/Prague", 1);
-    tzset();
-    auto* d = new CSolvantaDoc;
-    d->m_startTime = platform::MakeSystemTime(2006, 3, 20, 8, 0, 0);
-    d->m_headerText = "20.3.2006 8:0:0";
-    const platform::CalendarTime start = platform::ToCalendarTime(d->m_startTime);
-    d->m_readings.reserve(static_cast<size_t>(kWeek * kReadingsPerSecond));
-    d->m_times.reserve(static_cast<size_t>(kWeek * kReadingsPerSecond));
-    uint32_t noise = 1;
-    for (int64_t i = 0; i < kWeek * kReadingsPerSecond; ++i) {
-      Reading r;
-      platform::BreakDownLocal(start + i / kReadingsPerSecond, r.time);
-      r.time.wDayOfWeek = 0;
-      r.time.wMilliseconds = static_cast<uint16_t>((i % kReadingsPerSecond) * 100);
-      noise = noise * 1664525u + 1013904223u;
-      r.temperature = 1000.0 + 200.0 * std::sin(static_cast<double>(i) / 36000.0) +
-                      static_cast<double>(noise >> 24) / 32.0;
-      d->Append(r, start + i / kReadingsPerSecond);
+bool Smoke() { return std::getenv("QUORREL_BENCH_SMOKE") != nullptr; }
+
+int64_t WeekReadings() { return Smoke() ? 3600 * kReadingsPerSecond : 7 * 86400 * kReadingsPerSecond; }
+constexpr int64_t kSmallReadings = 24000;
+
+// The document as a load of such a folder leaves it: readings of slowly
+// drifting temperature with noise of a few degrees and evenly spread spikes.
+CSolvantaDoc* MakeLog(int64_t count) {
+  setenv("TZ", "Europe/Prague", 1);
+  tzset();
+  auto* d = new CSolvantaDoc;
+  d->m_startTime = platform::MakeSystemTime(2006, 3, 20, 8, 0, 0);
+  d->m_headerText = "20.3.2006 8:0:0";
+  const platform::CalendarTime start = platform::ToCalendarTime(d->m_startTime);
+  d->m_readings.reserve(static_cast<size_t>(count));
+  d->m_times.reserve(static_cast<size_t>(count));
+  uint32_t noise = 1;
+  const int64_t spikeEvery = count / kSpikes;
+  platform::CalendarTime brokenDown = start - 1;
+  platform::SystemTime local{};
+  for (int64_t i = 0; i < count; ++i) {
+    const platform::CalendarTime second = start + i / kReadingsPerSecond;
+    if (second != brokenDown) {
+      platform::BreakDownLocal(second, local);
+      local.wDayOfWeek = 0;
+      brokenDown = second;
     }
-    return d;
-  }();
+    Reading r;
+    r.time = local;
+    r.time.wMilliseconds = static_cast<uint16_t>((i % kReadingsPerSecond) * 100);
+    noise = noise * 1664525u + 1013904223u;
+    r.temperature = 1000.0 + 200.0 * std::sin(static_cast<double>(i) / 36000.0) +
+                    static_cast<double>(noise >> 24) / 32.0;
+    if (i % spikeEvery == spikeEvery / 2) r.temperature += 300.0;
+    d->Append(r, second);
+  }
+  return d;
+}
+
+CSolvantaDoc& WeekLog() {
+  static CSolvantaDoc* doc = MakeLog(WeekReadings());
+  return *doc;
+}
+CSolvantaDoc& SmallLog() {
+  static CSolvantaDoc* doc = MakeLog(kSmallReadings);
   return *doc;
 }
 
@@ -57,25 +81,24 @@ void EnsureApp() {
   (void)app;
 }
 
-// The week at the widest scale (100 hours), fitted, painted once so that the
-// once-per-load conversion stays out of the timings.
-struct WeekView {
-  display::ScaleSettings scale = [] {
-    display::ScaleSettings s;
-    s.mScaleIndex = 6;
-    return s;
-  }();
-  display::ViewCore view{WeekLog(), scale};
+// A log at one scale, fitted, its left edge a third of the way in (or at
+// the start when the span holds the whole log), painted once so that the
+// once-per-load ordering stays out of the timings.
+struct LogView {
+  display::ScaleSettings scale;
+  display::ViewCore view;
   QImage image{kWidth, kHeight, QImage::Format_RGB32};
 
-  WeekView() {
+  LogView(CSolvantaDoc& doc, int scaleIndex) : view(doc, scale) {
+    scale.mScaleIndex = scaleIndex;
     view.AfterOpenDialog(true);
     view.FitRange();
     view.AfterScaleDialog();
-  }
-  void WarmUp() {
-    QPainter warm(&image);
-    view.Paint(warm, kWidth, kHeight);
+    const int64_t length = static_cast<int64_t>(doc.m_readings.size()) / kReadingsPerSecond;
+    const int64_t span = 5 * view.mSecPerDiv;
+    if (length > span) view.mViewStart += (length - span) / 3;
+    view.mCursorDT = static_cast<double>(view.mViewStart - doc.GetStartTime()) + span / 2.0;
+    Paint();
   }
   void Paint() {
     QPainter painter(&image);
@@ -83,22 +106,27 @@ struct WeekView {
   }
 };
 
-// One paint of the whole client area.
-void BM_PaintWeekWidestScale(benchmark::State& state) {
+void PaintAtScale(benchmark::State& state, CSolvantaDoc& doc) {
   EnsureApp();
-  WeekView week;
-  week.view.mCursorDT = 40000.5;
-  week.WarmUp();
-  for (auto _ : state) week.Paint();
-  state.counters["readings"] = static_cast<double>(WeekLog().m_readings.size());
+  LogView log(doc, static_cast<int>(state.range(0)));
+  for (auto _ : state) log.Paint();
+  state.counters["readings"] = static_cast<double>(doc.m_readings.size());
 }
-BENCHMARK(BM_PaintWeekWidestScale)->Unit(benchmark::kMillisecond);
 
-// Dragging the thumb across the week: a paint at each of the 500 positions.
+// One paint of the whole client area, the week, scales 0 to 6.
+void BM_PaintWeek(benchmark::State& state) { PaintAtScale(state, WeekLog()); }
+BENCHMARK(BM_PaintWeek)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// The same paints of a log of 24 000 readings: the week's paints should cost
+// about as much.
+void BM_PaintSmall(benchmark::State& state) { PaintAtScale(state, SmallLog()); }
+BENCHMARK(BM_PaintSmall)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Dragging the thumb across the week at the widest scale: a paint at each
+// of the 500 positions.
 void BM_ScrollWeekWidestScale(benchmark::State& state) {
   EnsureApp();
-  WeekView week;
-  week.WarmUp();
+  LogView week(WeekLog(), 6);
   int thumb = 0;
   for (auto _ : state) {
     thumb = (thumb + 37) % 501;
@@ -108,7 +136,7 @@ void BM_ScrollWeekWidestScale(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollWeekWidestScale)->Unit(benchmark::kMillisecond);
 
-// Ordering the series once per load (a check, for a series in time order).
+// Ordering the series and building its extremes, once per load.
 void BM_OrderWeekOnLoad(benchmark::State& state) {
   CSolvantaDoc& doc = WeekLog();
   for (auto _ : state) {
@@ -120,4 +148,3 @@ void BM_OrderWeekOnLoad(benchmark::State& state) {
 BENCHMARK(BM_OrderWeekOnLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-

@@ -44,6 +44,17 @@ class RecordingEngine final : public QPaintEngine {
   }
   Type type() const override { return QPaintEngine::User; }
 
+  // The polylines as one line: a long one is drawn in pieces, each starting
+  // where the one before it ended.
+  std::vector<QPoint> Curve() const {
+    std::vector<QPoint> joined;
+    for (const auto& piece : polylines) {
+      const bool continues = !joined.empty() && !piece.empty() && joined.back() == piece.front();
+      joined.insert(joined.end(), piece.begin() + (continues ? 1 : 0), piece.end());
+    }
+    return joined;
+  }
+
   // The text drawn at `at`, or "" when none.
   QString TextAt(QPoint at) const {
     for (const Text& t : texts) {

@@ -166,8 +166,7 @@ std::vector<QPoint> CurveOf(display::ViewCore& view) {
     QPainter painter(&device);
     view.Paint(painter, 350, 400);
   }
-  const auto& polylines = device.engine().polylines;
-  return polylines.empty() ? std::vector<QPoint>{} : polylines.front();
+  return device.engine().Curve();
 }
 
 TEST_F(RenderTest, TheCurveRunsPastBothEdgesOfThePlot) {
@@ -288,8 +287,8 @@ TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
       QPainter painter(&device);
       view.Paint(painter, 150, 100);
     }
-    ASSERT_EQ(device.engine().polylines.size(), 1u);
-    const auto& line = device.engine().polylines[0];
+    ASSERT_FALSE(device.engine().polylines.empty());
+    const auto line = device.engine().Curve();
     if (count == 197) {
       EXPECT_EQ(line.size(), 199u);
     } else {
@@ -347,6 +346,61 @@ TEST_F(RenderTest, ColumnsDrawTheSameLineAsEveryReading) {
   }
 }
 
+TEST_F(RenderTest, ThePaintedCurveHasThePixelsOfOneLineThroughEveryReading) {
+  // Noisy readings with one-reading spikes, a few without a number and a
+  // clock set back by ten minutes halfway; at every scale, the curve's pixels
+  // in the plot must be those of a single polyline through every reading of
+  // the curve's range, in time order.
+  Noise noise;
+  std::vector<std::pair<double, double>> readings;
+  for (int i = 0; i < 40000; ++i) {
+    double t = 1000.0 + 30.0 * std::sin(i / 700.0) + 4.0 * noise.Next();
+    if (i % 3001 == 1500) t = 1300.0;
+    if (i % 4999 == 7) t = std::nan("");
+    readings.push_back({i < 20000 ? i * 0.25 : i * 0.25 - 600.0, t});
+  }
+  Load(readings);
+  display::SeriesTimes times;
+  times.Update(doc);
+  constexpr int kW = 450, kH = 200;
+  for (int index = 0; index < display::kScaleCount; ++index) {
+    SetScale(index, 950, 1350);
+    view.mCursorDT = -1;
+    view.mViewStart = doc.GetStartTime() + 4700 - 2 * display::kTimeScales[static_cast<size_t>(index)];
+    const QImage painted = Render(kW, kH);
+
+    const display::Viewport v = view.ViewportFor(kW, kH);
+    const auto range = times.CurveRange(v.viewStart, v.viewStart + v.Span());
+    ASSERT_TRUE(range);
+    std::vector<QPoint> every;
+    for (size_t k = range->first; k <= range->last; ++k) {
+      const double t = doc.m_readings[times.Index(k)].temperature;
+      if (std::isnan(t)) continue;
+      every.emplace_back(display::TimeToX(v, times.TimeAt(k) - v.viewStart, times.MillisecondsAt(k)),
+                         display::TempToY(v, t));
+    }
+    QImage reference(kW, kH, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    QPainter painter(&reference);
+    const QRect plot(display::kLeftMargin, 0, v.PlotWidth(), kH - painter.fontMetrics().height());
+    painter.setClipRect(plot);
+    painter.setPen(display::CurvePen());
+    painter.drawPolyline(every.data(), static_cast<int>(every.size()));
+    painter.end();
+
+    int curvePixels = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+      for (int x = plot.left(); x <= plot.right(); ++x) {
+        const bool expected = reference.pixel(x, y) == kCurve;
+        curvePixels += expected;
+        ASSERT_EQ(painted.pixel(x, y) == kCurve, expected)
+            << "scale " << index << " at (" << x << ", " << y << ")";
+      }
+    }
+    EXPECT_GT(curvePixels, 100) << "scale " << index;
+  }
+}
+
 TEST_F(RenderTest, AOneReadingSpikeShowsAtEveryScale) {
   // Six hours at ten readings a second, one reading 300 degrees up.
   Noise noise;
@@ -380,8 +434,8 @@ TEST_F(RenderTest, NotANumberAndHugeTemperaturesDrawNoNonsense) {
     QPainter painter(&device);
     view.Paint(painter, 350, 400);
   }
-  ASSERT_EQ(device.engine().polylines.size(), 1u);
-  const auto& line = device.engine().polylines[0];
+  ASSERT_FALSE(device.engine().polylines.empty());
+  const auto line = device.engine().Curve();
   EXPECT_EQ(line.size(), 7u);  // the reading without a number has no point
   EXPECT_EQ(line[2], QPoint(80, -display::kPixelLimit));
   EXPECT_EQ(line[4], QPoint(100, display::kPixelLimit));
@@ -468,8 +522,8 @@ TEST(RenderAcrossTheAutumnChange, TheRepeatedHourIsPlacedByItsTrueTime) {
       EXPECT_TRUE(device.engine().polylines.empty());  // the last reading on the left edge alone
       continue;
     }
-    ASSERT_EQ(device.engine().polylines.size(), 1u) << left;
-    const auto& line = device.engine().polylines[0];
+    ASSERT_FALSE(device.engine().polylines.empty()) << left;
+    const auto line = device.engine().Curve();
     for (size_t k = 1; k < line.size(); ++k) ASSERT_LT(line[k - 1].x(), line[k].x()) << left << " " << k;
   }
   // The right edge of the scroll bar is the last reading's time.

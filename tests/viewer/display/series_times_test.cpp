@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/calendar_time.h"
@@ -93,4 +94,55 @@ TEST(SeriesTimes, TheCurveRunsFromTheReadingBeforeTheLeftEdgeToTheOneAfterTheRig
   doc.m_times.assign(2, CSolvantaDoc::kUnplaced);
   times.Update(doc);
   EXPECT_FALSE(times.CurveRange(s, s + 300));
+}
+
+TEST(SeriesTimes, ExtremesOfAnyRangeMatchAPassOverItsReadings) {
+  // Three levels of blocks (more than 64 * 64 positions), a clock set back
+  // halfway (an order of its own), readings without a number and spikes.
+  ScopedTimeZone tz("UTC");
+  std::vector<std::pair<double, double>> readings;
+  uint32_t noise = 99;
+  for (int i = 0; i < 3 * 64 * 64 + 37; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    double t = 1000.0 + static_cast<double>(noise >> 20) / 64.0;
+    if (i % 1000 == 17) t = 1500.0 + i;
+    if (i % 777 == 5) t = std::nan("");
+    const double offset = i < 6000 ? i * 0.5 : i * 0.5 - 1000.0;
+    readings.push_back({offset, t});
+  }
+  CSolvantaDoc doc;
+  FillDoc(doc, readings);
+  display::SeriesTimes times;
+  times.Update(doc);
+  ASSERT_EQ(times.size(), readings.size());
+
+  std::vector<std::pair<size_t, size_t>> ranges = {
+      {0, 0}, {0, 1}, {0, times.size()}, {5, 6}, {63, 65}, {64, 128}, {64, 4096},
+      {4095, 8193}, {1, times.size() - 1}, {times.size() - 1, times.size()}};
+  for (int r = 0; r < 300; ++r) {
+    noise = noise * 1664525u + 1013904223u;
+    const size_t a = (noise >> 8) % times.size();
+    noise = noise * 1664525u + 1013904223u;
+    const size_t b = a + (noise >> 8) % (times.size() - a + 1);
+    ranges.push_back({a, b});
+  }
+  for (const auto& [a, b] : ranges) {
+    double low = INFINITY, high = -INFINITY;
+    for (size_t k = a; k < b; ++k) {
+      const double t = doc.m_readings[times.Index(k)].temperature;
+      if (t < low) low = t;
+      if (t > high) high = t;
+    }
+    const display::SeriesTimes::Extremes e = times.ExtremesOf(a, b);
+    EXPECT_EQ(e.low, low) << a << ".." << b;
+    EXPECT_EQ(e.high, high) << a << ".." << b;
+  }
+  // A range of nothing but readings without a number has no extremes.
+  const size_t nan = [&] {
+    for (size_t k = 0;; ++k) {
+      if (std::isnan(doc.m_readings[times.Index(k)].temperature)) return k;
+    }
+  }();
+  const display::SeriesTimes::Extremes none = times.ExtremesOf(nan, nan + 1);
+  EXPECT_GT(none.low, none.high);
 }
