@@ -92,11 +92,11 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   du.Place(cancel, 237, 28, 50, 14);
 
   auto* deviceLabel = new QLabel(Text("Устройство:"), this);
-  du.Place(deviceLabel, 7, 112, 40, 8);
+  du.Place(deviceLabel, 7, 112, 42, 8);
   deviceCombo_ = MakeCombo(this, "devicePath");
   deviceCombo_->setToolTip(Text("Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"));
   deviceLabel->setBuddy(deviceCombo_);
-  du.Place(deviceCombo_, 48, 110, 183, 13);
+  du.Place(deviceCombo_, 50, 110, 181, 13);
   auto* refresh = new QPushButton(Text("Обновить"), this);
   refresh->setObjectName(QStringLiteral("deviceRefresh"));
   refresh->setAutoDefault(false);

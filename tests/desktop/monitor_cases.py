@@ -164,7 +164,9 @@ def child_dialog_messages():
         m.press("Настройки")
         settings = m.new_window("Настройки")
         dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Настройки")
-        speed, interval = edits_of(dialog)
+        # The speed and the interval, left to right; the device box is below them.
+        speed, interval = sorted(sorted(edits_of(dialog), key=lambda n: centre(n)[1])[:2],
+                                 key=lambda n: centre(n)[0])
         d.click(*centre(interval))
         d.key("ctrl+a", "BackSpace", "Return")
         box, texts = message_of(m, settings)
