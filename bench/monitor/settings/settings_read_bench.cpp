@@ -4,6 +4,7 @@
 // afresh, since reading writes the missing values back.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,12 +39,13 @@ void ReadSettings(benchmark::State& state) {
   const std::string text = RegistryText(static_cast<size_t>(state.range(0)));
   int baud, port, interval, minT, maxT;
   std::string savingPath;
+  std::array<std::string, 2> devicePaths;
   QuietPrompts prompts;
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     state.ResumeTiming();
-    settings::ReadSettingsFromRegistry({baud, port, interval, savingPath, minT, maxT}, prompts);
+    settings::ReadSettingsFromRegistry({baud, port, interval, savingPath, minT, maxT, devicePaths}, prompts);
     benchmark::DoNotOptimize(interval);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
