@@ -6,16 +6,17 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "platform/c_numbers.h"
 #include "tests/faults/monitor_world.h"
 #include "tests/support/pyrosim_process.h"
+#include "tests/support/record_lines.h"
 #include "tests/support/test_pty.h"
 
 namespace testing_support {
@@ -138,12 +139,14 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
   EXPECT_EQ(got, expected);
   EXPECT_NE(monitor->Output().find(kSaveFailed), std::string::npos);
   // The session's record on stderr: the failure with its reason, then the recovery.
-  const std::regex failed(
-      "(^|\n)\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Quorrel: could not save the readings to data "
-      "file \\d{4}: [^;\n]+; they are kept for the next save\n");
-  const std::regex again("\\d\\d:\\d\\d:\\d\\d Quorrel: readings saved again\n");
-  EXPECT_TRUE(std::regex_search(monitor->Output(), failed)) << monitor->Output();
-  EXPECT_TRUE(std::regex_search(monitor->Output(), again)) << monitor->Output();
+  const std::string output = monitor->Output();
+  const std::vector<std::string> record = RecordTexts(output);
+  const auto has = [&](auto&& test) { return std::any_of(record.begin(), record.end(), test); };
+  EXPECT_TRUE(has([](const std::string& t) {
+    return t.starts_with("could not save the readings to data file ") &&
+           t.ends_with("; they are kept for the next save") && t.find(": ", 42) != std::string::npos;
+  })) << output;
+  EXPECT_TRUE(has([](const std::string& t) { return t == "readings saved again"; })) << output;
   EXPECT_LT(monitor->Output().find("could not save"), monitor->Output().find("saved again"));
 }
 

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <regex>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "platform/local_clock.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
+#include "tests/support/record_lines.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
@@ -311,10 +311,9 @@ TEST_F(PortReaderTest, PluggedBackDeviceIsOpenedAgainAndNothingSentAfterIsLost) 
   EXPECT_TRUE(prompts_.All().empty()) << "the reopening is silent";
   // ... but recorded on stderr, a line each, for the desktop's journal.
   const std::string text = record.Text();
-  const std::regex lostThenBack(
-      "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Quorrel: serial device lost: " + link +
-      "\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Quorrel: serial device back: " + link + "\n$");
-  EXPECT_TRUE(std::regex_match(text, lostThenBack)) << text;
+  EXPECT_EQ(testing_support::RecordTexts(text),
+            (std::vector<std::string>{"serial device lost: " + link, "serial device back: " + link}))
+      << text;
 
   // The log's gap is the time unplugged; split both sides there.
   const auto [sentBefore, sentAfter] =
