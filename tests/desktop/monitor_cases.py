@@ -26,7 +26,7 @@ def write_settings(d, saving_path, extra=""):
 class Monitor:
     """Quorrel on the desktop with pyrosim on a pseudo-terminal as COM1."""
 
-    def __init__(self, d, saving_path):
+    def __init__(self, d, saving_path, device_from_environment=True):
         self.d = d
         write_settings(d, saving_path)
         link = os.path.join(d.work, "pyrometer")
@@ -34,7 +34,9 @@ class Monitor:
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         d.procs.append(self.sim)
         wait_until(lambda: os.path.islink(link), "the simulated pyrometer")
-        self.proc = d.start([QUORREL], extra_env={"QUORREL_COM1": link})
+        self.link = link
+        extra_env = {"QUORREL_COM1": link} if device_from_environment else {}
+        self.proc = d.start([QUORREL], extra_env=extra_env)
         self.window = d.window("Quorrel")
         self.app = d.app("Quorrel")
         wait_until(lambda: d.active_window() == self.window, "the main dialog to take the focus")
@@ -221,7 +223,40 @@ def russian_question():
         wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
 
 
+def device_chosen_in_settings():
+    """No environment variable: the device typed into the settings' device
+    box is the one Start opens, and it is kept in the settings file."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving, device_from_environment=False)
+
+        m.press("Настройки")
+        settings = m.new_window("Настройки")
+        dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Настройки")
+        device = max(edits_of(dialog), key=lambda n: centre(n)[1])  # the row below the others
+        d.click(*centre(device))
+        d.key("ctrl+a", "BackSpace")
+        d.type(m.link)
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")))
+        d.wait_gone("Настройки")
+        check(settings not in d.windows("Настройки"), "settings dialog still open")
+
+        m.press("OK(Start)")
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
+        wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
+        m.press("Stop")
+        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Stop")
+        check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+        check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
+        with open(os.path.join(d.env["XDG_CONFIG_HOME"], "Quorrel", "Quorrel.reg")) as f:
+            check('"DevicePath1"="%s"' % m.link in f.read(), "the device is not in the settings file")
+
+
 CASES = {
+    "device_chosen_in_settings": device_chosen_in_settings,
     "russian_question": russian_question,
     "child_dialog_messages": child_dialog_messages,
     "session_with_graph": session_with_graph,
