@@ -70,9 +70,8 @@ bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
 
 bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption,
                                MessageIcon icon) {
-  QMessageBox box(ToQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                  QMessageBox::Retry | QMessageBox::Cancel, owner_.data());
-  return box.exec() == QMessageBox::Retry;
+  return MakeBox(text, caption, icon, QMessageBox::Retry | QMessageBox::Cancel, Owner())->exec() ==
+         QMessageBox::Retry;
 }
 
 }  // namespace platform

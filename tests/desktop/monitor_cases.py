@@ -3,6 +3,7 @@ settings to Stop, with the live graph opened, clicked and closed, and every
 message answered with Enter."""
 
 import os
+import shutil
 import subprocess
 
 import pyatspi
@@ -255,7 +256,32 @@ def device_chosen_in_settings():
             check('"DevicePath1"="%s"' % m.link in f.read(), "the device is not in the settings file")
 
 
+def failed_last_save_asks():
+    """The log folder goes during a session: Stop's save fails and asks Retry
+    or Cancel over the main dialog; Retry asks again while the fault stays,
+    and only Cancel ends the session without the readings."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving)
+        m.press("OK(Start)")
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
+        wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
+        shutil.rmtree(saving)
+        m.press("Stop")
+        for answer in ("Retry", "Cancel"):
+            box, texts = message_of(m, m.window)
+            check(any(t.startswith("Не удалось сохранить данные") for t in texts), "message %r" % texts)
+            alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question's accessible")
+            d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, answer)))
+            wait_until(lambda: box not in d.stacking(), "the question to go with " + answer)
+        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Cancel")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+
+
 CASES = {
+    "failed_last_save_asks": failed_last_save_asks,
     "device_chosen_in_settings": device_chosen_in_settings,
     "russian_question": russian_question,
     "child_dialog_messages": child_dialog_messages,
