@@ -8,33 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_run.h"
+
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using testing_support::ProcessRun;
 
 // Runs program with args; with display false, no window system can be
 // reached: no X or Wayland display and no platform plug-in chosen.
-ProgramRun Start(const char* program, const QStringList& args, bool display, const QString& dir = {}) {
+ProcessRun Start(const char* program, const QStringList& args, bool display, const QString& dir = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
   if (display) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   process.setProcessEnvironment(env);
   if (!dir.isEmpty()) process.setWorkingDirectory(dir);
-  process.start(QString::fromLatin1(program), args);
-  ProgramRun run;
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
+  ProcessRun run;
+  testing_support::RunToEnd(process, QString::fromLatin1(program), args, 60000, run);
   return run;
 }
 
@@ -51,13 +41,13 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
     for (const char* ask : {"--help", "-h"}) {
-      const ProgramRun help = Start(p.path, {QString::fromLatin1(ask)}, false);
+      const ProcessRun help = Start(p.path, {QString::fromLatin1(ask)}, false);
       EXPECT_EQ(help.exitCode, 0) << help.err;
       EXPECT_NE(help.out.find(p.name), std::string::npos) << help.out;
       EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
       EXPECT_EQ(help.err, "");
     }
-    const ProgramRun version = Start(p.path, {QStringLiteral("--version")}, false);
+    const ProcessRun version = Start(p.path, {QStringLiteral("--version")}, false);
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, std::string(p.name) + " " QUORREL_TEST_VERSION "\n");
   }
@@ -79,7 +69,7 @@ TEST(CommandLine, UsageErrorsExit64WithTheReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program + (" " + c.args.join(QLatin1Char(' ')).toStdString()));
-    const ProgramRun run = Start(c.program, c.args, true);
+    const ProcessRun run = Start(c.program, c.args, true);
     EXPECT_EQ(run.exitCode, 64) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("sage"), std::string::npos) << run.err;  // the usage follows the reason
@@ -96,7 +86,7 @@ TEST(CommandLine, InlineValuesAreTakenLikeSeparateOnes) {
   data.write("16.12.2026 10:0:0\r\n0 900\r\n30 910\r\n60 905\r\n");
   data.close();
   const QString png = dir.filePath(QStringLiteral("a.png"));
-  const ProgramRun run = Start(SOLVANTA_CLI_PATH,
+  const ProcessRun run = Start(SOLVANTA_CLI_PATH,
                         {QStringLiteral("render"), log, QStringLiteral("--output=") + png,
                          QStringLiteral("--scale=3"), QStringLiteral("--size=200x100")},
                         false);

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/process_run.h"
+
 namespace testing_support {
 
-struct CliRun {
-  int exitCode = -1;  // also when the program did not finish normally
-  std::string out;
-  std::string err;
-};
+using CliRun = ProcessRun;
 
 // Runs the built solvanta-cli with args in dir (empty: here), with env added
 // to this process's environment; waits up to two minutes.
@@ -25,17 +23,10 @@ inline CliRun RunSolvantaCli(const std::vector<std::string>& args, const std::st
   if (!dir.empty()) process.setWorkingDirectory(QString::fromStdString(dir));
   QStringList list;
   for (const auto& a : args) list << QString::fromStdString(a);
-  process.start(QStringLiteral(SOLVANTA_CLI_PATH), list);
   CliRun run;
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+  if (!RunToEnd(process, QStringLiteral(SOLVANTA_CLI_PATH), list, 120000, run)) {
     ADD_FAILURE() << "solvanta-cli did not finish normally";
-    process.kill();
-    process.waitForFinished();
-    return run;
   }
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
   return run;
 }
 

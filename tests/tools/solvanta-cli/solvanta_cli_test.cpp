@@ -218,17 +218,10 @@ CliRun CliWith(const std::string& dir, const std::vector<std::string>& args, rli
     const rlimit limit{addressSpace, addressSpace};
     ::setrlimit(RLIMIT_AS, &limit);
   });
-  process.start(program, list);
   CliRun run;
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+  if (!RunToEnd(process, program, list, 120000, run)) {
     ADD_FAILURE() << "solvanta-cli did not finish normally: " << process.readAllStandardError().toStdString();
-    process.kill();
-    process.waitForFinished();
-    return run;
   }
-  run.exitCode = process.exitCode();
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
   return run;
 }
 
