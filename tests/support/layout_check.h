@@ -2,8 +2,9 @@
 // Checks a dialog's layout at the dialog font as a user sees it: every text
 // shows whole (no cut, no elision), no two controls lie on each other, and a
 // control inside a group box stays off its frame and title.
-#include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,6 +132,16 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const AllowedOverl
     }
   }
   return faults;
+}
+
+// The faults of window as shown, one a line; empty when there are none.
+inline std::string ShownLayoutFaults(QWidget& window, const AllowedOverlaps& allowed = {}) {
+  window.show();
+  QApplication::processEvents();
+  std::string all;
+  for (const std::string& f : LayoutFaults(&window, allowed)) all += f + "\n";
+  window.hide();
+  return all;
 }
 
 }  // namespace testing_support

@@ -19,15 +19,6 @@
 namespace testing_support {
 namespace {
 
-std::string Faults(QWidget& window, const AllowedOverlaps& allowed = {}) {
-  window.show();
-  QApplication::processEvents();
-  std::string all;
-  for (const std::string& f : LayoutFaults(&window, allowed)) all += f + "\n";
-  window.hide();
-  return all;
-}
-
 TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   TempDir dir;
   // The drive box lists the home folder, longer than the box was drawn for.
@@ -41,15 +32,15 @@ TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
 
   CQuorrelDlg main(prompts);
   // The raised "o" and the "C" beside it make the degree sign together.
-  EXPECT_EQ(Faults(main, {{"QLabel 'o'", "QLabel 'C'"}}), "");
+  EXPECT_EQ(ShownLayoutFaults(main, {{"QLabel 'o'", "QLabel 'C'"}}), "");
   CSettingsDlg settings(prompts);
-  EXPECT_EQ(Faults(settings), "");
+  EXPECT_EQ(ShownLayoutFaults(settings), "");
   CChooseFld chooser(prompts);
-  EXPECT_EQ(Faults(chooser), "");
+  EXPECT_EQ(ShownLayoutFaults(chooser), "");
   CFileNameDlg fileName(nullptr);
-  EXPECT_EQ(Faults(fileName), "");
+  EXPECT_EQ(ShownLayoutFaults(fileName), "");
   CAboutDlg about;
-  EXPECT_EQ(Faults(about), "");
+  EXPECT_EQ(ShownLayoutFaults(about), "");
 }
 
 TEST(MonitorDialogLayout, MessageBoxesAreWideEnoughForTheirCaption) {

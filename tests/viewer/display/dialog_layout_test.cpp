@@ -17,15 +17,6 @@
 namespace testing_support {
 namespace {
 
-std::string Faults(QWidget& window) {
-  window.show();
-  QApplication::processEvents();
-  std::string all;
-  for (const std::string& f : LayoutFaults(&window)) all += f + "\n";
-  window.hide();
-  return all;
-}
-
 TEST(ViewerDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   TempDir dir;
   // The drive box lists the home folder, longer than the box was drawn for.
@@ -37,11 +28,11 @@ TEST(ViewerDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   platform::SilentPrompts prompts;
 
   COpenFld open(nullptr, &prompts);
-  EXPECT_EQ(Faults(open), "");
+  EXPECT_EQ(ShownLayoutFaults(open), "");
   CScaleDlg scale(prompts);
-  EXPECT_EQ(Faults(scale), "");
+  EXPECT_EQ(ShownLayoutFaults(scale), "");
   CAboutDlg about;
-  EXPECT_EQ(Faults(about), "");
+  EXPECT_EQ(ShownLayoutFaults(about), "");
 }
 
 }  // namespace
