@@ -31,6 +31,17 @@ class CSolvantaDoc {
     m_times.push_back(time);
   }
 
+  // Read access to the series; code outside the loader goes through these
+  // rather than the storage below, which may change shape.
+  size_t ReadingCount() const { return m_readings.size(); }
+  bool Empty() const { return m_readings.empty(); }
+  double TemperatureAt(size_t i) const { return m_readings[i].temperature; }
+  // The reading's local date-time, as the loader worked it out.
+  platform::SystemTime LocalTimeAt(size_t i) const { return m_readings[i].time; }
+  // Whole calendar seconds, or kUnplaced.
+  platform::CalendarTime CalendarAt(size_t i) const { return m_times[i]; }
+  Reading ReadingAt(size_t i) const { return m_readings[i]; }
+
   std::vector<Reading> m_readings;
   // The calendar time of each reading as the loader worked it out from its
   // file's header and its offset (not from the local date-time, which is
