@@ -20,11 +20,15 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteNewFile(const std::string& path, std::string_view bytes) {
-  const int fd = OpenRegularFileForWriting(AT_FDCWD, path);
+bool WriteNewFile(int folderFd, const std::string& name, std::string_view bytes) {
+  const int fd = OpenRegularFileForWriting(folderFd, name);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, bytes);
   return ::close(fd) == 0 && written;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes) {
+  return WriteNewFile(AT_FDCWD, path, bytes);
 }
 
 }  // namespace platform

@@ -12,5 +12,7 @@ bool WriteAll(int fd, std::string_view bytes);
 // any of that fails, the close included, and when the path's last element is
 // a symbolic link or anything but a regular file.
 bool WriteNewFile(const std::string& path, std::string_view bytes);
+// The same for name in the folder held open as folderFd.
+bool WriteNewFile(int folderFd, const std::string& name, std::string_view bytes);
 
 }  // namespace platform

@@ -9,13 +9,13 @@
 
 #include "monitor/acquisition/frame_decoder.h"
 #include "monitor/acquisition/read_time.h"
+#include "monitor/resource_ids.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
 #include "platform/session_record.h"
 
 namespace {
 
-constexpr const char* kProgramName = "Quorrel";
 
 // Bytes taken per read, and the pause after a read that gave some: a burst
 // of frames then costs one wake-up, not one per byte or per frame, while a

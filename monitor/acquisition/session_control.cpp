@@ -1,5 +1,6 @@
 #include "monitor/acquisition/session_control.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
@@ -16,15 +17,13 @@
 #include "logformat/logformat.h"
 #include "monitor/acquisition/refresh_tick.h"
 #include "platform/cp1251.h"
-#include "platform/dir_listing.h"
 #include "platform/local_clock.h"
+#include "platform/scope_guard.h"
 #include "platform/session_record.h"
 #include "platform/write_all.h"
 
 namespace {
 
-constexpr const char* kErrorCaption = "Ошибка";
-constexpr const char* kWarningCaption = "Предупреждение";
 constexpr const char* kCreateFolderText =
     "Папка, которую вы задали не существует. Хотите ли вы её создать?";
 constexpr const char* kChangeFolderFailedText = "Не удалось сменить папку.";
@@ -40,13 +39,12 @@ constexpr const char* kThreadFailedText =
 constexpr const char* kRemoveFailedText =
     "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
 
-// Holds the buffer lock for a scope.
-class ReaderLock {
+// The buffer lock, for std::lock_guard.
+class BufferLock {
  public:
-  explicit ReaderLock(PortReader& reader) : reader_(reader) { reader_.Lock(); }
-  ~ReaderLock() { reader_.Unlock(); }
-  ReaderLock(const ReaderLock&) = delete;
-  ReaderLock& operator=(const ReaderLock&) = delete;
+  explicit BufferLock(PortReader& reader) : reader_(reader) {}
+  void lock() { reader_.Lock(); }
+  void unlock() { reader_.Unlock(); }
 
  private:
   PortReader& reader_;
@@ -67,38 +65,54 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Makes path the current folder. A missing last element under an existing
+// Opens path as a folder that files can be made and found in: the search
+// right is needed, as for entering it, and no right to list it.
+platform::UniqueFd OpenFolder(const std::string& path) {
+  platform::UniqueFd folder(path.empty() ? -1 : ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Valid() && ::faccessat(folder.Get(), ".", X_OK, AT_EACCESS) != 0) {
+    const int error = errno;
+    folder.Reset();
+    errno = error;
+  }
+  return folder;
+}
+
+// Opens path as the log folder. A missing last element under an existing
 // folder is told apart from every other failure (a missing parent among them).
-FolderChange EnterFolder(const std::string& path) {
-  if (platform::SetCurrentDirectory(path)) return FolderChange::Entered;
+FolderChange EnterFolder(const std::string& path, platform::UniqueFd& folder) {
+  folder = OpenFolder(path);
+  if (folder.Valid()) return FolderChange::Entered;
   if (path.empty() || errno != ENOENT) return FolderChange::Failed;
   return IsFolder(ParentFolder(path)) ? FolderChange::LastElementMissing : FolderChange::Failed;
 }
 
 // A data file "0000" that can be read: a recording of an earlier session.
 // Non-blocking: a FIFO of that name must not hold Start up.
-bool HasFirstDataFile() {
-  const int fd = ::open(logformat::kFirstDataFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+bool HasFirstDataFile(int folderFd) {
+  const platform::UniqueFd file(
+      ::openat(folderFd, logformat::kFirstDataFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
-  const bool isFile = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  ::close(fd);
-  return isFile;
+  return file.Valid() && ::fstat(file.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// Removes the numbered data files "0000" to "9999" of the current folder,
-// nothing else. On failure returns the message that names the file and why.
-std::optional<std::string> RemoveDataFiles() {
+// Removes the numbered data files "0000" to "9999" of the folder, nothing
+// else. On failure returns the message that names the file and why.
+std::optional<std::string> RemoveDataFiles(int folderFd) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  platform::UniqueFd folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* const listing = folder.Valid() ? ::fdopendir(folder.Get()) : nullptr;
+  if (listing == nullptr) return kRemoveFailedText + std::string(" .: ") + std::strerror(errno);
+  folder.Release();  // closed with the listing
+  const platform::ScopeGuard closeListing([listing] { ::closedir(listing); });
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
     if (name.size() == 4 && name.find_first_not_of("0123456789") == std::string::npos) names.push_back(name);
   }
-  if (ec) return kRemoveFailedText + std::string(" .: ") + std::strerror(ec.value());
+  if (errno != 0) return kRemoveFailedText + std::string(" .: ") + std::strerror(errno);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    if (::unlink(name.c_str()) != 0 && errno != ENOENT) {
+    if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT) {
       return kRemoveFailedText + std::string(" ") + name + ": " + std::strerror(errno);
     }
   }
@@ -109,11 +123,7 @@ std::optional<std::string> RemoveDataFiles() {
 
 SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
                                platform::UserPrompts& prompts)
-    : m_recorder(reader.Shared(), connection.m_timeBetweenSaving, host),
-      reader_(reader),
-      connection_(connection),
-      host_(host),
-      prompts_(prompts) {}
+    : reader_(reader), connection_(connection), host_(host), prompts_(prompts), recorder_(reader.Shared()) {}
 
 settings::SettingsRefs SessionControl::Settings() {
   return {connection_.m_baudRate, connection_.m_portNumber, connection_.m_timeBetweenSaving,
@@ -129,21 +139,20 @@ void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
   if (!host_.ExchangeData(true)) return;
   WriteSettingsToRegistry();
-  reader_.ClearShared();
-  // Its reading went with the buffer; the first refresh tick of the session sets it.
-  m_recorder.m_lastSaved = nullptr;
-  if (!m_startedOnce) m_recorder.m_fileNumber = 0;
+  ClearBuffer();
+  if (!m_startedOnce) m_fileNumber = 0;
 
   bool newFolder = false;
-  switch (EnterFolder(m_savingPath)) {
+  platform::UniqueFd folder;
+  switch (EnterFolder(m_savingPath, folder)) {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
-      if (!prompts_.AskYesNo(kCreateFolderText, settings::kProgramName,
+      if (!prompts_.AskYesNo(kCreateFolderText, kProgramName,
                              platform::MessageIcon::Exclamation)) {
         return;
       }
-      if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !platform::SetCurrentDirectory(m_savingPath)) {
+      if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(folder = OpenFolder(m_savingPath)).Valid()) {
         prompts_.ShowMessage(kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " +
                                  std::strerror(errno),
                              kErrorCaption, platform::MessageIcon::Error);
@@ -156,26 +165,26 @@ void SessionControl::Start() {
       return;
   }
 
-  if (!newFolder && !m_startedOnce && HasFirstDataFile()) {
+  if (!newFolder && !m_startedOnce && HasFirstDataFile(folder.Get())) {
     if (!prompts_.AskYesNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
       return;
     }
     // As the question says: the earlier recording goes, so that none of its
     // files is read as part of the new one.
-    if (const std::optional<std::string> failure = RemoveDataFiles()) {
+    if (const std::optional<std::string> failure = RemoveDataFiles(folder.Get())) {
       prompts_.ShowMessage(*failure, kErrorCaption, platform::MessageIcon::Error);
       return;
     }
   }
 
-  WriteComment();
+  WriteComment(folder.Get());
   // A folder chosen during the session must not take its data files.
-  m_recorder.HoldCurrentFolder();
-  m_recorder.m_periodStart = CurrentSecond();
+  folder_ = std::move(folder);
+  m_periodStart = CurrentSecond();
   reader_.m_baudRate = connection_.m_baudRate;
   reader_.m_portNumber = connection_.m_portNumber;
   reader_.m_devicePath = settings::DevicePathFor(connection_, connection_.m_portNumber);
-  m_recorder.ArmSaveTimer();
+  SetSaveTimer(true);
   if (!reader_.Open()) return;  // the save timer stays armed; its ticks find no session
   if (!reader_.StartThread()) {
     prompts_.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
@@ -189,7 +198,7 @@ void SessionControl::Start() {
   host_.EnableControl(kStopButton, true);
 }
 
-void SessionControl::WriteComment() {
+void SessionControl::WriteComment(int folderFd) {
   std::string bytes;
   try {
     bytes = platform::Utf8ToCp1251(logformat::CommentBytes(m_comment));
@@ -197,7 +206,7 @@ void SessionControl::WriteComment() {
     prompts_.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
     return;
   }
-  if (!platform::WriteNewFile(logformat::kCommentFileName, bytes)) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+  if (!platform::WriteNewFile(folderFd, logformat::kCommentFileName, bytes)) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
 
 void SessionControl::LastSave() {
@@ -205,17 +214,16 @@ void SessionControl::LastSave() {
   // the user's word. Retry is for a user who has freed space meanwhile.
   for (;;) {
     errno = 0;  // so that the record names this save's reason only
-    const bool saved = m_recorder.SaveReadings();
+    const bool saved = SaveReadings();
     RecordSave(saved);
     if (saved) break;
     if (!prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
-      platform::RecordEvent(settings::kProgramName, "unsaved readings dropped at the user's word");
+      platform::RecordEvent(kProgramName, "unsaved readings dropped at the user's word");
       break;
     }
   }
-  reader_.ClearShared();
-  m_recorder.m_lastSaved = nullptr;
-  host_.KillTimer(kSaveTimer);
+  ClearBuffer();
+  SetSaveTimer(false);
 }
 
 void SessionControl::Stop() {
@@ -258,9 +266,10 @@ void SessionControl::OnTimer(int id) {
 
 void SessionControl::RefreshTick() {
   if (m_graphShown) host_.RepaintGraph();
-  ReaderLock lock(reader_);
+  BufferLock buffer(reader_);
+  const std::lock_guard lock(buffer);
   const std::optional<std::string> text =
-      RefreshBuffer(reader_.Shared(), m_recorder.m_lastSaved, platform::Clock().Now());
+      RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
   if (text) host_.ShowTemperature(*text);
 }
 
@@ -268,9 +277,10 @@ void SessionControl::TimedSave() {
   if (!m_recording) return;
   bool saved = false;
   {
-    ReaderLock lock(reader_);
+    BufferLock buffer(reader_);
+    const std::lock_guard lock(buffer);
     errno = 0;
-    saved = m_recorder.SaveReadings();
+    saved = SaveReadings();
   }
   RecordSave(saved);
   // Shown without the lock, so that the temperature box and the graph go on,
@@ -287,31 +297,78 @@ void SessionControl::RecordSave(bool saved) {
   if (!saved) {
     const int error = errno;
     std::string what = "could not save the readings";
-    if (m_recorder.m_fileNumber <= logformat::kMaxNumberedFile) {
-      what += " to data file " + logformat::DataFileName(m_recorder.m_fileNumber);
+    if (m_fileNumber <= logformat::kMaxNumberedFile) {
+      what += " to data file " + logformat::DataFileName(m_fileNumber);
     }
     if (error != 0) what += std::string(": ") + std::strerror(error);
-    platform::RecordEvent(settings::kProgramName, what + "; they are kept for the next save");
+    platform::RecordEvent(kProgramName, what + "; they are kept for the next save");
     saveFailing_ = true;
   } else if (saveFailing_) {
-    platform::RecordEvent(settings::kProgramName, "readings saved again");
+    platform::RecordEvent(kProgramName, "readings saved again");
     saveFailing_ = false;
   }
+}
+
+void SessionControl::ClearBuffer() {
+  reader_.ClearShared();
+  m_lastSaved = nullptr;
+}
+
+void SessionControl::SetSaveTimer(bool armed) {
+  if (armed) host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(connection_.m_timeBetweenSaving));
+  else host_.KillTimer(kSaveTimer);
+}
+
+int32_t SessionControl::UnsavedCount() const {
+  const ReadingBuffer& buffer = reader_.Shared();
+  const int32_t size = buffer.Size();
+  if (m_lastSaved == nullptr) return size;
+  int32_t markerAge = 0;
+  while (markerAge < size && buffer.At(markerAge) != m_lastSaved) ++markerAge;
+  return markerAge;  // the whole buffer when the marker is not in it
+}
+
+bool SessionControl::SaveReadings() {
+  const int32_t unsaved = UnsavedCount();
+  if (unsaved == 0) {
+    // No file, and the number stays for the next save that has readings.
+    // The period moves on, so that the next file's offsets stay short.
+    m_periodStart = CurrentSecond();
+    return true;
+  }
+  SetSaveTimer(false);
+
+  std::string name;
+  const bool numbered = m_fileNumber <= logformat::kMaxNumberedFile;
+  if (numbered) {
+    name = logformat::DataFileName(m_fileNumber);
+  } else {
+    std::optional<std::string> typed = host_.AskFileName();
+    if (!typed) {
+      SetSaveTimer(true);
+      return true;
+    }
+    name = std::move(*typed);
+  }
+
+  // Relative to the session's log folder, whatever is chosen now. Once that
+  // folder is removed, creating a file in it fails instead of going elsewhere.
+  const bool result = recorder_.Write(folder_.Get(), name, unsaved, m_periodStart);
+  if (result) {
+    m_lastSaved = reader_.Shared().At(0);
+    // A file that failed keeps its number: the next save writes the same name
+    // again, from the start, so the numbers have no gaps and no reading is doubled.
+    if (numbered) ++m_fileNumber;
+  }
+  m_periodStart = CurrentSecond();
+  SetSaveTimer(true);
+  return result;
 }
 
 void SessionControl::BeginFolderChoice() {
   host_.ExchangeData(true);
   m_startedOnce = false;
   m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
-  if (!m_savingPath.empty()) {
-    if (!m_savingPath.ends_with('/')) m_savingPath += '/';
-    if (!platform::SetCurrentDirectory(m_savingPath)) m_savingPath = platform::HomeFolder();
-  } else {
-    m_savingPath = platform::HomeFolder();
-    platform::SetCurrentDirectory(m_savingPath);
-  }
-  host_.ExchangeData(false);
-  host_.ExchangeData(true);
 }
 
 bool SessionControl::PrepareGraphRange() {

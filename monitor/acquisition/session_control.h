@@ -1,19 +1,32 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "logformat/reading.h"
 #include "monitor/acquisition/port_reader.h"
 #include "monitor/acquisition/recorder.h"
+#include "monitor/resource_ids.h"
 #include "monitor/settings/connection_settings.h"
 #include "monitor/settings/settings_store.h"
+#include "platform/system_time.h"
+#include "platform/unique_fd.h"
 #include "platform/user_prompts.h"
 
 // What the session rules need from the main dialog around them.
-class SessionHost : public RecorderHost {
+class SessionHost {
  public:
+  virtual ~SessionHost() = default;
   // The dialog's data exchange (folder, comment, graph range) in its order;
   // false when an integer field failed (its prompt has been shown).
   virtual bool ExchangeData(bool toMembers) = 0;
   virtual void EnableControl(int id, bool enabled) = 0;
+  // Starts the window timer id, restarting it when it runs already.
+  virtual void ArmTimer(int id, int milliseconds) = 0;
+  virtual void KillTimer(int id) = 0;
+  // The file-name dialog for saves after "9999": the typed name on OK,
+  // nullopt when it ends any other way.
+  virtual std::optional<std::string> AskFileName() = 0;
   // The current-temperature box (1026).
   virtual void ShowTemperature(const std::string& text) = 0;
   // Has the live graph repaint with its background erased.
@@ -22,20 +35,12 @@ class SessionHost : public RecorderHost {
   virtual void EndDialog() = 0;
 };
 
-// Control ids the session enables and disables.
-inline constexpr int kStartButton = 1;
-inline constexpr int kCancelButton = 2;
-inline constexpr int kStopButton = 1029;
-
-inline constexpr const char* kSaveFailedText = "Не удалось сохранить данные";
-// The last save of a session failed: Retry saves again, Cancel drops the readings.
-inline constexpr const char* kLastSaveFailedText =
-    "Не удалось сохранить данные. Повторить попытку? "
-    "При отмене несохранённые показания будут потеряны.";
-
 // The main dialog's state and the rules that start, stop and close a
-// recording session, dispatch its two timers and keep its settings. The dialog
-// holds one for its whole life and binds its controls to the members here.
+// recording session, dispatch its two timers, save the readings and keep its
+// settings. Only this class arms and kills the save timer, moves the
+// last-saved marker, picks a data file's name and asks the questions on
+// those paths; the Recorder writes the file it is given. The dialog holds
+// one for its whole life and binds its controls to the members here.
 class SessionControl {
  public:
   SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
@@ -55,9 +60,17 @@ class SessionControl {
   // reader thread must not outlive the dialog; Cancel otherwise.
   void CancelRequest();
   void OnTimer(int id);
-  // The folder button's steps before the chooser runs: numbering restarts at
-  // the next Start, and the path loses blanks and its session subfolder and
-  // becomes the current folder (the home folder when it cannot).
+  // The periodic save: writes the readings newer than the last-saved marker
+  // (every reading, while the marker is null) into the next data file of the
+  // session's log folder. A save with nothing new writes no file; a file that
+  // fails keeps its number. True when nothing needs reporting: written,
+  // nothing to write, or the file-name dialog cancelled. False when the file
+  // could not be created or a write to it failed; the readings then stay for
+  // the next save, which tries the same name again.
+  bool SaveReadings();
+  // The folder button's first steps: the controls taken over, numbering
+  // restarts at the next Start, and the path loses trailing blanks and its
+  // session subfolder. The folder selection then enters it for the chooser.
   void BeginFolderChoice();
 
   // The show button's checks of the graph range: the controls taken over, the
@@ -83,15 +96,27 @@ class SessionControl {
   int m_maxT = 0;
   // The folder comment (edit 1005), line breaks as CR LF; UTF-8.
   std::string m_comment;
-  // m_fileNumber, m_lastSaved, m_periodStart.
-  Recorder m_recorder;
+  // Number of the next numbered data file.
+  int32_t m_fileNumber = 0;
+  // The newest reading already written, or null while none of the buffer's
+  // readings has been written.
+  const Reading* m_lastSaved = nullptr;
+  // The period start written into the next file's header; milliseconds 0.
+  platform::SystemTime m_periodStart{};
 
  private:
+  // Readings newer than the marker.
+  int32_t UnsavedCount() const;
+  // The one place that starts and stops the save timer; the interval setting
+  // is read at every arming.
+  void SetSaveTimer(bool armed);
+  // Empties the shared buffer, and with it the marker that pointed into it.
+  void ClearBuffer();
   void RefreshTick();
   void TimedSave();
   // The last save of a session, after the reader thread has ended.
   void LastSave();
-  void WriteComment();
+  void WriteComment(int folderFd);
 
   // A failed timed save's message is open.
   bool saveMessageOpen_ = false;
@@ -103,4 +128,9 @@ class SessionControl {
   ConnectionSettings& connection_;
   SessionHost& host_;
   platform::UserPrompts& prompts_;
+  Recorder recorder_;
+  // The session's log folder, held open from Start: data files go there even
+  // when another folder is chosen during the session. Invalid before the
+  // first Start: such saves find nothing to write.
+  platform::UniqueFd folder_;
 };

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "monitor/resource_ids.h"
 #include "platform/user_prompts.h"
 
 // The members of the connection settings dialog, where the settings BaudRate,
@@ -29,7 +30,6 @@ inline constexpr std::array<const char*, 13> kBaudRateList = {
 inline constexpr int kMinBaudRate = 600;
 inline constexpr int kMaxBaudRate = 115200;
 
-inline constexpr const char* kErrorCaption = "Ошибка";
 inline constexpr const char* kBadSpeedText =
     "Скорость передачи должна быть целым числом от 50 до 4000000 (бит/с).";
 // The shortest save interval, in seconds: shorter would write a data file for

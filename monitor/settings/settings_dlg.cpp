@@ -11,6 +11,7 @@
 
 #include "monitor/settings/settings_store.h"
 #include "platform/qt/command_guard.h"
+#include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
 #include "platform/serial_devices.h"
@@ -24,9 +25,9 @@ void ExchangeComboText(QComboBox* combo, std::string& value, bool toMembers) {
   else combo->setEditText(QString::fromStdString(value));
 }
 
-QComboBox* MakeCombo(QWidget* parent, const char* id) {
+QComboBox* MakeCombo(QWidget* parent, const QString& name) {
   auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(id));
+  combo->setObjectName(name);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   return combo;
@@ -35,7 +36,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* id) {
 }  // namespace
 
 CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
-  setObjectName(QStringLiteral("id129"));
+  setObjectName(platform::ControlName(kSettingsDialogId));
   setWindowTitle(Text("Настройки"));
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
@@ -47,15 +48,15 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   du.Place(new QGroupBox(Text("Порт"), this), 15, 17, 59, 74);
 
   com1_ = new QRadioButton(QStringLiteral("COM1"), this);
-  com1_->setObjectName(QStringLiteral("id1011"));
+  com1_->setObjectName(platform::ControlName(kCom1Radio));
   du.Place(com1_, 27, 28, 36, 10);
   com2_ = new QRadioButton(QStringLiteral("COM2"), this);
-  com2_->setObjectName(QStringLiteral("id1012"));
+  com2_->setObjectName(platform::ControlName(kCom2Radio));
   du.Place(com2_, 29, 66, 36, 10);
 
   // A little wider than first drawn, for our font.
   du.Place(new QLabel(Text("Скорость передачи"), this), 83, 13, 72, 8);
-  baudCombo_ = MakeCombo(this, "id1007");
+  baudCombo_ = MakeCombo(this, platform::ControlName(kBaudRateCombo));
   for (const char* rate : settings::kBaudRateList) baudCombo_->addItem(QString::fromLatin1(rate));
   // One unit lower than first drawn: the label above ends at 21.
   du.Place(baudCombo_, 84, 21, 80, 13);
@@ -63,11 +64,11 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   // Data bits and parity are fixed by the link; their boxes stay hidden.
   auto* dataBitsLabel = new QLabel(Text("Биты данных"), this);
   du.Place(dataBitsLabel, 83, 40, 45, 8);
-  dataBitsCombo_ = MakeCombo(this, "id1022");
+  dataBitsCombo_ = MakeCombo(this, platform::ControlName(kDataBitsCombo));
   du.Place(dataBitsCombo_, 84, 48, 81, 13);
   auto* parityLabel = new QLabel(Text("Чётность"), this);
   du.Place(parityLabel, 82, 68, 33, 8);
-  parityCombo_ = MakeCombo(this, "id1023");
+  parityCombo_ = MakeCombo(this, platform::ControlName(kParityCombo));
   du.Place(parityCombo_, 82, 77, 84, 12);
   for (QWidget* hidden : {static_cast<QWidget*>(dataBitsLabel), static_cast<QWidget*>(dataBitsCombo_),
                           static_cast<QWidget*>(parityLabel), static_cast<QWidget*>(parityCombo_)}) {
@@ -78,22 +79,22 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   intervalLabel->setWordWrap(true);
   du.Place(intervalLabel, 193, 46, 74, 25);
   intervalEdit_ = new QLineEdit(this);
-  intervalEdit_->setObjectName(QStringLiteral("id1028"));
+  intervalEdit_->setObjectName(platform::ControlName(kIntervalEdit));
   intervalEdit_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), intervalEdit_));
   du.Place(intervalEdit_, 195, 73, 68, 12);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("id1"));
+  ok->setObjectName(platform::ControlName(kOkButton));
   ok->setDefault(true);
   du.Place(ok, 237, 7, 50, 14);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("id2"));
+  cancel->setObjectName(platform::ControlName(kCancelButton));
   du.Place(cancel, 237, 28, 50, 14);
 
   auto* deviceLabel = new QLabel(Text("Устройство:"), this);
   du.Place(deviceLabel, 7, 112, 42, 8);
-  deviceCombo_ = MakeCombo(this, "devicePath");
+  deviceCombo_ = MakeCombo(this, QStringLiteral("devicePath"));
   deviceCombo_->setToolTip(Text("Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"));
   deviceLabel->setBuddy(deviceCombo_);
   du.Place(deviceCombo_, 50, 110, 181, 13);
@@ -111,7 +112,7 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
 bool CSettingsDlg::DoDataExchange(bool toMembers) {
   ExchangeComboText(baudCombo_, m_baudText, toMembers);
   if (!platform::ExchangeInt(intervalEdit_, m_timeBetweenSaving, toMembers, prompts_,
-                             settings::kProgramName)) {
+                             kProgramName)) {
     return false;
   }
   ExchangeComboText(dataBitsCombo_, m_dataBitsText, toMembers);
@@ -122,7 +123,7 @@ bool CSettingsDlg::DoDataExchange(bool toMembers) {
 void CSettingsDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  platform::RunCommand(prompts_, settings::kProgramName, [this] {
+  platform::RunCommand(prompts_, kProgramName, [this] {
     settings::PrepareForShowing(*this);
     shownPort_ = 0;  // the box's old text belongs to no port
     (m_portNumber == 1 ? com1_ : com2_)->setChecked(true);
@@ -135,7 +136,7 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
 }
 
 void CSettingsDlg::accept() {
-  platform::RunCommand(prompts_, settings::kProgramName, [this] {
+  platform::RunCommand(prompts_, kProgramName, [this] {
     // The interval is taken only when the dialog closes with it.
     const int interval = m_timeBetweenSaving;
     DoDataExchange(true);  // a bad interval is reported; the speed is checked all the same

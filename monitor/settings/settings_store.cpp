@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kReadFailedText =
     "Не удалось прочесть настройки из реестра \n \t\t\t\t\t\tвыставлены настройки по умолчанию";
-constexpr const char* kReadFailedCaption = "Предупреждение";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -71,7 +70,7 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
       if (order[next].number) *order[next].number = order[next].fallback;
       else s.savingPath.clear();
     }
-    prompts.ShowMessage(kReadFailedText, kReadFailedCaption, platform::MessageIcon::Warning);
+    prompts.ShowMessage(kReadFailedText, kWarningCaption, platform::MessageIcon::Warning);
   };
 
   std::optional<platform::RegistryKey> key =

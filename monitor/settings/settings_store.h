@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "monitor/resource_ids.h"
 #include "platform/user_prompts.h"
 
 // The monitor's six persistent settings: the registry key (read once at
@@ -9,9 +10,6 @@
 // start-up folder (written, never read).
 namespace settings {
 
-// The program's name: the key's and the settings folder's name, and the
-// caption of messages that give none of their own.
-inline constexpr const char* kProgramName = "Quorrel";
 
 inline constexpr int kDefaultBaudRate = 9600;
 inline constexpr int kDefaultPortNumber = 1;

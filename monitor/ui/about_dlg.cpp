@@ -4,17 +4,19 @@
 #include <QPushButton>
 
 #include "monitor/ui/app_icon.h"
+#include "monitor/resource_ids.h"
+#include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("id100"));
-  setWindowTitle(QStringLiteral("About Quorrel"));
+  setObjectName(platform::ControlName(kAboutDialogId));
+  setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kProgramName));
   setFont(platform::DialogFont());
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(235, 55));
 
   auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("id128"));
+  icon->setObjectName(platform::ControlName(kAboutIconId));
   du.Place(icon, 11, 17, 20, 20);
   icon->setPixmap(QuorrelIcon().pixmap(32, 32));
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -25,7 +27,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   du.Place(purpose, 40, 25, 119, 8);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("id1"));
+  ok->setObjectName(platform::ControlName(kOkButton));
   du.Place(ok, 178, 7, 50, 14);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

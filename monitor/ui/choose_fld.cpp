@@ -10,6 +10,7 @@
 
 #include "monitor/settings/settings_store.h"
 #include "platform/qt/command_guard.h"
+#include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
 
@@ -18,7 +19,7 @@ namespace {
 template <typename T>
 T* Control(QWidget* parent, int id, const platform::DialogUnits& du, int x, int y, int w, int h) {
   auto* c = new T(parent);
-  c->setObjectName(QStringLiteral("id%1").arg(id));
+  c->setObjectName(platform::ControlName(id));
   du.Place(c, x, y, w, h);
   return c;
 }
@@ -27,7 +28,7 @@ T* Control(QWidget* parent, int id, const platform::DialogUnits& du, int x, int 
 
 CChooseFld::CChooseFld(platform::UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_browser(prompts), m_prompts(prompts) {
-  setObjectName(QStringLiteral("id131"));
+  setObjectName(platform::ControlName(kChooserDialogId));
   setWindowTitle(QStringLiteral("Выбор папки протоколов"));
   setFont(platform::DialogFont());
   const platform::DialogUnits du(font());
@@ -35,28 +36,28 @@ CChooseFld::CChooseFld(platform::UserPrompts& prompts, QWidget* parent)
 
   auto* label = new QLabel(QStringLiteral("Текущая папка"), this);
   du.Place(label, 7, 7, 55, 9);
-  m_subfolderBox = Control<QCheckBox>(this, 1019, du, 67, 7, 53, 10);
+  m_subfolderBox = Control<QCheckBox>(this, kSubfolderCheck, du, 67, 7, 53, 10);
   m_subfolderBox->setText(QStringLiteral("в подпапку"));
-  m_subfolderEdit = Control<QLineEdit>(this, 1021, du, 125, 7, 81, 13);
+  m_subfolderEdit = Control<QLineEdit>(this, kSubfolderEdit, du, 125, 7, 81, 13);
   m_subfolderEdit->setReadOnly(true);
-  m_currentLabel = Control<QLabel>(this, 1016, du, 7, 23, 199, 8);
+  m_currentLabel = Control<QLabel>(this, kCurrentFolderLabel, du, 7, 23, 199, 8);
   m_currentLabel->setText(QStringLiteral("Static"));
-  m_folderList = Control<QListWidget>(this, 1014, du, 7, 37, 140, 98);
+  m_folderList = Control<QListWidget>(this, kFolderList, du, 7, 37, 140, 98);
   auto* rootLabel = new QLabel(QStringLiteral("Сменить диск"), this);
   du.Place(rootLabel, 149, 37, 50, 8);
-  m_rootCombo = Control<QComboBox>(this, 1018, du, 155, 50, 51, 12);
+  m_rootCombo = Control<QComboBox>(this, kRootCombo, du, 155, 50, 51, 12);
   m_rootCombo->setEditable(true);
   m_rootCombo->setInsertPolicy(QComboBox::NoInsert);
-  auto* ok = Control<QPushButton>(this, 1, du, 155, 104, 51, 14);
+  auto* ok = Control<QPushButton>(this, kOkButton, du, 155, 104, 51, 14);
   ok->setText(QStringLiteral("OK"));
   ok->setDefault(true);
-  auto* cancel = Control<QPushButton>(this, 2, du, 156, 121, 50, 14);
+  auto* cancel = Control<QPushButton>(this, kCancelButton, du, 156, 121, 50, 14);
   cancel->setText(QStringLiteral("Cancel"));
   cancel->setAutoDefault(false);
-  auto* create = Control<QPushButton>(this, 1015, du, 7, 140, 54, 15);
+  auto* create = Control<QPushButton>(this, kCreateFolderButton, du, 7, 140, 54, 15);
   create->setText(QStringLiteral("Создать папку"));
   create->setAutoDefault(false);
-  m_newFolderEdit = Control<QLineEdit>(this, 1017, du, 67, 142, 139, 13);
+  m_newFolderEdit = Control<QLineEdit>(this, kNewFolderEdit, du, 67, 142, 139, 13);
 
   connect(ok, &QPushButton::clicked, this, &CChooseFld::accept);
   connect(cancel, &QPushButton::clicked, this, &CChooseFld::reject);
@@ -86,7 +87,7 @@ void CChooseFld::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_filled || event->spontaneous()) return;
   m_filled = true;
-  platform::RunCommand(m_prompts, settings::kProgramName, [this] {
+  platform::RunCommand(m_prompts, kProgramName, [this] {
     m_browser.Fill();
     ShowLists();
     m_rootCombo->clear();
@@ -99,7 +100,7 @@ void CChooseFld::showEvent(QShowEvent* event) {
 }
 
 void CChooseFld::OnCreateFolder() {
-  platform::RunCommand(m_prompts, settings::kProgramName, [this] {
+  platform::RunCommand(m_prompts, kProgramName, [this] {
     Exchange(true);
     m_browser.CreateFolder();
     ShowLists();
@@ -108,7 +109,7 @@ void CChooseFld::OnCreateFolder() {
 
 void CChooseFld::OnEnterFolder(QListWidgetItem* item) {
   if (item == nullptr) return;
-  platform::RunCommand(m_prompts, settings::kProgramName, [this, item] {
+  platform::RunCommand(m_prompts, kProgramName, [this, item] {
     const std::string entry = item->text().toStdString();
     // Keep what the user set in the box and typed in the edit across the move.
     Exchange(true);
@@ -120,7 +121,7 @@ void CChooseFld::OnEnterFolder(QListWidgetItem* item) {
 
 void CChooseFld::OnChangeRoot(int index) {
   if (index < 0) return;
-  platform::RunCommand(m_prompts, settings::kProgramName, [this, index] {
+  platform::RunCommand(m_prompts, kProgramName, [this, index] {
     const std::string entry = m_rootCombo->itemText(index).toStdString();
     Exchange(true);
     m_browser.ChangeRoot(entry);
@@ -131,7 +132,7 @@ void CChooseFld::OnChangeRoot(int index) {
 
 void CChooseFld::accept() {
   bool done = false;
-  platform::RunCommand(m_prompts, settings::kProgramName, [this, &done] {
+  platform::RunCommand(m_prompts, kProgramName, [this, &done] {
     Exchange(true);
     m_browser.Confirm();
     done = true;

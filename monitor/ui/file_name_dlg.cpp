@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "monitor/resource_ids.h"
+#include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 
 CFileNameDlg::CFileNameDlg(QWidget* owner) : QDialog(owner) {
-  setObjectName(QStringLiteral("id132"));
+  setObjectName(platform::ControlName(kFileNameDialogId));
   setWindowTitle(QStringLiteral("Dialog"));
   setFont(platform::DialogFont());
   const platform::DialogUnits du(font());
@@ -25,16 +27,16 @@ CFileNameDlg::CFileNameDlg(QWidget* owner) : QDialog(owner) {
   du.Place(new QLabel(QString::fromUtf8("Имя файла"), this), 7, 65, 39, 8);
 
   nameEdit_ = new QLineEdit(this);
-  nameEdit_->setObjectName(QStringLiteral("id1027"));
+  nameEdit_->setObjectName(platform::ControlName(kFileNameEdit));
   nameEdit_->setText(QString::fromStdString(m_fileName));
   du.Place(nameEdit_, 7, 76, 172, 12);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("id1"));
+  ok->setObjectName(platform::ControlName(kOkButton));
   ok->setDefault(true);
   du.Place(ok, 129, 7, 50, 14);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("id2"));
+  cancel->setObjectName(platform::ControlName(kCancelButton));
   du.Place(cancel, 129, 24, 50, 14);
   connect(ok, &QPushButton::clicked, this, &CFileNameDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CFileNameDlg::reject);

@@ -1,7 +1,18 @@
 #include "monitor/ui/log_folder_selection.h"
 
+#include "monitor/resource_ids.h"
 #include "monitor/ui/session_subfolder.h"
 #include "platform/dir_listing.h"
+
+void EnterChooserStart(std::string& savingPath) {
+  if (!savingPath.empty()) {
+    if (!savingPath.ends_with('/')) savingPath += '/';
+    if (!platform::SetCurrentDirectory(savingPath)) savingPath = platform::HomeFolder();
+  } else {
+    savingPath = platform::HomeFolder();
+    platform::SetCurrentDirectory(savingPath);
+  }
+}
 
 void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks,
                      platform::UserPrompts& prompts) {
@@ -23,7 +34,7 @@ void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks,
   }
   savingPath = previous;
   if (!platform::SetCurrentDirectory(previous)) {
-    prompts.ShowMessage(kCannotRestoreFolderText, "Ошибка", platform::MessageIcon::Error);
+    prompts.ShowMessage(kCannotRestoreFolderText, kErrorCaption, platform::MessageIcon::Error);
     return;
   }
   hooks.exchange(false);

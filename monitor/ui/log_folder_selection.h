@@ -20,6 +20,12 @@ struct LogFolderHooks {
   std::function<void()> writeRegistry;
 };
 
+// The folder button's step before the chooser: savingPath (its session
+// subfolder already gone) gets a trailing "/" and becomes the current folder,
+// where the chooser starts. An empty path, or one that cannot be entered, is
+// replaced by the home folder; only the empty one also enters it.
+void EnterChooserStart(std::string& savingPath);
+
 // The folder button once the log folder has been made current (or the home
 // folder put in its place): runs the chooser there, then takes the chosen
 // folder, plus the proposed session subfolder when asked for, into savingPath.

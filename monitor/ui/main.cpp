@@ -12,7 +12,7 @@
 namespace {
 
 constexpr platform::ProgramInfo kCommandLine{
-    "Quorrel", QUORREL_VERSION,
+    kProgramName, QUORREL_VERSION,
     "Shows and records the temperature an optical pyrometer sends on a serial port.\n"
     "Port N is $QUORREL_COM<N> when set, else the device chosen in the connection\n"
     "settings, else /dev/ttyS<N-1>."};
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
   // Qt took the numeric locale from the environment; numbers in files and
   // formats keep the C notation.
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
+  QApplication::setApplicationName(QString::fromLatin1(kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
   platform::InstallQtTranslations();
 

@@ -18,6 +18,7 @@
 #include "monitor/ui/log_folder_selection.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
+#include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
 
@@ -25,9 +26,9 @@ namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QPushButton* MakeButton(QWidget* parent, const char* text, const char* id) {
+QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
   auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(QString::fromLatin1(id));
+  button->setObjectName(platform::ControlName(id));
   button->setAutoDefault(false);
   return button;
 }
@@ -64,8 +65,8 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
       m_session(m_reader, m_settingsDlg, *this, prompts),
       m_graphWnd(GraphHooks()),
       prompts_(prompts) {
-  setObjectName(QStringLiteral("id102"));
-  setWindowTitle(QString::fromLatin1(settings::kProgramName));
+  setObjectName(platform::ControlName(kMainDialogId));
+  setWindowTitle(QString::fromLatin1(kProgramName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(QuorrelIcon());
@@ -75,15 +76,15 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(320, 162));
 
-  auto* chooseFolder = MakeButton(this, "Выбор папки...", "id1002");
+  auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
   du.Place(chooseFolder, 7, 7, 85, 14);
   pathEdit_ = new QLineEdit(this);
-  pathEdit_->setObjectName(QStringLiteral("id1003"));
+  pathEdit_->setObjectName(platform::ControlName(kSavingPathEdit));
   du.Place(pathEdit_, 103, 7, 210, 15);
 
   du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
   temperatureEdit_ = new QLineEdit(this);
-  temperatureEdit_->setObjectName(QStringLiteral("id1026"));
+  temperatureEdit_->setObjectName(platform::ControlName(kTemperatureEdit));
   temperatureEdit_->setReadOnly(true);
   // Wider than the 40 units first drawn for it: our dialog font is wider, and
   // "1285.400000" must show whole. It still ends left of the graph group.
@@ -92,42 +93,42 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
   du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
   minEdit_ = new QLineEdit(this);
-  minEdit_->setObjectName(QStringLiteral("id1024"));
+  minEdit_->setObjectName(platform::ControlName(kMinTEdit));
   du.Place(minEdit_, 137, 36, 40, 12);
   du.Place(DegreeSign(this), 177, 33, 8, 7);
   du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
   du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
   maxEdit_ = new QLineEdit(this);
-  maxEdit_->setObjectName(QStringLiteral("id1025"));
+  maxEdit_->setObjectName(platform::ControlName(kMaxTEdit));
   maxEdit_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxEdit_));
   du.Place(maxEdit_, 215, 36, 41, 12);
   // Right of where first drawn, clear of the edit before it.
   du.Place(DegreeSign(this), 257, 33, 8, 8);
   du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
-  auto* showGraph = MakeButton(this, "Показ", "id1006");
+  auto* showGraph = MakeButton(this, "Показ", kShowGraphButton);
   du.Place(showGraph, 271, 34, 36, 14);
 
   du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
   commentEdit_ = new QPlainTextEdit(this);
-  commentEdit_->setObjectName(QStringLiteral("id1005"));
+  commentEdit_->setObjectName(platform::ControlName(kCommentEdit));
   commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   commentEdit_->setTabChangesFocus(true);
   du.Place(commentEdit_, 7, 55, 219, 100);
 
-  startButton_ = MakeButton(this, "OK(Start)", "id1");
+  startButton_ = MakeButton(this, "OK(Start)", kStartButton);
   startButton_->setDefault(true);
   du.Place(startButton_, 234, 79, 79, 14);
-  stopButton_ = MakeButton(this, "Stop", "id1029");
+  stopButton_ = MakeButton(this, "Stop", kStopButton);
   stopButton_->setEnabled(false);
   du.Place(stopButton_, 234, 101, 79, 14);
-  auto* settingsButton = MakeButton(this, "Настройки", "id1000");
+  auto* settingsButton = MakeButton(this, "Настройки", kSettingsButton);
   du.Place(settingsButton, 234, 121, 79, 14);
-  cancelButton_ = MakeButton(this, "Cancel", "id2");
+  cancelButton_ = MakeButton(this, "Cancel", kCancelButton);
   du.Place(cancelButton_, 234, 141, 79, 14);
 
   // The about command (16) also has a small button of its own in the free corner.
-  auto* about = MakeButton(this, "?", "id16");
+  auto* about = MakeButton(this, "?", kAboutCommand);
   about->setToolTip(QStringLiteral("About Quorrel"));
   du.Place(about, 299, 58, 14, 14);
   connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
@@ -150,15 +151,15 @@ CQuorrelDlg::~CQuorrelDlg() {
 
 template <typename Handler>
 void CQuorrelDlg::Command(Handler&& handler) {
-  platform::RunCommand(prompts_, settings::kProgramName, std::forward<Handler>(handler));
+  platform::RunCommand(prompts_, kProgramName, std::forward<Handler>(handler));
 }
 
 bool CQuorrelDlg::DoDataExchange(bool toMembers) {
   platform::ExchangeText(pathEdit_, m_session.m_savingPath, toMembers);
   if (toMembers) m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
   else commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
-  return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, settings::kProgramName) &&
-         platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, settings::kProgramName);
+  return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, kProgramName) &&
+         platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, kProgramName);
 }
 
 void CQuorrelDlg::showEvent(QShowEvent* event) {
@@ -212,6 +213,9 @@ void CQuorrelDlg::OnSettings() {
 void CQuorrelDlg::OnChooseFolder() {
   Command([this] {
     m_session.BeginFolderChoice();
+    EnterChooserStart(m_session.m_savingPath);
+    DoDataExchange(false);
+    DoDataExchange(true);
     RunFolderChooser();
   });
 }
@@ -267,7 +271,7 @@ GraphOwner CQuorrelDlg::GraphHooks() {
     graph::GraphView view;
     view.minT = m_session.m_minT;
     view.maxT = m_session.m_maxT;
-    view.periodStartMs = m_session.m_recorder.m_periodStart.wMilliseconds;
+    view.periodStartMs = m_session.m_periodStart.wMilliseconds;
     return view;
   };
   owner.lock = [this] { m_reader.Lock(); };
@@ -280,9 +284,11 @@ GraphOwner CQuorrelDlg::GraphHooks() {
 }
 
 void CQuorrelDlg::EnableControl(int id, bool enabled) {
-  if (QWidget* control = findChild<QWidget*>(QStringLiteral("id%1").arg(id))) {
-    control->setEnabled(enabled);
-  }
+  QWidget* control = id == kStartButton    ? startButton_
+                     : id == kStopButton   ? stopButton_
+                     : id == kCancelButton ? cancelButton_
+                                           : nullptr;
+  if (control != nullptr) control->setEnabled(enabled);
 }
 
 QTimer* CQuorrelDlg::Timer(int id) {

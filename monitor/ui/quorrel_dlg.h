@@ -70,6 +70,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
 
   // SessionHost
   bool ExchangeData(bool toMembers) override { return DoDataExchange(toMembers); }
+  // Start, Stop and Cancel: the buttons the session enables and disables.
   void EnableControl(int id, bool enabled) override;
   void ArmTimer(int id, int milliseconds) override;
   void KillTimer(int id) override;

@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
   CloseOnSignals::Install();
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QString::fromLatin1(settings::kProgramName));
+  QApplication::setApplicationName(QString::fromLatin1(kProgramName));
 
   PrintedPrompts prompts;
   CQuorrelDlg dialog(prompts);

@@ -86,7 +86,7 @@ class MonitorFixture : public ::testing::Test {
   bool HasUnsavedReadings() {
     dlg->m_reader.Lock();
     const ReadingBuffer& buffer = dlg->m_reader.Shared();
-    const bool some = buffer.Size() > 0 && buffer.At(0) != dlg->m_session.m_recorder.m_lastSaved;
+    const bool some = buffer.Size() > 0 && buffer.At(0) != dlg->m_session.m_lastSaved;
     dlg->m_reader.Unlock();
     return some;
   }

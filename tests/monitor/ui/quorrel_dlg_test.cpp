@@ -1,5 +1,6 @@
-// The main dialog's session control, settings moments and range check,
-// through its real controls.
+// What only the main dialog does around the session rules, through its real
+// controls: the stored settings shown, the exchange, Esc and the close box,
+// the settings moments and the range check.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,16 +17,10 @@
 #include "monitor/settings/settings_store.h"
 #include "monitor/ui/close_on_signals.h"
 #include "platform/cp1251.h"
-#include "tests/monitor/ui/chooser_driver.h"
 #include "tests/monitor/ui/monitor_fixture.h"
 
 namespace testing_support {
 namespace {
-
-const std::string kChangeFailed = "Не удалось сменить папку.";
-const std::string kEarlierSession =
-    "Возможно, в этой папки имеются данные, снятые во время предыдущих сеансов работы. "
-    "В случае продолжения, эти данные будут потеряны. Продолжить?";
 
 class QuorrelDlgTest : public MonitorFixture {
  protected:
@@ -71,135 +66,7 @@ TEST_F(QuorrelDlgTest, InitialisationShowsTheStoredSettings) {
   ExpectIdleButtons();
 }
 
-TEST_F(QuorrelDlgTest, StartStopStartContinuesTheNumbering) {
-  RunPyrosim({"--rate", "20"});
-  std::filesystem::create_directories(Log());
-  OpenDialog();
-  SetText(1003, Log());
-  SetComment("first");
-  Click(1);
-  ASSERT_TRUE(dlg->m_session.m_recording);
-  WaitForReadings();
-  Click(1029);
-  ExpectIdleButtons();
-  EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
-
-  SetComment("second");
-  Click(1);  // no question: the numbering goes on
-  ASSERT_TRUE(dlg->m_session.m_recording);
-  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), "second");
-  WaitForReadings();
-  Click(1029);
-  EXPECT_FALSE(ReadFileBytes(LogFile("0001")).empty());
-  EXPECT_TRUE(prompts.All().empty());
-
-  // After a folder choice (the same folder, no subfolder) the numbering starts
-  // again, and "0000" raises the question.
-  WhenChooserOpens([](CChooseFld& c) { Accept(c, false); });
-  Click(1002);
-  EXPECT_FALSE(dlg->m_session.m_startedOnce);
-  EXPECT_EQ(Text(1003), Log());
-  prompts.QueueAnswer(false);
-  SetComment("third");
-  Click(1);
-  EXPECT_FALSE(dlg->m_session.m_recording);
-  ExpectIdleButtons();
-  ASSERT_EQ(prompts.All().size(), 1u);
-  EXPECT_EQ(prompts.All()[0].text, kEarlierSession);
-  EXPECT_EQ(prompts.All()[0].caption, "Предупреждение");
-  EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Exclamation);
-  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), "second");  // stopped before the comment
-
-  const std::string firstFile = ReadFileBytes(LogFile("0000"));
-  prompts.QueueAnswer(true);
-  Click(1);
-  ASSERT_TRUE(dlg->m_session.m_recording);
-  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), "third");
-  WaitForReadings();
-  Click(1029);
-  EXPECT_NE(ReadFileBytes(LogFile("0000")), firstFile);  // written anew
-  EXPECT_FALSE(Exists(LogFile("0001")));  // the earlier session's went at Start
-}
-
-TEST_F(QuorrelDlgTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
-  RunPyrosim({"--rate", "20"});
-  std::filesystem::create_directories(Log());
-  std::filesystem::create_directories(dir.Path("other"));
-  OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
-  SetText(1003, Log());
-  Click(1);
-  ASSERT_TRUE(dlg->m_session.m_recording);
-  SetText(1003, dir.Path("other"));
-  WhenChooserOpens([](CChooseFld& c) { Accept(c, false); });
-  Click(1002);  // makes the other folder current
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")) && HasUnsavedReadings(); }));
-  const std::string last = LogFile(logformat::DataFileName(dlg->m_session.m_recorder.m_fileNumber));
-  Click(1029);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.Path("other")));
-  EXPECT_TRUE(Exists(last));  // the last save too
-  EXPECT_TRUE(prompts.All().empty());
-}
-
-TEST_F(QuorrelDlgTest, FolderThatCannotBeEnteredEndsStart) {
-  WriteFileBytes(dir.Path("plain"), "");
-  struct Case {
-    std::string path;
-    std::optional<bool> createAnswer;  // the create question and its answer
-    std::string message;
-  } cases[] = {
-      {dir.Path("missing/sub"), std::nullopt, kChangeFailed},  // the parent is missing
-      {dir.Path("plain"), std::nullopt, kChangeFailed},        // not a folder
-      {"", std::nullopt, kChangeFailed},
-      {dir.Path("new"), false, ""},  // answered No
-  };
-  OpenDialog();
-  for (const Case& c : cases) {
-    prompts.Clear();
-    if (c.createAnswer) prompts.QueueAnswer(*c.createAnswer);
-    SetText(1003, c.path);
-    Click(1);
-    EXPECT_FALSE(dlg->m_session.m_recording) << c.path;
-    ExpectIdleButtons();
-    ASSERT_EQ(prompts.All().size(), 1u) << c.path;
-    const ScriptedPrompts::Shown shown = prompts.All()[0];
-    if (c.createAnswer) {
-      EXPECT_TRUE(shown.question);
-      EXPECT_EQ(shown.text, "Папка, которую вы задали не существует. Хотите ли вы её создать?");
-      EXPECT_EQ(shown.caption, "Quorrel");
-      EXPECT_EQ(shown.icon, platform::MessageIcon::Exclamation);
-    } else {
-      EXPECT_EQ(shown.text, c.message);
-      EXPECT_EQ(shown.caption, "Ошибка");
-      EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
-    }
-    // The settings were stored all the same.
-    EXPECT_EQ(Registry().Query("SavingPath")->text, settings::StripSessionFolder(c.path)) << c.path;
-  }
-  EXPECT_FALSE(Exists(dir.Path("missing")));
-  EXPECT_FALSE(Exists(dir.Path("new")));
-  EXPECT_FALSE(Exists(StartDir() + "/dirinfo"));
-}
-
 // "Yes" to creating a folder that then cannot be made says which and why.
-TEST_F(QuorrelDlgTest, FolderThatCannotBeCreatedIsNamed) {
-  // A link to nowhere: the folder is missing, and its name is taken.
-  const std::string link = dir.Path("dangling");
-  std::filesystem::create_symlink(dir.Path("nowhere"), link);
-  OpenDialog();
-  prompts.QueueAnswer(true);
-  SetText(1003, link);
-  Click(1);
-  EXPECT_FALSE(dlg->m_session.m_recording);
-  ExpectIdleButtons();
-  ASSERT_EQ(prompts.All().size(), 2u);
-  const ScriptedPrompts::Shown shown = prompts.All()[1];
-  EXPECT_NE(shown.text.find(link), std::string::npos) << shown.text;
-  EXPECT_NE(shown.text.find(std::strerror(EEXIST)), std::string::npos) << shown.text;
-  EXPECT_EQ(shown.caption, "Ошибка");
-  EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
-}
-
 // Start with no room left for the reader thread's stack: the user is told,
 // and the session does not show as running.
 TEST_F(QuorrelDlgTest, ReaderThreadThatCannotStartIsReported) {
@@ -257,25 +124,6 @@ TEST_F(QuorrelDlgTest, StartStopsAtAFieldThatIsNotANumber) {
   EXPECT_FALSE(Exists(RegPath()));  // stopped before the settings were stored
   EXPECT_FALSE(Exists(LogFile("dirinfo")));
   ExpectIdleButtons();
-}
-
-TEST_F(QuorrelDlgTest, PortThatCannotBeOpenedLeavesTheSessionStopped) {
-  ScopedEnvVar noPort("QUORREL_COM1", dir.Path("no-such-device"));
-  std::filesystem::create_directories(Log());
-  OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
-  SetText(1003, Log());
-  SetComment("a\nb");
-  Click(1);
-  EXPECT_FALSE(dlg->m_session.m_recording);
-  ExpectIdleButtons();
-  ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n" +
-                                                      dir.Path("no-such-device") +
-                                                      ": " + std::strerror(ENOENT)});
-  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), std::string("a\r\r\nb"));
-  QTest::qWait(2500);  // save ticks come and do nothing
-  EXPECT_FALSE(Exists(LogFile("0000")));
-  EXPECT_EQ(prompts.All().size(), 1u);
 }
 
 TEST_F(QuorrelDlgTest, DeviceChosenInTheSettingsIsUsedUnlessTheEnvironmentNamesOne) {

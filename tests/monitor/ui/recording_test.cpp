@@ -183,7 +183,7 @@ TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")) && HasUnsavedReadings(); }));
   // The next number is taken by a folder when Stop saves.
-  const std::string next = LogFile(logformat::DataFileName(dlg->m_session.m_recorder.m_fileNumber));
+  const std::string next = LogFile(logformat::DataFileName(dlg->m_session.m_fileNumber));
   std::filesystem::create_directories(next);
   int asked = 0;
   prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
@@ -202,29 +202,6 @@ TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
   sim->Stop();
   ExpectNoEmptyFileAndNoGap(Log());
   ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
-}
-
-TEST_F(RecordingTest, RemovedFolderReportsTheFailuresAndGetsNothing) {
-  std::filesystem::create_directories(Log());
-  StartSession();
-  ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0000")); }));
-  std::filesystem::remove_all(Log());
-  ASSERT_TRUE(WaitFor([&] { return Count(kSaveFailed) >= 2; }));
-  prompts.QueueAnswer(true);   // Retry: fails again
-  prompts.QueueAnswer(false);  // Cancel
-  StopSession();
-  EXPECT_EQ(Count(kLastSaveFailedText), 2);
-  for (const auto& shown : prompts.All()) {
-    EXPECT_TRUE(shown.text == kSaveFailed || shown.text == kLastSaveFailedText) << shown.text;
-    EXPECT_EQ(shown.caption, "Ошибка");
-    EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
-  }
-  // Nothing was written anywhere else.
-  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
-    const std::string name = e.path().filename();
-    EXPECT_FALSE(name.size() == 4 && std::isdigit(static_cast<unsigned char>(name[0])))
-        << e.path();
-  }
 }
 
 // "Yes" to the earlier-session question removes that session's data files, so
@@ -362,12 +339,12 @@ TEST_F(RecordingTest, AfterFile9999EachSaveAsksForAName) {
   answerer.start(20);
 
   StartSession();
-  dlg->m_session.m_recorder.m_fileNumber = 9999;
+  dlg->m_session.m_fileNumber = 9999;
   ASSERT_TRUE(WaitFor([&] { return asked >= 4 && HasUnsavedReadings(); }));
   StopSession();  // the last save asks as well
   EXPECT_EQ(asked, 5u);
   EXPECT_EQ(Count(kSaveFailed), 1);  // the empty name
-  EXPECT_EQ(dlg->m_session.m_recorder.m_fileNumber, 10000);
+  EXPECT_EQ(dlg->m_session.m_fileNumber, 10000);
   sim->Stop();
 
   for (const char* name : {"9999", "extra", "later", "last"}) EXPECT_TRUE(Exists(LogFile(name))) << name;
