@@ -7,6 +7,7 @@ build="${QUORREL_BUILD_DIR:-$root/build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 "$root/scripts/install-deps.sh"
+"$root/scripts/check-no-chdir.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUORREL_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 cd "$build"

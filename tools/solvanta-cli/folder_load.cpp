@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "logformat/logformat.h"
-#include "platform/dir_listing.h"
 #include "platform/regular_file.h"
 #include "tools/solvanta-cli/progress_bar.h"
 #include "tools/solvanta-cli/unread_files.h"
@@ -21,23 +19,6 @@
 
 namespace solvanta_cli {
 namespace {
-
-// Returns to the directory current at construction when it goes.
-class StartDirectory {
- public:
-  StartDirectory() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~StartDirectory() {
-    if (fd_ >= 0) {
-      if (::fchdir(fd_) != 0) std::perror("solvanta-cli: cannot return to the start directory");
-      ::close(fd_);
-    }
-  }
-  StartDirectory(const StartDirectory&) = delete;
-  StartDirectory& operator=(const StartDirectory&) = delete;
-
- private:
-  int fd_;
-};
 
 std::string Joined(const std::string& folder, const std::string& name) {
   std::string path = folder;
@@ -96,24 +77,11 @@ FolderLoad LoadFolder(const std::string& path) {
   }
   ::close(first);
 
-  // realpath gives an absolute path without a trailing "/", or "/" itself.
-  const std::string_view whole = folder;
-  const size_t slash = whole.rfind('/');
-  const std::string parent(slash == 0 ? whole.substr(0, 1) : whole.substr(0, slash));
-  // The root itself is loaded as "." from "/".
-  const std::string name(slash + 1 < whole.size() ? whole.substr(slash + 1) : ".");
-
-  StartDirectory back;
-  if (!platform::SetCurrentDirectory(parent)) {
-    std::fprintf(stderr, "solvanta-cli: %s: %s\n", parent.c_str(), std::strerror(errno));
-    load.exitCode = kExitNoLog;
-    return load;
-  }
   // The loader's message is told on stderr with the file's name instead.
   platform::SilentPrompts prompts;
   ProgressBar bar;
   try {
-    load.result = viewer::LoadLogFolder(name, load.doc, prompts, bar.Callback());
+    load.result = viewer::LoadLogFolder(folder, load.doc, prompts, bar.Callback());
   } catch (const viewer::LogCalendarError& e) {
     bar.Finish();
     load.result.filesLoaded = e.filesLoaded();

@@ -139,6 +139,8 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
 
 COpenFld::~COpenFld() = default;
 
+void COpenFld::StartNextIn(const std::string& folder) { platform::SetCurrentDirectory(folder); }
+
 void COpenFld::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) OnShowWindow();

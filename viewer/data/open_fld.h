@@ -33,6 +33,10 @@ class COpenFld : public QDialog {
   explicit COpenFld(QWidget* parent = nullptr, platform::UserPrompts* prompts = nullptr);
   ~COpenFld() override;
 
+  // Has the next open dialog start in folder (it starts in the current
+  // directory): for a folder opened without the dialog, next to it.
+  static void StartNextIn(const std::string& folder);
+
   QComboBox* m_drives;      // control 1018
   QListWidget* m_folders;   // control 1014
   std::string m_curFolder;  // control 1016; the folder listed

@@ -11,11 +11,11 @@
 #include <filesystem>
 
 #include "logformat/logformat.h"
-#include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "viewer/data/load_progress_dialog.h"
 #include "viewer/data/log_loader.h"
+#include "viewer/data/open_fld.h"
 #include "viewer/data/text_file.h"
 #include "viewer/display/resource_ids.h"
 
@@ -243,7 +243,7 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
                          platform::MessageIcon::Warning);
     return false;
   }
-  platform::SetCurrentDirectory(folder.parent_path().string());
+  COpenFld::StartNextIn(folder.parent_path().string());
   // A load that stops at a header the calendar rejects keeps what it read
   // before, and that is shown.
   Command([&] {
