@@ -8,21 +8,9 @@
 #include "monitor/acquisition/reading_buffer.h"
 #include "platform/local_clock.h"
 #include "platform/qt/device_image.h"
+#include "platform/scope_guard.h"
 
 namespace {
-
-// Runs a callback when the scope ends, however it ends.
-template <typename F>
-class AtExit {
- public:
-  explicit AtExit(F f) : f_(std::move(f)) {}
-  ~AtExit() { f_(); }
-  AtExit(const AtExit&) = delete;
-  AtExit& operator=(const AtExit&) = delete;
-
- private:
-  F f_;
-};
 
 void Call(const std::function<void()>& f) {
   if (f) f();
@@ -49,7 +37,7 @@ void CGraphWnd::paintEvent(QPaintEvent*) {
 
 void CGraphWnd::Paint() {
   Call(m_owner.pauseRefresh);
-  AtExit restart([this] { Call(m_owner.resumeRefresh); });
+  const platform::ScopeGuard restart([this] { Call(m_owner.resumeRefresh); });
 
   const int w = width();
   const int h = height();
@@ -60,7 +48,7 @@ void CGraphWnd::Paint() {
   graph::CurveSample sample;
   if (m_owner.buffer) {
     Call(m_owner.lock);
-    AtExit unlock([this] { Call(m_owner.unlock); });
+    const platform::ScopeGuard unlock([this] { Call(m_owner.unlock); });
     sample = graph::SampleCurve(m_owner.buffer(), platform::Clock().Now(), view, w, h);
   }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/c_numbers.h"
+#include "platform/scope_guard.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/curve_points.h"
 #include "viewer/display/plot_pens.h"
@@ -101,18 +102,6 @@ void DrawCurve(QPainter& p, const std::vector<QPoint>& points) {
   }
 }
 
-// Puts the painter back as it was, also when a paint ends with an error.
-class SavedPainter {
- public:
-  explicit SavedPainter(QPainter& p) : p_(p) { p_.save(); }
-  ~SavedPainter() { p_.restore(); }
-  SavedPainter(const SavedPainter&) = delete;
-  SavedPainter& operator=(const SavedPainter&) = delete;
-
- private:
-  QPainter& p_;
-};
-
 }  // namespace
 
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
@@ -121,7 +110,9 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
   times.Update(doc);
   PaintResult result;
 
-  SavedPainter saved(p);
+  // The painter goes back as it was, also when a paint ends with an error.
+  p.save();
+  const platform::ScopeGuard restore([&p] { p.restore(); });
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setClipping(false);
   p.fillRect(QRect(0, 0, v.width, v.height), QColor(255, 255, 255));
