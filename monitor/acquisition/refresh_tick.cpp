@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
+#include "monitor/acquisition/live_window.h"
 #include "platform/c_numbers.h"
 #include "platform/calendar_cache.h"
 
 namespace {
 
-constexpr int32_t kMaxReadings = 6000;
-constexpr platform::CalendarTime kMaxAgeSeconds = 600;
+constexpr int32_t kMaxReadings = kLiveWindowReadings;
+constexpr platform::CalendarTime kMaxAgeSeconds = kLiveWindowSeconds;
 
 // Calendar time of a local date-time, or nullopt when the conversion rejects
 // it. A time that cannot be placed counts as young, so nothing is dropped for it.

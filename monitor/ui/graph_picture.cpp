@@ -19,6 +19,10 @@ namespace {
 // temperature range, a stamp that cannot be converted) from overflowing int.
 constexpr double kFar = 1'000'000.0;
 
+// Seconds across the whole client width: the plot, four fifths of it, spans
+// the live window.
+constexpr int kClientSeconds = kLiveWindowSeconds * 5 / 4;
+
 int ToPixel(double v) {
   if (std::isnan(v)) return static_cast<int>(kFar);
   return static_cast<int>(std::clamp(v, -kFar, kFar));  // truncates toward zero
@@ -76,7 +80,7 @@ CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime&
         static_cast<double>(view.cursorSec) < age) {
       sample.markerTemperature = r->temperature;
     }
-    const double x = w * age * (1.0 / 750.0) + g.left;
+    const double x = w * age * (1.0 / kClientSeconds) + g.left;
     // Truncation puts x beyond R exactly when x >= R + 1.
     if (x >= g.right + 1.0) break;
     const double y = g.bottom - (r->temperature - minT) * (4.0 * h) / (range * 5.0);
@@ -121,7 +125,7 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
   p.curve = sample.points;
   if (view.cursorSec > 0) {
     // 64-bit arithmetic as the marker may come from a click far off the plot.
-    const int64_t x = view.cursorSec * w * 4 / 3000 + g.left;
+    const int64_t x = view.cursorSec * w * 4 / (5 * kLiveWindowSeconds) + g.left;
     p.markerX = static_cast<int>(std::clamp<int64_t>(x, -1'000'000, 1'000'000));
   }
   return p;
@@ -175,7 +179,7 @@ int64_t MarkerFromClick(int x, int w) {
   const int plotWidth = (4 * w) / 5;
   // A client too narrow to hold a plot sets no marker.
   if (plotWidth <= 0) return -1;
-  return static_cast<int64_t>(((x - w / 10) * 600) / plotWidth);
+  return static_cast<int64_t>(((x - w / 10) * kLiveWindowSeconds) / plotWidth);
 }
 
 }  // namespace graph

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "monitor/acquisition/live_window.h"
 #include "monitor/acquisition/reading_buffer.h"
 #include "platform/system_time.h"
 
@@ -38,7 +39,7 @@ struct Geometry {
 Geometry GeometryFor(int w, int h);
 
 // At most this many readings are plotted.
-inline constexpr int kMaxPoints = 6000;
+inline constexpr int kMaxPoints = kLiveWindowReadings;
 
 // What one paint takes from the shared buffer (the only part done under its lock).
 struct CurveSample {
