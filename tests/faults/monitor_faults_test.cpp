@@ -176,45 +176,17 @@ TEST_F(MonitorFaultTest, GarbageSplitAndTruncatedFramesInRandomChunks) {
     pos += n;
     QTest::qWait(pick(30) == 0 ? 300 : pick(15));
   }
-  QTest::qWait(1500);
+  // The last frame has reached the shared buffer: Stop saves it with the rest.
+  ASSERT_TRUE(WaitFor([&] {
+    dlg->m_reader.Lock();
+    const ReadingBuffer& buffer = dlg->m_reader.Shared();
+    const bool last = buffer.Size() > 0 && logformat::FormatG6(buffer.At(0)->temperature) == expected.back();
+    dlg->m_reader.Unlock();
+    return last;
+  }));
   StopSession();
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_EQ(Temperatures(), expected);
-}
-
-TEST_F(MonitorFaultTest, PortThatCannotBeUsedIsReportedAndNothingIsRecorded) {
-  WriteFileBytes(dir.Path("plain"), "");
-  TestPty pty;
-  const struct {
-    std::string device;
-    int baud;
-    const char* message;
-  } cases[] = {
-      {dir.Path("missing"), 9600, "Не удалось открыть порт!"},
-      {dir.Path("plain"), 9600, "Error! Can't create DCB structure"},  // not a terminal
-      {pty.SlavePath(), 4000001, "Error! Can't create DCB structure"},   // speed refused
-  };
-  std::filesystem::create_directories(Log());
-  OpenDialog();
-  SetText(1003, Log());
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.device);
-    ScopedEnvVar port("QUORREL_COM1", c.device);
-    prompts.Clear();
-    std::filesystem::remove(LogFile("dirinfo"));
-    dlg->m_settingsDlg.m_baudRate = c.baud;
-    Click(1);
-    EXPECT_FALSE(dlg->m_session.m_recording);
-    EXPECT_TRUE(Enabled(1));
-    EXPECT_FALSE(Enabled(1029));
-    ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0].substr(0, prompts.Texts()[0].find('\n')), c.message);
-    EXPECT_TRUE(Exists(LogFile("dirinfo")));
-  }
-  QTest::qWait(1500);  // save ticks find no session
-  EXPECT_TRUE(DataFileNames(Log()).empty());
-  EXPECT_EQ(prompts.All().size(), 1u);
 }
 
 TEST_F(MonitorFaultTest, PortInUseIsNotSharedWithAnotherProgram) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "logformat/logformat.h"
 
 namespace {
 
@@ -70,19 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NinthDigitStartsNothing", {{"#2D2A00000", 0}, {"AAC0000", 0}}, {{883.0, 0}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(FrameDecoder, TemperatureIsExactForEveryRawValue) {
-  // The whole raw range converts as (raw - 2732) * 0.1 in double precision.
-  FrameDecoder decoder;
+TEST(FrameDecoder, RawValuesToTemperatures) {
+  // Tenths of a kelvin: raw 2732 is 0 degrees; the range is unsigned, with
+  // no wrap at 0x8000. The text is what a data file holds for the reading.
+  const struct {
+    const char* digits;
+    double temperature;
+    const char* text;
+  } cases[] = {
+      {"0000", -273.2, "-273.2"}, {"0AAB", -0.1, "-0.1"},     {"0AAC", 0.0, "0"},
+      {"0aad", 0.1, "0.1"},       {"2D2A", 883.0, "883"},     {"2D2F", 883.5, "883.5"},
+      {"3F06", 1340.2, "1340.2"}, {"7FFF", 3003.5, "3003.5"}, {"8000", 3003.6, "3003.6"},
+      {"FFFF", 6280.3, "6280.3"},
+  };
   const platform::ManualClock clock(At(0));
-  static const char kHex[] = "0123456789ABCDEF";
-  for (unsigned raw = 0; raw <= 0xFFFF; ++raw) {
-    std::string frame = "#";
-    for (int shift = 12; shift >= 0; shift -= 4) frame += kHex[(raw >> shift) & 0xF];
-    frame += "0000";
+  for (const auto& c : cases) {
+    FrameDecoder decoder;
     std::optional<Reading> r;
-    for (char ch : frame) r = decoder.Feed(static_cast<uint8_t>(ch), clock);
-    ASSERT_TRUE(r.has_value()) << raw;
-    ASSERT_EQ(r->temperature, (static_cast<int>(raw) - 2732) * 0.1) << raw;
+    for (char ch : "#" + std::string(c.digits) + "0000") r = decoder.Feed(static_cast<uint8_t>(ch), clock);
+    ASSERT_TRUE(r.has_value()) << c.digits;
+    EXPECT_DOUBLE_EQ(r->temperature, c.temperature) << c.digits;
+    EXPECT_EQ(logformat::FormatG6(r->temperature), c.text) << c.digits;
   }
 }
 

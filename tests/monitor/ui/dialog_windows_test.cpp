@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <chrono>
 #include <filesystem>
 
 #include "monitor/settings/settings_store.h"
@@ -101,10 +102,13 @@ TEST_F(DialogWindowsTest, ShownGraphRepaintsEverySecondWhileReadingsArrive) {
 
   PaintCounter counter;
   dlg->m_graphWnd.installEventFilter(&counter);
-  QTest::qWait(4500);
-  // About one paint a second from the refresh tick (loose: a slow machine may lose some).
-  EXPECT_GE(counter.paints, 2);
-  EXPECT_LE(counter.paints, 20);
+  const auto painting = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&] { return counter.paints >= 3; }));
+  // About one paint a second from the refresh tick, not a stream of them
+  // (loose: a slow machine may lose some, and run late).
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - painting).count();
+  EXPECT_LE(counter.paints, 5 + static_cast<int>(5 * seconds));
 
   // The curve is on screen, in the plot.
   const QImage image = dlg->m_graphWnd.grab().toImage();

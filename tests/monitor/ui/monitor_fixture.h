@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,12 +73,7 @@ class MonitorFixture : public ::testing::Test {
 
   // Runs the event loop (timers, saves) until pred holds; false on time-out.
   static bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 20000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(pred, timeoutMs);
   }
   // Readings newer than the last save are in the buffer: the next save,
   // the last one at Stop included, writes a file.
