@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "logformat/data_line.h"
+#include "logformat/fast_atof.h"
 #include "platform/calendar_time.h"
-#include "viewer/data/data_line.h"
-#include "viewer/data/fast_atof.h"
 #include "viewer/data/text_file.h"
 
 namespace {
@@ -33,8 +33,8 @@ bool Same(double a, double b) {
 
 bool ValidOrFailedTime(const platform::SystemTime& t) {
   if (t.wYear == 0 && t.wMonth == 0 && t.wDay == 0) {
-    return t.wHour == viewer::kFailedTimeField && t.wMinute == viewer::kFailedTimeField &&
-           t.wSecond == viewer::kFailedTimeField && t.wMilliseconds < 1000;
+    return t.wHour == logformat::kFailedTimeField && t.wMinute == logformat::kFailedTimeField &&
+           t.wSecond == logformat::kFailedTimeField && t.wMilliseconds < 1000;
   }
   return t.wYear >= 1970 && t.wYear <= 3001 && t.wMonth >= 1 && t.wMonth <= 12 && t.wDay >= 1 &&
          t.wDay <= 31 && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 61 && t.wMilliseconds < 1000;
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   static viewer::TextLineReader reader;
   reader.Reset(fd);
-  viewer::BreakDownCache cache;
+  logformat::BreakDownCache cache;
   const platform::CalendarTime base = platform::ToCalendarTime(platform::MakeSystemTime(2024, 3, 31, 1, 59, 0));
   size_t lines = 0;
   while (reader.good()) {
@@ -69,18 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.empty()) continue;
 
     platform::CalendarTime placed = 0;
-    const Reading reading = viewer::ParseDataLine(line, base, cache, &placed);
+    const Reading reading = logformat::ParseDataLine(line, base, cache, &placed);
     const size_t space = line.find(' ');
     const std::string_view offsetText = space == std::string_view::npos ? "" : line.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? line : line.substr(space + 1);
-    FUZZ_CHECK(Same(viewer::FastAtof(offsetText), Reference(offsetText)));
-    FUZZ_CHECK(Same(viewer::FastAtof(line), Reference(line)));
+    FUZZ_CHECK(Same(logformat::FastAtof(offsetText), Reference(offsetText)));
+    FUZZ_CHECK(Same(logformat::FastAtof(line), Reference(line)));
     FUZZ_CHECK(Same(reading.temperature, Reference(rest)));
     FUZZ_CHECK(ValidOrFailedTime(reading.time));
     // A reading has a calendar time exactly when it has a real date-time, and
     // then the time that date-time stands for (outside the repeated hour).
-    const bool failed = reading.time.wHour == viewer::kFailedTimeField;
-    FUZZ_CHECK(failed == (placed == viewer::kUnplacedTime));
+    const bool failed = reading.time.wHour == logformat::kFailedTimeField;
+    FUZZ_CHECK(failed == (placed == logformat::kUnplacedTime));
     if (!failed) {
       platform::SystemTime back;
       FUZZ_CHECK(platform::BreakDownLocal(placed, back));

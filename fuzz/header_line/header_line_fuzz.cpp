@@ -8,25 +8,23 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/c_numbers.h"
+#include "logformat/header_line.h"
+#include "logformat/logformat.h"
 #include "platform/calendar_time.h"
-#include "viewer/data/header_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  const std::string_view trimmed = viewer::TrimLeadingBlanks(line);
+  const std::string_view trimmed = logformat::TrimLeadingBlanks(line);
   FUZZ_CHECK(trimmed.size() <= line.size());
   FUZZ_CHECK(line.substr(line.size() - trimmed.size()) == trimmed);
   FUZZ_CHECK(trimmed.empty() || (trimmed[0] != ' ' && trimmed[0] != '\t'));
   if (trimmed.find('.') == std::string_view::npos) return 0;
 
-  const std::optional<platform::SystemTime> header = viewer::ParseHeaderLine(trimmed);
+  const std::optional<platform::SystemTime> header = logformat::ParseHeaderLine(trimmed);
   if (!header) return 0;
   FUZZ_CHECK(header->wDayOfWeek == 0 && header->wMilliseconds == 0);
-  const std::string canonical =
-      platform::FormatC("%u.%u.%u %u:%u:%u", header->wDay, header->wMonth, header->wYear,
-                        header->wHour, header->wMinute, header->wSecond);
-  FUZZ_CHECK(viewer::ParseHeaderLine(canonical) == header);
+  // The canonical text is what the monitor writes for that start.
+  FUZZ_CHECK(logformat::ParseHeaderLine(logformat::HeaderLine(*header)) == header);
 
   try {
     const platform::CalendarTime base = platform::ToCalendarTime(*header);

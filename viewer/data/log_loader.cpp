@@ -9,10 +9,15 @@
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
-#include "viewer/data/data_line.h"
-#include "viewer/data/header_line.h"
-#include "viewer/data/reading_time.h"
+#include "logformat/data_line.h"
+#include "logformat/header_line.h"
+#include "logformat/reading_time.h"
 #include "viewer/data/text_file.h"
+
+using logformat::BreakDownCache;
+using logformat::ParseDataLine;
+using logformat::ParseHeaderLine;
+using logformat::TrimLeadingBlanks;
 
 namespace viewer {
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "logformat/reading.h"
+#include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
-#include "viewer/data/reading_time.h"
 
 // The viewer's one document: the series loaded from a log folder with the
 // calendar time of each reading, the first header line as read, and the
@@ -13,7 +13,7 @@ class CSolvantaDoc {
  public:
   // m_times holds this for a reading the calendar cannot place (an offset
   // that is not a number, or a time outside the calendar's range).
-  static constexpr platform::CalendarTime kUnplaced = viewer::kUnplacedTime;
+  static constexpr platform::CalendarTime kUnplaced = logformat::kUnplacedTime;
 
   // Calendar time of m_startTime. Throws the C string "No data!" on an empty
   // series; std::invalid_argument where the calendar conversion rejects it.

@@ -12,7 +12,7 @@
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/dir_listing.h"
-#include "viewer/data/fast_atof.h"
+#include "logformat/fast_atof.h"
 #include "viewer/data/log_loader.h"
 
 namespace {
@@ -88,7 +88,7 @@ const char* const kNumbers[] = {"299.917", "1042.7", "0.05", "883.5", "-0.5", "1
 
 void BM_FastAtof(benchmark::State& state) {
   for (auto _ : state) {
-    for (const char* n : kNumbers) benchmark::DoNotOptimize(viewer::FastAtof(n));
+    for (const char* n : kNumbers) benchmark::DoNotOptimize(logformat::FastAtof(n));
   }
   state.SetItemsProcessed(state.iterations() * std::size(kNumbers));
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-namespace viewer {
+namespace logformat {
 
 // atof in the C locale over a piece of text that need not be terminated: the
 // text ends at the end of the view. Leading white space is skipped, the
@@ -10,4 +10,4 @@ namespace viewer {
 // rounded result); anything else goes through strtod.
 double FastAtof(std::string_view text);
 
-}  // namespace viewer
+}  // namespace logformat

@@ -2,10 +2,10 @@
 #include <string_view>
 
 #include "logformat/reading.h"
+#include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
-#include "viewer/data/reading_time.h"
 
-namespace viewer {
+namespace logformat {
 
 // One data line, "offset temperature": the offset is what precedes the first
 // space (none: 0); the temperature follows it after any blanks (no space: the
@@ -15,4 +15,4 @@ namespace viewer {
 Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache,
                       platform::CalendarTime* placed = nullptr);
 
-}  // namespace viewer
+}  // namespace logformat

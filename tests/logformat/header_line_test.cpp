@@ -1,4 +1,4 @@
-#include "viewer/data/header_line.h"
+#include "logformat/header_line.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(HeaderLine, AcceptsOnlyCanonicalFieldsInTheirPlaces) {
       {"five.3.2006 14:7:9", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(viewer::ParseHeaderLine(c.line), c.expected) << '"' << c.line << '"';
+    EXPECT_EQ(logformat::ParseHeaderLine(c.line), c.expected) << '"' << c.line << '"';
   }
 }
 

@@ -1,8 +1,8 @@
-#include "viewer/data/reading_time.h"
+#include "logformat/reading_time.h"
 
 #include <cmath>
 
-namespace viewer {
+namespace logformat {
 namespace {
 
 platform::SystemTime Failed(uint16_t milliseconds) {
@@ -49,4 +49,4 @@ platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
   return local;
 }
 
-}  // namespace viewer
+}  // namespace logformat

@@ -1,10 +1,10 @@
-#include "viewer/data/fast_atof.h"
+#include "logformat/fast_atof.h"
 
 #include <cstdint>
 
 #include "platform/c_numbers.h"
 
-namespace viewer {
+namespace logformat {
 namespace {
 
 bool IsCSpace(char c) {
@@ -56,4 +56,4 @@ double FastAtof(std::string_view text) {
   return negative ? -value : value;
 }
 
-}  // namespace viewer
+}  // namespace logformat

@@ -1,9 +1,9 @@
-#include "viewer/data/data_line.h"
+#include "logformat/data_line.h"
 
-#include "viewer/data/fast_atof.h"
-#include "viewer/data/header_line.h"
+#include "logformat/fast_atof.h"
+#include "logformat/header_line.h"
 
-namespace viewer {
+namespace logformat {
 
 Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache,
                       platform::CalendarTime* placed) {
@@ -20,4 +20,4 @@ Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakD
   return reading;
 }
 
-}  // namespace viewer
+}  // namespace logformat

@@ -2,10 +2,10 @@
 #include "platform/calendar_time.h"
 #include "platform/system_time.h"
 
-namespace viewer {
+namespace logformat {
 
-// The date-time the viewer shows for a reading that could not be placed in
-// the calendar: year, month and day 0, hour, minute and second 65535.
+// The date-time read for a reading that cannot be placed in the calendar
+// (the viewer shows it as it is): year, month and day 0, hour, minute and second 65535.
 inline constexpr uint16_t kFailedTimeField = 65535;
 
 // Remembers the last local-time breakdown, since a log holds many readings
@@ -29,4 +29,4 @@ platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
                                  BreakDownCache* cache = nullptr,
                                  platform::CalendarTime* placed = nullptr);
 
-}  // namespace viewer
+}  // namespace logformat

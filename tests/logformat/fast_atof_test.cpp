@@ -1,4 +1,4 @@
-#include "viewer/data/fast_atof.h"
+#include "logformat/fast_atof.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -20,7 +20,7 @@ double Reference(const std::string& text) {
 
 void ExpectSameAsAtof(const std::string& text) {
   const double expected = Reference(text);
-  const double got = viewer::FastAtof(text);
+  const double got = logformat::FastAtof(text);
   if (std::isnan(expected)) {
     EXPECT_TRUE(std::isnan(got)) << '"' << text << '"';
   } else {
@@ -77,19 +77,19 @@ TEST(FastAtof, RandomDecimalsMatchAtofBitForBit) {
 // The text ends at the end of the view even where more digits follow.
 TEST(FastAtof, StopsAtTheEndOfTheView) {
   const std::string line = "12.75 1234.5e2";
-  EXPECT_EQ(viewer::FastAtof(std::string_view(line).substr(0, 5)), 12.75);
-  EXPECT_EQ(viewer::FastAtof(std::string_view(line).substr(0, 3)), 12.0);
-  EXPECT_EQ(viewer::FastAtof(std::string_view(line).substr(6, 6)), 1234.5);
-  EXPECT_EQ(viewer::FastAtof(std::string_view(line).substr(6)), 123450.0);
-  EXPECT_EQ(viewer::FastAtof(std::string_view(line).substr(6, 7)), 1234.5);  // "1234.5e"
+  EXPECT_EQ(logformat::FastAtof(std::string_view(line).substr(0, 5)), 12.75);
+  EXPECT_EQ(logformat::FastAtof(std::string_view(line).substr(0, 3)), 12.0);
+  EXPECT_EQ(logformat::FastAtof(std::string_view(line).substr(6, 6)), 1234.5);
+  EXPECT_EQ(logformat::FastAtof(std::string_view(line).substr(6)), 123450.0);
+  EXPECT_EQ(logformat::FastAtof(std::string_view(line).substr(6, 7)), 1234.5);  // "1234.5e"
 }
 
 TEST(FastAtof, FullStopUnderACommaLocale) {
   testing_support::ScopedNumericLocale locale("ru_RU.UTF-8");
   ASSERT_TRUE(locale.ok()) << "the ru_RU.UTF-8 locale must be installed";
-  EXPECT_EQ(viewer::FastAtof("883.5"), 883.5);
-  EXPECT_EQ(viewer::FastAtof("1.5e+006"), 1500000.0);
-  EXPECT_EQ(viewer::FastAtof("883,5"), 883.0);
+  EXPECT_EQ(logformat::FastAtof("883.5"), 883.5);
+  EXPECT_EQ(logformat::FastAtof("1.5e+006"), 1500000.0);
+  EXPECT_EQ(logformat::FastAtof("883,5"), 883.0);
 }
 
 }  // namespace

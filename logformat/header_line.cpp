@@ -1,10 +1,10 @@
-#include "viewer/data/header_line.h"
+#include "logformat/header_line.h"
 
 #include <charconv>
 
 #include "platform/c_numbers.h"
 
-namespace viewer {
+namespace logformat {
 namespace {
 
 // The field before terminator, cut off the front of rest together with the
@@ -63,4 +63,4 @@ std::optional<platform::SystemTime> ParseHeaderLine(std::string_view line) {
   return t;
 }
 
-}  // namespace viewer
+}  // namespace logformat

@@ -4,7 +4,7 @@
 
 #include "platform/system_time.h"
 
-namespace viewer {
+namespace logformat {
 
 // Spaces and tabs removed from the front.
 std::string_view TrimLeadingBlanks(std::string_view text);
@@ -18,4 +18,4 @@ std::string_view TrimLeadingBlanks(std::string_view text);
 // first field that fails. Day of week and milliseconds are 0.
 std::optional<platform::SystemTime> ParseHeaderLine(std::string_view line);
 
-}  // namespace viewer
+}  // namespace logformat
