@@ -5,13 +5,6 @@
 namespace logformat {
 namespace {
 
-platform::SystemTime Failed(uint16_t milliseconds) {
-  platform::SystemTime t;
-  t.wHour = t.wMinute = t.wSecond = kFailedTimeField;
-  t.wMilliseconds = milliseconds;
-  return t;
-}
-
 bool BreakDown(platform::CalendarTime time, platform::SystemTime& out, BreakDownCache* cache) {
   if (cache == nullptr) return platform::BreakDownLocal(time, out);
   if (!cache->valid || cache->time != time) {
@@ -25,10 +18,26 @@ bool BreakDown(platform::CalendarTime time, platform::SystemTime& out, BreakDown
 
 }  // namespace
 
+platform::SystemTime FailedReadingTime(uint16_t ms) {
+  platform::SystemTime t;
+  t.wHour = t.wMinute = t.wSecond = kFailedTimeField;
+  t.wMilliseconds = ms;
+  return t;
+}
+
+platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t ms,
+                                       BreakDownCache* cache) {
+  platform::SystemTime local;
+  if (!BreakDown(placed, local, cache)) return FailedReadingTime(ms);
+  local.wDayOfWeek = 0;
+  local.wMilliseconds = ms;
+  return local;
+}
+
 platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
                                  BreakDownCache* cache, platform::CalendarTime* placed) {
   if (placed != nullptr) *placed = kUnplacedTime;
-  if (!std::isfinite(offset)) return Failed(0);
+  if (!std::isfinite(offset)) return FailedReadingTime(0);
   double seconds = std::floor(offset);
   // Truncated, not rounded, as the format has always been read: "10.1" gives
   // 99 ms. A fraction that is 1 after the subtraction (a tiny negative
@@ -38,11 +47,11 @@ platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
   const auto ms = static_cast<uint16_t>(milliseconds);
   // -2^63 and 2^63 are exact doubles: inside them the cast is defined.
   constexpr double kLimit = 9223372036854775808.0;
-  if (seconds < -kLimit || seconds >= kLimit) return Failed(ms);
+  if (seconds < -kLimit || seconds >= kLimit) return FailedReadingTime(ms);
   platform::CalendarTime time;
-  if (__builtin_add_overflow(base, static_cast<int64_t>(seconds), &time)) return Failed(ms);
+  if (__builtin_add_overflow(base, static_cast<int64_t>(seconds), &time)) return FailedReadingTime(ms);
   platform::SystemTime local;
-  if (!BreakDown(time, local, cache)) return Failed(ms);
+  if (!BreakDown(time, local, cache)) return FailedReadingTime(ms);
   local.wDayOfWeek = 0;
   local.wMilliseconds = ms;
   if (placed != nullptr) *placed = time;

@@ -29,4 +29,12 @@ platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
                                  BreakDownCache* cache = nullptr,
                                  platform::CalendarTime* placed = nullptr);
 
+// The date-time ReadingTime gives a reading it placed at calendar second
+// `placed` with `ms` milliseconds; the failed date-time with ms where the
+// breakdown fails (kUnplacedTime among others).
+platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t ms,
+                                       BreakDownCache* cache = nullptr);
+// The failed date-time with ms milliseconds.
+platform::SystemTime FailedReadingTime(uint16_t ms);
+
 }  // namespace logformat

@@ -14,6 +14,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/data/doc_readings.h"
 #include "viewer/data/log_loader.h"
 
 namespace testing_support {
@@ -51,7 +52,7 @@ class DamagedLogTest : public ::testing::Test {
       out.calendarError = true;  // a header year the calendar rejects
     }
     const platform::CalendarTime base = platform::ToCalendarTime(platform::MakeSystemTime(2006, 3, 5, 14, 7, 9));
-    for (const Reading& r : doc.m_readings) {
+    for (const Reading& r : testing_support::AllReadings(doc)) {
       char text[96];
       std::snprintf(text, sizeof text, "%lld.%03d / %g",
                     static_cast<long long>(platform::ToCalendarTime(r.time) - base), r.time.wMilliseconds,

@@ -41,10 +41,12 @@ int RunCsv(const Args& args) {
   }
   std::string& text = out.buffer();
   text += "time,temperature\n";
-  for (const Reading& r : load.doc.m_readings) {
-    AppendDateTime(text, r.time);
+  const CSolvantaDoc& doc = load.doc;
+  logformat::BreakDownCache cache;
+  for (size_t i = 0; i < doc.ReadingCount(); ++i) {
+    AppendDateTime(text, doc.LocalTimeAt(i, cache));
     text += ',';
-    AppendNumber(text, r.temperature);
+    AppendNumber(text, doc.TemperatureAt(i));
     text += '\n';
     out.FlushIfFull();
   }

@@ -16,7 +16,7 @@ int RunInfo(const Args& args) {
   const FolderLoad load = LoadFolder(args[0]);
   if (load.exitCode == kExitNoLog) return load.exitCode;
 
-  const auto& readings = load.doc.m_readings;
+  const CSolvantaDoc& doc = load.doc;
   std::string text;
   text += "header: " + load.doc.m_headerText + "\n";
   text += "start: ";
@@ -26,20 +26,20 @@ int RunInfo(const Args& args) {
     text += "-";
   }
   text += "\nend: ";
-  if (readings.empty()) {
+  if (doc.Empty()) {
     text += "-";
   } else {
-    AppendDateTime(text, readings.back().time);
+    AppendDateTime(text, doc.LocalTimeAt(doc.ReadingCount() - 1));
   }
   text += "\nfiles: " + std::to_string(load.result.filesLoaded);
-  text += "\nreadings: " + std::to_string(readings.size());
+  text += "\nreadings: " + std::to_string(doc.ReadingCount());
 
   // Temperatures that are not numbers (a "nan" in a data line) do not count.
   double minimum = INFINITY;
   double maximum = -INFINITY;
   double sum = 0.0;
   size_t counted = 0;
-  for (const Reading& r : readings) {
+  for (const viewer::StoredReading& r : doc.Series()) {
     if (std::isnan(r.temperature)) continue;
     minimum = std::fmin(minimum, r.temperature);
     maximum = std::fmax(maximum, r.temperature);

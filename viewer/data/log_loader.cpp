@@ -41,23 +41,19 @@ uint64_t NumberedFilesSize(int dirFd) {
 // readings is then never moved as it grows. A log whose later files hold
 // longer lines than the first only grows the usual way past the estimate.
 void ReserveSeries(CSolvantaDoc& doc, uint64_t bytesSoFar, uint64_t bytesTotal) {
-  if (doc.m_readings.empty() || bytesSoFar == 0 || bytesTotal <= bytesSoFar) return;
-  const double perByte = static_cast<double>(doc.m_readings.size()) / static_cast<double>(bytesSoFar);
+  if (doc.Empty() || bytesSoFar == 0 || bytesTotal <= bytesSoFar) return;
+  const double perByte = static_cast<double>(doc.ReadingCount()) / static_cast<double>(bytesSoFar);
   const double estimate = perByte * static_cast<double>(bytesTotal) * (17.0 / 16.0) + 64.0;
-  if (estimate > static_cast<double>(doc.m_readings.max_size())) return;
+  if (estimate > static_cast<double>(doc.Series().max_size())) return;
   const size_t n = static_cast<size_t>(estimate);
-  doc.m_readings.reserve(n);
-  doc.m_times.reserve(n);
+  doc.Reserve(n);
   // Large blocks fault in far fewer pages when backed by huge pages; where
   // the system does not offer them the advice is ignored.
-  const auto advise = [](void* data, size_t bytes) {
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  };
-  advise(doc.m_readings.data(), n * sizeof(Reading));
-  advise(doc.m_times.data(), n * sizeof(platform::CalendarTime));
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto data = reinterpret_cast<uintptr_t>(doc.Series().data());
+  const uintptr_t begin = (data + page - 1) & ~(page - 1);
+  const uintptr_t end = (data + n * sizeof(viewer::StoredReading)) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -139,7 +135,7 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
     ++result.filesLoaded;
     done.filesDone = j + 1;
     done.bytesDone += reader.bytesRead();
-    if (!reserved && !doc.m_readings.empty()) {
+    if (!reserved && !doc.Empty()) {
       ReserveSeries(doc, done.bytesDone, done.bytesTotal);
       reserved = true;
     }

@@ -1,52 +1,71 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "logformat/reading.h"
 #include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
+#include "viewer/data/stored_reading.h"
 
 // The viewer's one document: the series loaded from a log folder with the
 // calendar time of each reading, the first header line as read, and the
 // start time from that header.
 class CSolvantaDoc {
  public:
-  // m_times holds this for a reading the calendar cannot place (an offset
+  // CalendarAt gives this for a reading the calendar cannot place (an offset
   // that is not a number, or a time outside the calendar's range).
   static constexpr platform::CalendarTime kUnplaced = logformat::kUnplacedTime;
+  // CalendarMsAt gives this for such a reading.
+  static constexpr int64_t kUnplacedMs = viewer::kUnplacedMs;
 
   // Calendar time of m_startTime. Throws the C string "No data!" on an empty
   // series; std::invalid_argument where the calendar conversion rejects it.
   platform::CalendarTime GetStartTime() const;
   // The latest calendar time of any reading, whole seconds; the start time
-  // when no reading could be placed. Same failures; std::logic_error when
-  // m_times does not match m_readings.
+  // when no reading could be placed. Same failures.
   platform::CalendarTime GetEndTime() const;
 
-  // Empties the series and its times, releasing their storage.
+  // Empties the series, releasing its storage.
   void ClearSeries();
-  // Appends a reading with the calendar time it was placed at.
-  void Append(const Reading& reading, platform::CalendarTime time) {
-    m_readings.push_back(reading);
-    m_times.push_back(time);
+  // Room for n readings, so that appending up to n never moves the series.
+  void Reserve(size_t n) { m_series.reserve(n); }
+  // Appends a reading with the calendar time it was placed at (kUnplaced:
+  // none). Only its milliseconds are kept of its date-time: the rest is the
+  // local breakdown of `placed`, or the failed date-time.
+  void Append(const Reading& reading, platform::CalendarTime placed) {
+    m_series.push_back({viewer::StoredCalendarMs(placed, reading.time.wMilliseconds),
+                        reading.temperature});
   }
 
-  // Read access to the series; code outside the loader goes through these
-  // rather than the storage below, which may change shape.
-  size_t ReadingCount() const { return m_readings.size(); }
-  bool Empty() const { return m_readings.empty(); }
-  double TemperatureAt(size_t i) const { return m_readings[i].temperature; }
-  // The reading's local date-time, as the loader worked it out.
-  platform::SystemTime LocalTimeAt(size_t i) const { return m_readings[i].time; }
+  // Read access to the series.
+  size_t ReadingCount() const { return m_series.size(); }
+  bool Empty() const { return m_series.empty(); }
+  double TemperatureAt(size_t i) const { return m_series[i].temperature; }
+  // The reading's local date-time, as the loader worked it out. Going
+  // through many readings in turn, pass the same cache to each call.
+  platform::SystemTime LocalTimeAt(size_t i) const;
+  platform::SystemTime LocalTimeAt(size_t i, logformat::BreakDownCache& cache) const;
   // Whole calendar seconds, or kUnplaced.
-  platform::CalendarTime CalendarAt(size_t i) const { return m_times[i]; }
-  Reading ReadingAt(size_t i) const { return m_readings[i]; }
+  platform::CalendarTime CalendarAt(size_t i) const {
+    const int64_t ms = m_series[i].calendarMs;
+    return viewer::IsPlaced(ms) ? viewer::StoredSeconds(ms) : kUnplaced;
+  }
+  // Calendar milliseconds, or kUnplacedMs.
+  int64_t CalendarMsAt(size_t i) const {
+    const int64_t ms = m_series[i].calendarMs;
+    return viewer::IsPlaced(ms) ? ms : kUnplacedMs;
+  }
+  Reading ReadingAt(size_t i) const { return {LocalTimeAt(i), TemperatureAt(i)}; }
+  // The storage itself, for code that goes through the whole series.
+  const std::vector<viewer::StoredReading>& Series() const { return m_series; }
 
-  std::vector<Reading> m_readings;
+  std::string m_headerText;
+  platform::SystemTime m_startTime{};
+
+ private:
   // The calendar time of each reading as the loader worked it out from its
   // file's header and its offset (not from the local date-time, which is
   // ambiguous in the hour that repeats when the clocks go back).
-  std::vector<platform::CalendarTime> m_times;
-  std::string m_headerText;
-  platform::SystemTime m_startTime{};
+  std::vector<viewer::StoredReading> m_series;
 };

@@ -13,8 +13,8 @@ inline int ColumnOf(const Viewport& v, const SeriesTimes& times, size_t k) {
 
 }  // namespace
 
-std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
-                                const std::vector<Reading>& readings, size_t first, size_t last) {
+std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first,
+                                size_t last) {
   std::vector<QPoint> points;
   if (last <= first) return points;
   const size_t n = last - first;
@@ -23,7 +23,7 @@ std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
   if (n < threshold) {
     points.reserve(n);
     for (size_t k = first; k < last; ++k) {
-      const double t = readings[times.Index(k)].temperature;
+      const double t = times.TemperatureAt(k);
       if (std::isnan(t)) continue;
       points.emplace_back(ColumnOf(v, times, k), TempToY(v, t));
     }

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "logformat/reading.h"
 #include "viewer/display/series_times.h"
 #include "viewer/display/viewport.h"
 
@@ -17,7 +16,7 @@ namespace display {
 // would draw, short peaks included, with at most four points per column.
 // Readings whose temperature is not a number get no point. Throws
 // std::bad_alloc when the buffer cannot be had.
-std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times,
-                                const std::vector<Reading>& readings, size_t first, size_t last);
+std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first,
+                                size_t last);
 
 }  // namespace display

@@ -78,14 +78,13 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
 
   // Without a reading placed in time there is nothing to read off.
   if (times.size() == 0) return startText;
-  const auto& readings = doc.m_readings;
   auto rel = [&](size_t k) {
     return static_cast<double>(times.TimeAt(k) - start) + times.MillisecondsAt(k) * 0.001;
   };
   const CursorPair pair = CursorSearch(rel, times.size(), c);
   const double t = CursorTemperature(pair.i1 == pair.i2, rel(pair.i1),
-                                     readings[times.Index(pair.i1)].temperature, rel(pair.i2),
-                                     readings[times.Index(pair.i2)].temperature, c);
+                                     times.TemperatureAt(pair.i1), rel(pair.i2),
+                                     times.TemperatureAt(pair.i2), c);
   return StatusText(startText, CursorText(c, t));
 }
 
@@ -106,7 +105,7 @@ void DrawCurve(QPainter& p, const std::vector<QPoint>& points) {
 
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
                                      const Viewport& v, double cursorDT) {
-  if (doc.m_readings.empty()) return std::nullopt;
+  if (doc.Empty()) return std::nullopt;
   times.Update(doc);
   PaintResult result;
 
@@ -139,7 +138,7 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
     try {
       std::vector<QPoint> points;
       if (const auto range = times.CurveRange(v.viewStart, v.viewStart + v.Span())) {
-        points = CurvePoints(v, times, doc.m_readings, range->first, range->last + 1);
+        points = CurvePoints(v, times, range->first, range->last + 1);
       }
       if (points.size() >= 2) {
         p.setPen(CurvePen());

@@ -14,11 +14,11 @@ int TruncateToInt(double value) {
 
 }  // namespace
 
-std::optional<TempRange> FitTemperatureRange(const std::vector<Reading>& readings) {
+std::optional<TempRange> FitTemperatureRange(const CSolvantaDoc& doc) {
   bool any = false;
   double hi = 0.0;
   double lo = 0.0;
-  for (const Reading& r : readings) {
+  for (const viewer::StoredReading& r : doc.Series()) {
     const double t = r.temperature;
     if (!std::isfinite(t)) continue;
     if (!any) {

@@ -1,8 +1,7 @@
 #pragma once
 #include <optional>
-#include <vector>
 
-#include "logformat/reading.h"
+#include "viewer/data/solvanta_doc.h"
 
 namespace display {
 
@@ -18,6 +17,6 @@ struct TempRange {
 // beyond the int range are clamped to it; when both bounds truncate to the
 // same integer the range is widened to one degree upwards, so the plot never
 // has an empty range. No finite reading at all: no range.
-std::optional<TempRange> FitTemperatureRange(const std::vector<Reading>& readings);
+std::optional<TempRange> FitTemperatureRange(const CSolvantaDoc& doc);
 
 }  // namespace display

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace display {
 
@@ -14,39 +13,35 @@ void SeriesTimes::Invalidate() {
 }
 
 void SeriesTimes::Update(const CSolvantaDoc& doc) {
-  const auto& times = doc.m_times;
-  const auto& readings = doc.m_readings;
-  if (times.size() != readings.size()) throw std::logic_error("Readings without their times.");
-  if (valid_ && times_ == times.data() && readings_ == readings.data() &&
-      length_ == times.size() &&
-      (times.empty() || (firstTime_ == times.front() && lastTime_ == times.back()))) {
+  const std::vector<viewer::StoredReading>& series = doc.Series();
+  if (valid_ && series_ == series.data() && length_ == series.size() &&
+      (series.empty() ||
+       (firstTime_ == series.front().calendarMs && lastTime_ == series.back().calendarMs))) {
     return;
   }
   valid_ = false;
   std::vector<size_t>().swap(order_);
   std::vector<std::vector<Extremes>>().swap(levels_);
-  times_ = times.data();
-  readings_ = readings.data();
-  length_ = times.size();
-  if (!times.empty()) {
-    firstTime_ = times.front();
-    lastTime_ = times.back();
+  series_ = series.data();
+  length_ = series.size();
+  if (!series.empty()) {
+    firstTime_ = series.front().calendarMs;
+    lastTime_ = series.back().calendarMs;
   }
 
   const auto before = [&](size_t a, size_t b) {
-    return times[a] < times[b] ||
-           (times[a] == times[b] && readings[a].time.wMilliseconds < readings[b].time.wMilliseconds);
+    return series[a].calendarMs < series[b].calendarMs;
   };
   bool ordered = true;
   for (size_t i = 0; i < length_ && ordered; ++i) {
-    ordered = times[i] != CSolvantaDoc::kUnplaced && (i == 0 || !before(i, i - 1));
+    ordered = viewer::IsPlaced(series[i].calendarMs) && (i == 0 || !before(i, i - 1));
   }
   if (ordered) {
     count_ = length_;
   } else {
     order_.reserve(length_);
     for (size_t i = 0; i < length_; ++i) {
-      if (times[i] != CSolvantaDoc::kUnplaced) order_.push_back(i);
+      if (viewer::IsPlaced(series[i].calendarMs)) order_.push_back(i);
     }
     std::stable_sort(order_.begin(), order_.end(), before);
     count_ = order_.size();

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "logformat/reading.h"
 #include "platform/calendar_time.h"
 #include "viewer/data/solvanta_doc.h"
 
@@ -22,8 +21,7 @@ class SeriesTimes {
 
   // Makes the order belong to doc's series, ordering it if it is new. A
   // series that changed without Invalidate is noticed by its storage, its
-  // length and its first and last times. Throws std::logic_error when the
-  // document's times do not match its readings.
+  // length and its first and last times.
   void Update(const CSolvantaDoc& doc);
 
   // Placed readings.
@@ -31,8 +29,14 @@ class SeriesTimes {
   // The reading at position k of the time order.
   size_t Index(size_t k) const { return order_.empty() ? k : order_[k]; }
   // Calendar time and milliseconds of the reading at position k.
-  platform::CalendarTime TimeAt(size_t k) const { return times_[Index(k)]; }
-  int MillisecondsAt(size_t k) const { return readings_[Index(k)].time.wMilliseconds; }
+  platform::CalendarTime TimeAt(size_t k) const {
+    return viewer::StoredSeconds(series_[Index(k)].calendarMs);
+  }
+  int MillisecondsAt(size_t k) const {
+    return viewer::StoredMilliseconds(series_[Index(k)].calendarMs);
+  }
+  // Calendar milliseconds of the reading at position k.
+  int64_t CalendarMsAt(size_t k) const { return series_[Index(k)].calendarMs; }
 
   // Positions first..last (both included) of the curve across the whole
   // seconds left..right: from the last reading at or before left (the first
@@ -47,7 +51,7 @@ class SeriesTimes {
   std::optional<Range> CurveRange(platform::CalendarTime left, platform::CalendarTime right) const;
 
   // Temperature of the reading at position k.
-  double TemperatureAt(size_t k) const { return readings_[Index(k)].temperature; }
+  double TemperatureAt(size_t k) const { return series_[Index(k)].temperature; }
 
   // Lowest and highest temperature among positions a..b-1, temperatures that
   // are not a number left out; low > high when none is left. Costs
@@ -65,12 +69,11 @@ class SeriesTimes {
   // Number of positions whose time lies before (t, 0), or at it as well.
   size_t CountBefore(platform::CalendarTime t, bool orAt) const;
 
-  const platform::CalendarTime* times_ = nullptr;
-  const Reading* readings_ = nullptr;
+  const viewer::StoredReading* series_ = nullptr;
   size_t length_ = 0;  // of the series, placed or not
   size_t count_ = 0;   // placed readings
-  platform::CalendarTime firstTime_ = 0;
-  platform::CalendarTime lastTime_ = 0;
+  int64_t firstTime_ = 0;
+  int64_t lastTime_ = 0;
   std::vector<size_t> order_;  // empty: the series is its own order
   // Extremes per block of kBlock positions, then per block of kBlock of
   // those, and so on; worked out once per series.

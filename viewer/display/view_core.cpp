@@ -61,7 +61,7 @@ bool ViewCore::AfterOpenDialog(bool ok) {
 
 bool ViewCore::FitRange() {
   if (!HasData()) return false;
-  if (const std::optional<TempRange> range = FitTemperatureRange(doc_.m_readings)) {
+  if (const std::optional<TempRange> range = FitTemperatureRange(doc_)) {
     scale_.mTempLow = range->low;
     scale_.mTempHigh = range->high;
   }

@@ -60,7 +60,7 @@ class ViewCore {
   // Paints a client area of the given size; nothing without data.
   std::optional<PaintResult> Paint(QPainter& painter, int width, int height);
 
-  bool HasData() const { return !doc_.m_readings.empty(); }
+  bool HasData() const { return !doc_.Empty(); }
 
  private:
   // The document's end time (the latest reading's).

@@ -74,9 +74,9 @@ void BM_LoadWeek(benchmark::State& state) {
   CSolvantaDoc doc;
   for (auto _ : state) {
     viewer::LoadLogFolder("week", doc, prompts);
-    benchmark::DoNotOptimize(doc.m_readings.data());
+    benchmark::DoNotOptimize(doc.Series().data());
   }
-  if (doc.m_readings.size() != static_cast<size_t>(kFiles) * kReadingsPerFile) {
+  if (doc.ReadingCount() != static_cast<size_t>(kFiles) * kReadingsPerFile) {
     state.SkipWithError("wrong number of readings");
   }
   state.SetItemsProcessed(state.iterations() * kFiles * kReadingsPerFile);

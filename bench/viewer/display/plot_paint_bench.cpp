@@ -29,46 +29,45 @@ bool Smoke() { return std::getenv("QUORREL_BENCH_SMOKE") != nullptr; }
 int64_t WeekReadings() { return Smoke() ? 3600 * kReadingsPerSecond : 7 * 86400 * kReadingsPerSecond; }
 constexpr int64_t kSmallReadings = 24000;
 
-// The document as a load of such a folder leaves it: readings of slowly
-// drifting temperature with noise of a few degrees and evenly spread spikes.
-CSolvantaDoc* MakeLog(int64_t count) {
+// The document as a load of such a folder leaves it: readings `periodMs`
+// apart, of slowly drifting temperature with noise of a few degrees and
+// evenly spread spikes.
+CSolvantaDoc* MakeLog(int64_t count, int64_t periodMs) {
   setenv("TZ", "Europe/Prague", 1);
   tzset();
   auto* d = new CSolvantaDoc;
   d->m_startTime = platform::MakeSystemTime(2006, 3, 20, 8, 0, 0);
   d->m_headerText = "20.3.2006 8:0:0";
   const platform::CalendarTime start = platform::ToCalendarTime(d->m_startTime);
-  d->m_readings.reserve(static_cast<size_t>(count));
-  d->m_times.reserve(static_cast<size_t>(count));
+  d->Reserve(static_cast<size_t>(count));
   uint32_t noise = 1;
   const int64_t spikeEvery = count / kSpikes;
-  platform::CalendarTime brokenDown = start - 1;
-  platform::SystemTime local{};
   for (int64_t i = 0; i < count; ++i) {
-    const platform::CalendarTime second = start + i / kReadingsPerSecond;
-    if (second != brokenDown) {
-      platform::BreakDownLocal(second, local);
-      local.wDayOfWeek = 0;
-      brokenDown = second;
-    }
+    const int64_t ms = i * periodMs;
     Reading r;
-    r.time = local;
-    r.time.wMilliseconds = static_cast<uint16_t>((i % kReadingsPerSecond) * 100);
+    r.time.wMilliseconds = static_cast<uint16_t>(ms % 1000);
     noise = noise * 1664525u + 1013904223u;
-    r.temperature = 1000.0 + 200.0 * std::sin(static_cast<double>(i) / 36000.0) +
+    r.temperature = 1000.0 + 200.0 * std::sin(static_cast<double>(ms) / 3600000.0) +
                     static_cast<double>(noise >> 24) / 32.0;
     if (i % spikeEvery == spikeEvery / 2) r.temperature += 300.0;
-    d->Append(r, second);
+    d->Append(r, start + ms / 1000);
   }
   return d;
 }
 
 CSolvantaDoc& WeekLog() {
-  static CSolvantaDoc* doc = MakeLog(WeekReadings());
+  static CSolvantaDoc* doc = MakeLog(WeekReadings(), 1000 / kReadingsPerSecond);
   return *doc;
 }
+// 24 000 readings at the week's rate: 40 minutes.
 CSolvantaDoc& SmallLog() {
-  static CSolvantaDoc* doc = MakeLog(kSmallReadings);
+  static CSolvantaDoc* doc = MakeLog(kSmallReadings, 1000 / kReadingsPerSecond);
+  return *doc;
+}
+// 24 000 readings one every 25 s: the same week, so that at every scale
+// both logs fill the plot and the paints differ only in readings per column.
+CSolvantaDoc& SparseWeekLog() {
+  static CSolvantaDoc* doc = MakeLog(kSmallReadings, 25000);
   return *doc;
 }
 
@@ -94,7 +93,7 @@ struct LogView {
     view.AfterOpenDialog(true);
     view.FitRange();
     view.AfterScaleDialog();
-    const int64_t length = static_cast<int64_t>(doc.m_readings.size()) / kReadingsPerSecond;
+    const int64_t length = doc.GetEndTime() - doc.GetStartTime();
     const int64_t span = 5 * view.mSecPerDiv;
     if (length > span) view.mViewStart += (length - span) / 3;
     view.mCursorDT = static_cast<double>(view.mViewStart - doc.GetStartTime()) + span / 2.0;
@@ -110,7 +109,7 @@ void PaintAtScale(benchmark::State& state, CSolvantaDoc& doc) {
   EnsureApp();
   LogView log(doc, static_cast<int>(state.range(0)));
   for (auto _ : state) log.Paint();
-  state.counters["readings"] = static_cast<double>(doc.m_readings.size());
+  state.counters["readings"] = static_cast<double>(doc.ReadingCount());
 }
 
 // One paint of the whole client area, the week, scales 0 to 6.
@@ -118,9 +117,12 @@ void BM_PaintWeek(benchmark::State& state) { PaintAtScale(state, WeekLog()); }
 BENCHMARK(BM_PaintWeek)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // The same paints of a log of 24 000 readings: the week's paints should cost
-// about as much.
+// about as much. Forty minutes at the week's rate fill only part of the plot
+// at the wider scales; the same readings spread over the week fill all of it.
 void BM_PaintSmall(benchmark::State& state) { PaintAtScale(state, SmallLog()); }
 BENCHMARK(BM_PaintSmall)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+void BM_PaintSparseWeek(benchmark::State& state) { PaintAtScale(state, SparseWeekLog()); }
+BENCHMARK(BM_PaintSparseWeek)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // Dragging the thumb across the week at the widest scale: a paint at each
 // of the 500 positions.

@@ -13,6 +13,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/data/doc_readings.h"
 #include "viewer/data/log_loader.h"
 
 namespace testing_support {
@@ -63,7 +64,7 @@ inline std::vector<LoggedReading> LoadWithViewer(const std::string& folder) {
   EXPECT_EQ(result.outcome, viewer::LoadResult::Outcome::Complete);
   EXPECT_TRUE(prompts.All().empty()) << prompts.All().front().text;
   std::vector<LoggedReading> out;
-  for (const Reading& r : doc.m_readings) out.push_back(AsLogged(r));
+  for (const Reading& r : testing_support::AllReadings(doc)) out.push_back(AsLogged(r));
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/data/doc_readings.h"
 #include "tests/viewer/data/loader_cases.h"
 
 namespace {
@@ -42,7 +43,7 @@ class LoaderTest : public ::testing::Test {
     MakeFolder(dir_.Path("earlier"), {{"0000", "1.2.2007 10:0:0\r\n0 1\r\n"}});
     ScriptedPrompts quiet;
     ASSERT_EQ(viewer::LoadLogFolder("earlier", doc_, quiet).outcome, Outcome::Complete);
-    ASSERT_EQ(doc_.m_readings.size(), 1u);
+    ASSERT_EQ(doc_.ReadingCount(), 1u);
   }
 
   ScopedTimeZone zone_{testing_support::kLoaderCaseZone};
@@ -90,14 +91,14 @@ TEST_P(LoaderCaseTest, LoadsAsTheRulesSay) {
       EXPECT_TRUE(prompts_.All().empty());
       break;
   }
-  EXPECT_EQ(doc_.m_readings, c.readings);
+  const std::vector<Reading> readings = testing_support::AllReadings(doc_);
+  EXPECT_EQ(readings, c.readings);
   // Each reading keeps the calendar time it was placed at; outside daylight
   // saving changes that is its date-time's.
-  ASSERT_EQ(doc_.m_times.size(), doc_.m_readings.size());
-  for (size_t i = 0; i < doc_.m_readings.size(); ++i) {
-    const platform::SystemTime& t = doc_.m_readings[i].time;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    const platform::SystemTime& t = readings[i].time;
     const bool unplaced = t.wHour == 65535;
-    EXPECT_EQ(doc_.m_times[i], unplaced ? CSolvantaDoc::kUnplaced : platform::ToCalendarTime(t))
+    EXPECT_EQ(doc_.CalendarAt(i), unplaced ? CSolvantaDoc::kUnplaced : platform::ToCalendarTime(t))
         << "reading " << i;
   }
   EXPECT_EQ(doc_.m_headerText, c.headerText);
@@ -115,7 +116,7 @@ TEST_F(LoaderTest, FolderThatCannotBeEnteredLeavesHeaderAndStartButNotTheSeries)
   const CSolvantaDoc before = doc_;
   const viewer::LoadResult result = viewer::LoadLogFolder("missing", doc_, prompts_);
   EXPECT_EQ(result.outcome, Outcome::NotEntered);
-  EXPECT_TRUE(doc_.m_readings.empty());
+  EXPECT_TRUE(doc_.Empty());
   EXPECT_EQ(doc_.m_headerText, before.m_headerText);
   EXPECT_EQ(doc_.m_startTime, before.m_startTime);
   EXPECT_TRUE(SameFolder(platform::CurrentDirectory(), dir_.path()));
@@ -127,7 +128,7 @@ TEST_F(LoaderTest, FolderWithoutFirstFileLoadsNothingQuietly) {
   const viewer::LoadResult result = viewer::LoadLogFolder("plain", doc_, prompts_);
   EXPECT_EQ(result.outcome, Outcome::Complete);
   EXPECT_EQ(result.filesLoaded, 0);
-  EXPECT_TRUE(doc_.m_readings.empty());
+  EXPECT_TRUE(doc_.Empty());
   EXPECT_EQ(doc_.m_headerText, "1.2.2007 10:0:0");
   EXPECT_TRUE(prompts_.All().empty());
 }
@@ -141,9 +142,9 @@ TEST_F(LoaderTest, PipesAndFoldersUnderDataFileNamesEndTheScan) {
   std::filesystem::create_directory(dir_.Path("odd/0000"));
 
   EXPECT_EQ(viewer::LoadLogFolder("log", doc_, prompts_).filesLoaded, 1);
-  EXPECT_EQ(doc_.m_readings.size(), 1u);
+  EXPECT_EQ(doc_.ReadingCount(), 1u);
   EXPECT_EQ(viewer::LoadLogFolder("odd", doc_, prompts_).filesLoaded, 0);
-  EXPECT_TRUE(doc_.m_readings.empty());
+  EXPECT_TRUE(doc_.Empty());
   EXPECT_TRUE(SameFolder(platform::CurrentDirectory(), dir_.path()));
 }
 
@@ -165,7 +166,7 @@ TEST_F(LoaderTest, ProgressCountsFilesAndBytesUpToTheTotal) {
   }
   EXPECT_EQ(seen.back().filesDone, 2);
   EXPECT_EQ(seen.back().bytesDone, total);
-  EXPECT_EQ(doc_.m_readings.size(), 70001u);
+  EXPECT_EQ(doc_.ReadingCount(), 70001u);
 }
 
 // What the monitor writes comes back to within the millisecond: a session across
@@ -210,7 +211,7 @@ TEST_F(LoaderTest, FolderWrittenByTheLogFormatLoadsBack) {
   ASSERT_EQ(written.back().time.wHour, 3);
 
   ASSERT_EQ(viewer::LoadLogFolder("log", doc_, prompts_).filesLoaded, 3);
-  ASSERT_EQ(doc_.m_readings.size(), written.size());
+  ASSERT_EQ(doc_.ReadingCount(), written.size());
   // The fraction is truncated, so a millisecond whose decimal has no exact
   // binary form ("10.1") comes back one millisecond early; never more, and
   // never late.
@@ -219,8 +220,8 @@ TEST_F(LoaderTest, FolderWrittenByTheLogFormatLoadsBack) {
   };
   int early = 0;
   for (size_t i = 0; i < written.size(); ++i) {
-    ASSERT_EQ(doc_.m_readings[i].temperature, written[i].temperature) << "reading " << i;
-    const int64_t lost = msOf(written[i].time) - msOf(doc_.m_readings[i].time);
+    ASSERT_EQ(doc_.TemperatureAt(i), written[i].temperature) << "reading " << i;
+    const int64_t lost = msOf(written[i].time) - msOf(doc_.LocalTimeAt(i));
     ASSERT_TRUE(lost == 0 || lost == 1) << "reading " << i << " off by " << lost << " ms";
     early += lost == 1;
   }

@@ -228,8 +228,8 @@ TEST_F(OpenFldTest, OkLoadsClosesAndReopensInTheParent) {
   ok_->click();
   EXPECT_EQ(dlg_.result(), QDialog::Accepted);
   EXPECT_FALSE(dlg_.isVisible());
-  ASSERT_EQ(doc_.m_readings.size(), 2u);
-  EXPECT_EQ(doc_.m_readings[1].temperature, 1240.1);
+  ASSERT_EQ(doc_.ReadingCount(), 2u);
+  EXPECT_EQ(doc_.TemperatureAt(1), 1240.1);
   EXPECT_EQ(doc_.m_headerText, "5.3.2006 14:7:9");
   EXPECT_TRUE(SameFolder(Cwd(), logs_));
   EXPECT_TRUE(prompts_.All().empty());
@@ -251,7 +251,7 @@ TEST_F(OpenFldTest, FormatErrorIsShownAndTheDialogStillCloses) {
   ASSERT_EQ(prompts_.Texts(), std::vector<std::string>{"Неверный формат"});
   EXPECT_EQ(prompts_.All()[0].caption, "Ошибка чтения данных");
   EXPECT_EQ(dlg_.result(), QDialog::Accepted);
-  EXPECT_TRUE(doc_.m_readings.empty());
+  EXPECT_TRUE(doc_.Empty());
   EXPECT_EQ(doc_.m_headerText, "05.03.2006 14:7:9");
   EXPECT_TRUE(SameFolder(Cwd(), logs_));
 }
@@ -266,18 +266,18 @@ TEST_F(OpenFldTest, RejectedHeaderDateIsReportedAndTheDialogStaysOpen) {
   EXPECT_EQ(shown[0].caption, "Solvanta");
   EXPECT_EQ(shown[0].icon, platform::MessageIcon::Error);
   EXPECT_TRUE(dlg_.isVisible());
-  EXPECT_EQ(doc_.m_readings.size(), 1u);  // the first file's reading stays
+  EXPECT_EQ(doc_.ReadingCount(), 1u);  // the first file's reading stays
   EXPECT_TRUE(SameFolder(Cwd(), logs_));
 }
 
 TEST_F(OpenFldTest, CancelKeepsTheSeriesAndTheNavigation) {
-  doc_.m_readings = {{platform::MakeSystemTime(2006, 3, 5, 14, 7, 9), 7.0}};
+  doc_.Append({platform::MakeSystemTime(2006, 3, 5, 14, 7, 9), 7.0}, CSolvantaDoc::kUnplaced);
   dlg_.show();
   Select("[empty]");
   dlg_.OnDblclkFolders();
   cancel_->click();
   EXPECT_EQ(dlg_.result(), QDialog::Rejected);
-  EXPECT_EQ(doc_.m_readings.size(), 1u);
+  EXPECT_EQ(doc_.ReadingCount(), 1u);
   dlg_.show();
   EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[inner]"}));
   EXPECT_TRUE(SameFolder(path_->text().toStdString(), logs_ + "/empty"));
@@ -301,8 +301,8 @@ TEST_F(OpenFldTest, AfterALinkedFolderTheListedFolderIsTheOneLoaded) {
   Select("[a]");
   ASSERT_TRUE(ok_->isEnabled());
   ok_->click();
-  ASSERT_EQ(doc_.m_readings.size(), 2u);
-  EXPECT_EQ(doc_.m_readings[0].temperature, 1.0);
+  ASSERT_EQ(doc_.ReadingCount(), 2u);
+  EXPECT_EQ(doc_.TemperatureAt(0), 1.0);
   EXPECT_TRUE(SameFolder(Cwd(), logs_));
 
   // Entered through the link, the dialog lists (and shows) where it is.
@@ -316,15 +316,15 @@ TEST_F(OpenFldTest, AfterALinkedFolderTheListedFolderIsTheOneLoaded) {
   EXPECT_TRUE(SameFolder(path_->text().toStdString(), Cwd()));
   Select("[a]");
   ok_->click();
-  ASSERT_EQ(doc_.m_readings.size(), 1u);
-  EXPECT_EQ(doc_.m_readings[0].temperature, 666.0);  // the "a" that was listed
+  ASSERT_EQ(doc_.ReadingCount(), 1u);
+  EXPECT_EQ(doc_.TemperatureAt(0), 666.0);  // the "a" that was listed
 }
 
 TEST_F(OpenFldTest, DeselectingTheEntryDisablesOkAndKeepsTheSeries) {
   dlg_.show();
   Select("[Nocomment]");
   ok_->click();
-  ASSERT_EQ(doc_.m_readings.size(), 1u);
+  ASSERT_EQ(doc_.ReadingCount(), 1u);
 
   dlg_.show();
   Select("[2006-03-05]");
@@ -336,7 +336,7 @@ TEST_F(OpenFldTest, DeselectingTheEntryDisablesOkAndKeepsTheSeries) {
   EXPECT_FALSE(ok_->isEnabled());
   EXPECT_TRUE(comment_->toPlainText().isEmpty());
   dlg_.OnOK();  // even if it were reached: nothing selected, nothing loaded
-  EXPECT_EQ(doc_.m_readings.size(), 1u);
+  EXPECT_EQ(doc_.ReadingCount(), 1u);
   EXPECT_TRUE(dlg_.isVisible());
 }
 
@@ -348,7 +348,7 @@ TEST_F(OpenFldTest, ModalRunEndsWithOk) {
   // A stuck dialog must not hang the test.
   QTimer::singleShot(30000, &dlg_, [this] { dlg_.reject(); });
   EXPECT_EQ(dlg_.exec(), QDialog::Accepted);
-  EXPECT_EQ(doc_.m_readings.size(), 1u);
+  EXPECT_EQ(doc_.ReadingCount(), 1u);
 }
 
 }  // namespace

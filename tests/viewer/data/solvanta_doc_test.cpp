@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/support/scoped_env.h"
 
@@ -39,9 +41,66 @@ TEST(SolvantaDoc, StartFromHeaderEndFromTheLatestPlacedReading) {
   doc.ClearSeries();
   doc.Append({MakeSystemTime(2006, 3, 5, 14, 7, 8, 999), 2.0}, s - 1);
   EXPECT_EQ(doc.GetEndTime(), s - 1);
-  // Readings without their times are a fault of the caller, not a crash.
-  doc.m_readings.push_back(doc.m_readings.back());
-  EXPECT_THROW(doc.GetEndTime(), std::logic_error);
+}
+
+TEST(SolvantaDoc, KeepsEachReadingAsTheLoaderWorkedItOut) {
+  // The document keeps a calendar time and a temperature per reading and
+  // works the date-time out again: it must be the loader's to the field,
+  // placed or not, also in the hour that repeats when the clocks go back.
+  testing_support::ScopedTimeZone zone("Europe/Prague");
+  const platform::CalendarTime s = 1141564029;  // 5.3.2006 14:07:09 CET
+  // 29.10.2006 02:00 CEST, an hour before the clocks go back to 02:00 CET.
+  const platform::CalendarTime fallBack = 1162080000;
+  struct Case {
+    platform::CalendarTime base;
+    double offset;
+  };
+  const Case cases[] = {
+      {s, 0.0},
+      {s, 10.1},             // 99 ms: truncated, as read
+      {s, 59.9995},          // 999 ms
+      {s, -1e-18},           // a fraction that rounds to 1: still 999 ms
+      {fallBack, 1800.5},    // 02:30:00.500 CEST
+      {fallBack, 5400.25},   // 02:30:00.250 CET, the same fields an hour later
+      {0, 0.0},              // the calendar's first second
+      {platform::kLastCalendarTime, 0.75},
+      {platform::kLastCalendarTime, 1.75},  // past its last: the failed date-time
+      {0, -0.5},             // before its first
+      {s, std::nan("")},     // milliseconds 0
+      {s, INFINITY},
+      {s, 1e300},            // whole seconds beyond 64 bits
+      {INT64_MAX, 1.125},    // the sum beyond 64 bits
+  };
+  CSolvantaDoc doc;
+  std::vector<Reading> expected;
+  std::vector<platform::CalendarTime> placed;
+  for (const Case& c : cases) {
+    platform::CalendarTime at;
+    const Reading r{logformat::ReadingTime(c.base, c.offset, nullptr, &at),
+                    static_cast<double>(expected.size())};
+    doc.Append(r, at);
+    expected.push_back(r);
+    placed.push_back(at);
+  }
+  ASSERT_EQ(doc.ReadingCount(), expected.size());
+  logformat::BreakDownCache cache;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(doc.ReadingAt(i), expected[i]);
+    EXPECT_EQ(doc.LocalTimeAt(i, cache), expected[i].time);
+    EXPECT_EQ(doc.CalendarAt(i), placed[i]);
+    EXPECT_EQ(doc.CalendarMsAt(i), placed[i] == CSolvantaDoc::kUnplaced
+                                       ? CSolvantaDoc::kUnplacedMs
+                                       : placed[i] * 1000 + expected[i].time.wMilliseconds);
+  }
+  // The cases reach both kinds, and both repeated local times are placed apart.
+  EXPECT_EQ(expected[8].time, logformat::FailedReadingTime(750));
+  EXPECT_EQ(expected[10].time, logformat::FailedReadingTime(0));
+  EXPECT_EQ(expected[4].time, platform::MakeSystemTime(2006, 10, 29, 2, 30, 0, 500));
+  EXPECT_EQ(expected[5].time, platform::MakeSystemTime(2006, 10, 29, 2, 30, 0, 250));
+  EXPECT_EQ(doc.CalendarAt(5) - doc.CalendarAt(4), 3600);
+  // The latest placed reading ends the series; unplaced ones count for nothing.
+  EXPECT_EQ(doc.GetEndTime(), platform::kLastCalendarTime);
 }
 
 TEST(SolvantaDoc, CalendarLimitsOfStartAndEnd) {

@@ -13,12 +13,12 @@ using display::TempRange;
 
 namespace {
 
-std::vector<Reading> Temps(std::initializer_list<double> temps) {
-  std::vector<Reading> out;
+CSolvantaDoc Temps(std::initializer_list<double> temps) {
+  CSolvantaDoc out;
   for (double t : temps) {
     Reading r;
     r.temperature = t;
-    out.push_back(r);
+    out.Append(r, CSolvantaDoc::kUnplaced);
   }
   return out;
 }
@@ -30,7 +30,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(FitTemperatureRange, TruncatesTheExtremesTowardZero) {
   struct Case {
-    std::vector<Reading> readings;
+    CSolvantaDoc readings;
     TempRange range;
   };
   const Case cases[] = {
@@ -55,7 +55,7 @@ TEST(FitTemperatureRange, TruncatesTheExtremesTowardZero) {
 }
 
 TEST(FitTemperatureRange, NoFiniteReadingGivesNoRange) {
-  EXPECT_FALSE(FitTemperatureRange({}).has_value());
+  EXPECT_FALSE(FitTemperatureRange(CSolvantaDoc{}).has_value());
   EXPECT_FALSE(FitTemperatureRange(Temps({kNaN, kInf})).has_value());
 }
 

@@ -315,7 +315,6 @@ TEST_F(RenderTest, ColumnsDrawTheSameLineAsEveryReading) {
     readings.push_back({i * 0.25, t});
   }
   Load(readings);
-  const auto& rs = doc.m_readings;
   display::SeriesTimes times;
   times.Update(doc);
   for (int index : {1, 2, 3}) {
@@ -327,11 +326,11 @@ TEST_F(RenderTest, ColumnsDrawTheSameLineAsEveryReading) {
     const size_t first = range->first;
     const size_t last = range->last + 1;
     ASSERT_GE(last - first, 400u) << index;
-    const std::vector<QPoint> columns = display::CurvePoints(v, times, rs, first, last);
+    const std::vector<QPoint> columns = display::CurvePoints(v, times, first, last);
     std::vector<QPoint> every;
     for (size_t i = first; i < last; ++i) {
-      every.emplace_back(display::TimeToX(v, times.TimeAt(i) - v.viewStart, rs[i].time.wMilliseconds),
-                         display::TempToY(v, rs[i].temperature));
+      every.emplace_back(display::TimeToX(v, times.TimeAt(i) - v.viewStart, doc.LocalTimeAt(i).wMilliseconds),
+                         display::TempToY(v, doc.TemperatureAt(i)));
     }
     EXPECT_LE(columns.size(), 4u * 401u);
     auto draw = [&](const std::vector<QPoint>& points) {
@@ -374,7 +373,7 @@ TEST_F(RenderTest, ThePaintedCurveHasThePixelsOfOneLineThroughEveryReading) {
     ASSERT_TRUE(range);
     std::vector<QPoint> every;
     for (size_t k = range->first; k <= range->last; ++k) {
-      const double t = doc.m_readings[times.Index(k)].temperature;
+      const double t = doc.TemperatureAt(times.Index(k));
       if (std::isnan(t)) continue;
       every.emplace_back(display::TimeToX(v, times.TimeAt(k) - v.viewStart, times.MillisecondsAt(k)),
                          display::TempToY(v, t));
@@ -499,10 +498,10 @@ TEST(RenderAcrossTheAutumnChange, TheRepeatedHourIsPlacedByItsTrueTime) {
   CSolvantaDoc doc;
   platform::SilentPrompts prompts;
   ASSERT_EQ(viewer::LoadLogFolder(dir.Path("log"), doc, prompts).filesLoaded, 1);
-  ASSERT_EQ(doc.m_readings.size(), 130u);
+  ASSERT_EQ(doc.ReadingCount(), 130u);
   const platform::CalendarTime s = doc.GetStartTime();
-  EXPECT_EQ(doc.m_readings.back().time.wHour, 2);
-  EXPECT_EQ(doc.m_readings.back().time.wMinute, 59);
+  EXPECT_EQ(doc.LocalTimeAt(129).wHour, 2);
+  EXPECT_EQ(doc.LocalTimeAt(129).wMinute, 59);
   EXPECT_EQ(doc.GetEndTime(), s + 129 * 60);
 
   display::ScaleSettings scale;

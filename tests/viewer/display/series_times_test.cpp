@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/calendar_time.h"
 #include "tests/support/scoped_env.h"
@@ -24,6 +24,19 @@ std::vector<double> OrderedOffsets(const CSolvantaDoc& doc, const display::Serie
   return out;
 }
 
+// Takes the readings at positions `unplaced` out of the calendar, as a load
+// does with a reading it cannot place.
+void Unplace(CSolvantaDoc& doc, std::initializer_list<size_t> unplaced) {
+  CSolvantaDoc out;
+  out.m_startTime = doc.m_startTime;
+  out.m_headerText = doc.m_headerText;
+  for (size_t i = 0; i < doc.ReadingCount(); ++i) {
+    const bool take = std::find(unplaced.begin(), unplaced.end(), i) != unplaced.end();
+    out.Append(doc.ReadingAt(i), take ? CSolvantaDoc::kUnplaced : doc.CalendarAt(i));
+  }
+  doc = std::move(out);
+}
+
 }  // namespace
 
 TEST(SeriesTimes, OrdersOncePerSeriesAndNoticesANewOne) {
@@ -39,10 +52,6 @@ TEST(SeriesTimes, OrdersOncePerSeriesAndNoticesANewOne) {
   times.Update(doc);
   EXPECT_EQ(OrderedOffsets(doc, times), (std::vector<double>{90.0, 100.0, 120.0}));
   EXPECT_EQ(times.Index(0), 1u);
-
-  // Times that do not belong to the readings are refused, not read past.
-  doc.m_times.pop_back();
-  EXPECT_THROW(times.Update(doc), std::logic_error);
 }
 
 TEST(SeriesTimes, AClockSetBackIsOrderedAndUnplacedReadingsLeftOut) {
@@ -51,13 +60,13 @@ TEST(SeriesTimes, AClockSetBackIsOrderedAndUnplacedReadingsLeftOut) {
   // An hour, then the clock set back by an hour, then on; equal times keep
   // their load order.
   FillDoc(doc, {{0, 1}, {1800, 2}, {3600, 3}, {0, 4}, {1800.5, 5}, {3600, 6}, {5400, 7}});
-  doc.m_times[1] = CSolvantaDoc::kUnplaced;
+  Unplace(doc, {1});
   display::SeriesTimes times;
   times.Update(doc);
   ASSERT_EQ(times.size(), 6u);
   std::vector<double> temperatures;
   for (size_t k = 0; k < times.size(); ++k) {
-    temperatures.push_back(doc.m_readings[times.Index(k)].temperature);
+    temperatures.push_back(doc.TemperatureAt(times.Index(k)));
   }
   EXPECT_EQ(temperatures, (std::vector<double>{1, 4, 5, 3, 6, 7}));
 }
@@ -91,7 +100,7 @@ TEST(SeriesTimes, TheCurveRunsFromTheReadingBeforeTheLeftEdgeToTheOneAfterTheRig
   }
 
   FillDoc(doc, {{10, 0}, {20, 0}});
-  doc.m_times.assign(2, CSolvantaDoc::kUnplaced);
+  Unplace(doc, {0, 1});
   times.Update(doc);
   EXPECT_FALSE(times.CurveRange(s, s + 300));
 }
@@ -129,7 +138,7 @@ TEST(SeriesTimes, ExtremesOfAnyRangeMatchAPassOverItsReadings) {
   for (const auto& [a, b] : ranges) {
     double low = INFINITY, high = -INFINITY;
     for (size_t k = a; k < b; ++k) {
-      const double t = doc.m_readings[times.Index(k)].temperature;
+      const double t = doc.TemperatureAt(times.Index(k));
       if (t < low) low = t;
       if (t > high) high = t;
     }
@@ -140,7 +149,7 @@ TEST(SeriesTimes, ExtremesOfAnyRangeMatchAPassOverItsReadings) {
   // A range of nothing but readings without a number has no extremes.
   const size_t nan = [&] {
     for (size_t k = 0;; ++k) {
-      if (std::isnan(doc.m_readings[times.Index(k)].temperature)) return k;
+      if (std::isnan(doc.TemperatureAt(times.Index(k)))) return k;
     }
   }();
   const display::SeriesTimes::Extremes none = times.ExtremesOf(nan, nan + 1);

@@ -16,6 +16,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/data/doc_readings.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "tests/support/qt_application.h"
 #include "viewer/display/about_dlg.h"
@@ -161,7 +162,7 @@ TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {
   ASSERT_TRUE(app->InitInstance({}));
   Activate();
   testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
-  const auto before = app->Document().m_readings;
+  const auto before = testing_support::AllReadings(app->Document());
   const std::string path = temp.Path("notes.txt");
   testing_support::WriteFileBytes(path, "anything");
 
@@ -175,7 +176,7 @@ TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {
   QTest::keyClick(Frame(), Qt::Key_D, Qt::ControlModifier);
   ASSERT_TRUE(seen);
   EXPECT_EQ(Frame()->windowTitle(), "notes.txt - Solvanta");
-  EXPECT_EQ(app->Document().m_readings, before);
+  EXPECT_EQ(testing_support::AllReadings(app->Document()), before);
   ASSERT_EQ(app->RecentFiles().Entries().size(), 1);
   EXPECT_EQ(app->RecentFiles().Entries()[0], QString::fromStdString(path));
   EXPECT_EQ(Profile().value("Recent File List/File1").toString(), QString::fromStdString(path));
@@ -231,7 +232,7 @@ TEST_F(ShellTest, CommandLineFolderOrDataFileOpensTheLog) {
     app = std::make_unique<CSolvantaApp>(&prompts);
     ASSERT_TRUE(app->InitInstance({QString::fromStdString(argument)}));
     EXPECT_TRUE(prompts.All().empty());
-    ASSERT_EQ(app->Document().m_readings.size(), 3u);
+    ASSERT_EQ(app->Document().ReadingCount(), 3u);
     EXPECT_EQ(Frame()->windowTitle(), "Solvanta");
     EXPECT_EQ(app->View()->Core().mViewStart, app->Document().GetStartTime());
     EXPECT_EQ(app->View()->ScaleDialog().mTempLow, 612);
@@ -245,7 +246,7 @@ TEST_F(ShellTest, CommandLineFolderOrDataFileOpensTheLog) {
   app = std::make_unique<CSolvantaApp>(&prompts);
   ASSERT_TRUE(app->InitInstance({QString::fromStdString(temp.Path("logs"))}));
   ASSERT_EQ(prompts.Texts(), std::vector<std::string>{display::kNoLogFolderText});
-  EXPECT_TRUE(app->Document().m_readings.empty());
+  EXPECT_TRUE(app->Document().Empty());
 }
 
 TEST_F(ShellTest, MenuPromptsAndTheIdlePrompt) {

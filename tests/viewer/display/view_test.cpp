@@ -277,7 +277,7 @@ TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
     dlg.findChild<QPushButton*>("id1")->click();
   });
   view->OnOpenDir();
-  ASSERT_EQ(doc.m_readings.size(), 3u);
+  ASSERT_EQ(doc.ReadingCount(), 3u);
   EXPECT_EQ(title, "Solvanta");
   EXPECT_EQ(view->Core().mViewStart, Start());
   EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
@@ -289,6 +289,6 @@ TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
   view->ScaleDialog().mTempHigh = 1;
   QTimer::singleShot(0, [&] { view->OpenDialog().findChild<QPushButton*>("id2")->click(); });
   view->OnOpenDir();
-  EXPECT_EQ(doc.m_readings.size(), 3u);
+  EXPECT_EQ(doc.ReadingCount(), 3u);
   EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
 }
