@@ -35,8 +35,6 @@ class SeriesTimes {
   int MillisecondsAt(size_t k) const {
     return viewer::StoredMilliseconds(series_[Index(k)].calendarMs);
   }
-  // Calendar milliseconds of the reading at position k.
-  int64_t CalendarMsAt(size_t k) const { return series_[Index(k)].calendarMs; }
 
   // Positions first..last (both included) of the curve across the whole
   // seconds left..right: from the last reading at or before left (the first
