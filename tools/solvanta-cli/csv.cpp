@@ -1,9 +1,11 @@
 // solvanta-cli csv FOLDER [-o FILE]: one line per reading, in load order.
 #include <cstdio>
+#include <ostream>
 
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "tools/solvanta-cli/text_out.h"
+#include "viewer/export/csv_export.h"
 
 namespace solvanta_cli {
 
@@ -39,15 +41,9 @@ int RunCsv(const Args& args) {
     out.Close();
     return load.exitCode;
   }
-  std::string& text = out.buffer();
-  text += "time,temperature\n";
-  for (const Reading& r : load.doc.m_readings) {
-    AppendDateTime(text, r.time);
-    text += ',';
-    AppendNumber(text, r.temperature);
-    text += '\n';
-    out.FlushIfFull();
-  }
+  OutputStreamBuf buffer(out);
+  std::ostream stream(&buffer);
+  viewer_export::WriteCsv(load.doc, viewer_export::CsvOptions{}, stream);
   if (!out.Close()) return load.exitCode != kExitOk ? load.exitCode : kExitOutput;
   return load.exitCode;
 }
