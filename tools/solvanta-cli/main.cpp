@@ -13,7 +13,10 @@ namespace solvanta_cli {
 namespace {
 
 constexpr Subcommand kSubcommands[] = {
-    {"csv", "FOLDER [-o FILE]", "the readings as CSV: time,temperature", RunCsv},
+    {"csv", "FOLDER [-o FILE] [--iso] [--elapsed]",
+     "the readings as CSV: time,temperature; --iso: times as ISO 8601 with the UTC offset;\n"
+     "      --elapsed: a last column of seconds since the log's start",
+     RunCsv},
     {"info", "FOLDER", "header, start and end time, counts, temperature range", RunInfo},
     {"render",
      "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "viewer/data/reading_millis.h"
+#include "viewer/export/iso_time.h"
 #include "viewer/export/text_fields.h"
 
 namespace viewer_export {
@@ -21,13 +22,24 @@ bool InTimeSpan(const CSolvantaDoc& doc, size_t i, const CsvSpan& span) {
 }  // namespace
 
 bool WriteCsv(const CSolvantaDoc& doc, const CsvOptions& options, std::ostream& out) {
-  std::string text = "time,temperature\n";
+  std::string text = options.elapsed ? "time,temperature,elapsed\n" : "time,temperature\n";
+  // The first header's time; it is in the calendar whenever a reading is.
+  const int64_t startMs = options.elapsed && !doc.Empty() ? doc.GetStartTime() * 1000 : 0;
   const size_t last = std::min(options.span.last, doc.ReadingCount());
   for (size_t i = options.span.first; i < last && out; ++i) {
     if (!InTimeSpan(doc, i, options.span)) continue;
-    AppendDateTime(text, doc.LocalTimeAt(i));
+    const std::optional<int64_t> ms = viewer::CalendarMillisAt(doc, i);
+    if (!options.isoTimes) {
+      AppendDateTime(text, doc.LocalTimeAt(i));
+    } else if (ms) {
+      AppendIsoTime(text, *ms);
+    }
     text += ',';
     AppendNumber(text, doc.TemperatureAt(i));
+    if (options.elapsed) {
+      text += ',';
+      if (ms) AppendSeconds(text, *ms - startMs);
+    }
     text += '\n';
     if (text.size() >= kBlock) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -111,6 +111,23 @@ TEST_F(CliTest, OutputFileInsteadOfStandardOutput) {
   EXPECT_NE(bad.err.find("none/out.csv"), std::string::npos) << bad.err;
 }
 
+// Across the hour the clocks go back, the ISO times stay distinct and in order.
+TEST_F(CliTest, CsvWithIsoTimesAndElapsedSeconds) {
+  MakeFolder(dir_.Path("autumn"), {{"0000", "29.10.2006 2:30:0\r\n0 900\r\n1800 950\r\n3600.25 1000\r\n"}});
+  const CliRun run = Cli(dir_.path(), {"csv", "--iso", "autumn", "--elapsed"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "time,temperature,elapsed\n"
+            "2006-10-29T02:30:00.000+02:00,900,0.000\n"
+            "2006-10-29T02:00:00.000+01:00,950,1800.000\n"
+            "2006-10-29T02:30:00.250+01:00,1000,3600.250\n");
+  EXPECT_EQ(Cli(dir_.path(), {"csv", "autumn", "--elapsed"}).out,
+            "time,temperature,elapsed\n"
+            "2006-10-29 02:30:00.000,900,0.000\n"
+            "2006-10-29 02:00:00.000,950,1800.000\n"
+            "2006-10-29 02:30:00.250,1000,3600.250\n");
+}
+
 TEST_F(CliTest, InfoSummarisesTheFolder) {
   const CliRun run = Cli(dir_.path(), {"info", "logs/2006-03-05"});
   EXPECT_EQ(run.exitCode, 0);
@@ -157,7 +174,7 @@ TEST_F(CliTest, NotALogFolderExits4) {
 
 TEST_F(CliTest, UsageErrorsExit64) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"render"}, {"csv"}, {"csv", "-o"}, {"csv", "a", "b"}, {"csv", "--wrong", "a"},
+      {}, {"render"}, {"csv"}, {"csv", "-o"}, {"csv", "a", "b"}, {"csv", "--wrong", "a"}, {"csv", "--iso"},
       {"info"}, {"info", "a", "b"}};
   for (const auto& args : cases) {
     const CliRun run = Cli(dir_.path(), args);

@@ -76,6 +76,41 @@ TEST_F(CsvExportTest, UnplacedReadingIsOutsideEveryTimeSpan) {
   EXPECT_EQ(Csv(byTime).find(",5\n"), std::string::npos);
 }
 
+// The hour the clocks go back, twice: the offset tells the two apart.
+TEST_F(CsvExportTest, IsoTimesAcrossTheRepeatedHourAndElapsedSeconds) {
+  const platform::SystemTime start = platform::MakeSystemTime(2006, 10, 29, 2, 30, 0);
+  testing_support::FillDoc(doc, {{0, 900}, {1.5, 901}, {1800, 950}, {3600.25, 1000}, {5400, 1010}},
+                           start);
+  CsvOptions options;
+  options.isoTimes = true;
+  options.elapsed = true;
+  EXPECT_EQ(Csv(options),
+            "time,temperature,elapsed\n"
+            "2006-10-29T02:30:00.000+02:00,900,0.000\n"
+            "2006-10-29T02:30:01.500+02:00,901,1.500\n"
+            "2006-10-29T02:00:00.000+01:00,950,1800.000\n"
+            "2006-10-29T02:30:00.250+01:00,1000,3600.250\n"
+            "2006-10-29T03:00:00.000+01:00,1010,5400.000\n");
+  options.isoTimes = false;
+  options.span.first = 3;
+  EXPECT_EQ(Csv(options),
+            "time,temperature,elapsed\n"
+            "2006-10-29 02:30:00.250,1000,3600.250\n"
+            "2006-10-29 03:00:00.000,1010,5400.000\n");
+}
+
+TEST_F(CsvExportTest, UnplacedReadingHasNoIsoTimeOrElapsed) {
+  Reading failed{};
+  failed.time.wHour = failed.time.wMinute = failed.time.wSecond = 65535;
+  failed.temperature = 5;
+  doc.Append(failed, CSolvantaDoc::kUnplaced);
+  CsvOptions options;
+  options.isoTimes = true;
+  options.elapsed = true;
+  options.span.first = 3;
+  EXPECT_EQ(Csv(options), "time,temperature,elapsed\n2006-03-05T14:07:15.000+01:00,1030,6.000\n,5,\n");
+}
+
 TEST_F(CsvExportTest, FailedStreamIsReported) {
   std::ostringstream out;
   out.setstate(std::ios::badbit);
