@@ -17,6 +17,12 @@ constexpr Subcommand kSubcommands[] = {
      "the readings as CSV: time,temperature; --iso: times as ISO 8601 with the UTC offset;\n"
      "      --elapsed: a last column of seconds since the log's start",
      RunCsv},
+    {"events",
+     "FOLDER [--above T[,T...]] [--below T[,T...]] [--rate-window S]\n"
+     "      [--hold T --band D [--min-hold S]] [--json]",
+     "threshold crossings, time above (below) each, the steepest heating and cooling\n"
+     "      over S seconds (60), holds within T ± D of at least --min-hold seconds (60)",
+     RunEvents},
     {"info", "FOLDER", "header, start and end time, counts, temperature range", RunInfo},
     {"render",
      "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",

@@ -25,7 +25,9 @@ int64_t ReadingInterval(const std::vector<Sample>& samples) {
     if (step > 0) steps.push_back(step);
   }
   if (steps.empty()) return 0;
-  const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+  // Of an even count, the lower middle: two steps, one of them long, are one
+  // step and a gap.
+  const auto middle = steps.begin() + static_cast<std::ptrdiff_t>((steps.size() - 1) / 2);
   std::nth_element(steps.begin(), middle, steps.end());
   return *middle;
 }

@@ -20,7 +20,8 @@ struct Sample {
 std::vector<Sample> PlacedSamples(const CSolvantaDoc& doc);
 
 // The reading interval: the median of the steps forward in time between
-// neighbouring samples; 0 when there is none.
+// neighbouring samples (the lower of the middle two of an even count); 0
+// when there is none.
 int64_t ReadingInterval(const std::vector<Sample>& samples);
 
 // Neighbours are not joined by a straight line (no interpolation, no time

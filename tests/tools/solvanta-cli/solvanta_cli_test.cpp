@@ -139,14 +139,17 @@ TEST_F(CliTest, InfoSummarisesTheFolder) {
             "readings: 3\n"
             "min: 1234.5\n"
             "max: 1250.5\n"
-            "mean: 1241.7\n");
+            "mean: 1241.7\n"
+            "duration: 300.250 s\n"
+            "mean rate: 3.197335554 °C/min\n"
+            "gaps: 1 (longer than 3 × 1.500 s, the median step)\n");
 
   MakeFolder(dir_.Path("bad"), {{"0000", "05.3.2006 14:7:9\r\n1 1\r\n"}});
   const CliRun bad = Cli(dir_.path(), {"info", "bad"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.out,
             "header: 05.3.2006 14:7:9\nstart: -\nend: -\nfiles: 0\nreadings: 0\n"
-            "min: -\nmax: -\nmean: -\n");
+            "min: -\nmax: -\nmean: -\nduration: -\nmean rate: -\ngaps: 0\n");
 }
 
 // The files before the one with a rejected date still count, as their readings do.
@@ -157,7 +160,7 @@ TEST_F(CliTest, InfoAfterARejectedHeaderDateCountsTheFilesBefore) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.out,
             "header: 5.3.2006 14:7:9\nstart: 2006-03-05 14:07:09\nend: 2006-03-05 14:07:10.000\n"
-            "files: 1\nreadings: 1\nmin: 1\nmax: 1\nmean: 1\n");
+            "files: 1\nreadings: 1\nmin: 1\nmax: 1\nmean: 1\nduration: 0.000 s\nmean rate: -\ngaps: 0\n");
 }
 
 TEST_F(CliTest, NotALogFolderExits4) {

@@ -59,6 +59,7 @@ TEST(ReadingIntervalTest, MedianOfTheStepsForward) {
       {"one", {{5, 1}}, 0},
       {"even steps", EverySecond({1, 2, 3, 4}), 1000},
       {"a long gap does not count", {{0, 1}, {500, 1}, {1000, 1}, {1500, 1}, {90000, 1}}, 500},
+      {"the lower middle of an even count", {{0, 1}, {1000, 1}, {301000, 1}}, 1000},
       {"steps back and none are left out", {{0, 1}, {500, 1}, {500, 1}, {100, 1}, {600, 1}, {1100, 1}}, 500},
   };
   for (const Case& c : cases) EXPECT_EQ(analysis::ReadingInterval(c.samples), c.interval) << c.name;
