@@ -23,7 +23,8 @@ constexpr Subcommand kSubcommands[] = {
      "threshold crossings, time above (below) each, the steepest heating and cooling\n"
      "      over S seconds (60), holds within T ± D of at least --min-hold seconds (60)",
      RunEvents},
-    {"info", "FOLDER", "header, start and end time, counts, temperature range", RunInfo},
+    {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps",
+     RunInfo},
     {"render",
      "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",
      "the viewer's plot as a picture, the status bar's text below it", RunRender},

@@ -18,31 +18,32 @@ double ValueAt(Run first, Run last, int64_t ms) {
   return a.temperature + f * (after->temperature - a.temperature);
 }
 
-void Consider(MaxRates& best, double perMinute, int64_t from, int64_t to) {
-  const RateWindow w{perMinute, from, to};
-  if (perMinute > 0 && (!best.heating || perMinute > best.heating->perMinute)) best.heating = w;
-  if (perMinute < 0 && (!best.cooling || perMinute < best.cooling->perMinute)) best.cooling = w;
+// Keeps the steeper window, or of two as steep the earlier.
+void Consider(MaxRates& best, const RateWindow& w) {
+  const auto better = [&w](const std::optional<RateWindow>& kept, bool rising) {
+    if (!kept) return true;
+    const double steeper = rising ? w.perMinute - kept->perMinute : kept->perMinute - w.perMinute;
+    return steeper > 0 || (steeper == 0 && w.fromMs < kept->fromMs);
+  };
+  if (w.perMinute > 0 && better(best.heating, true)) best.heating = w;
+  if (w.perMinute < 0 && better(best.cooling, false)) best.cooling = w;
 }
 
-// Windows ending at each reading, then windows starting at each, in time order.
+// The windows ending at a reading and those starting at one.
 void RatesWithin(Run first, Run last, int64_t windowMs, MaxRates& best) {
   const int64_t begin = first->ms;
   const int64_t end = (last - 1)->ms;
   const double minutes = static_cast<double>(windowMs) / 60000.0;
-  std::vector<RateWindow> windows;
   for (Run r = first; r != last; ++r) {
     if (r->ms - windowMs >= begin) {
       const double from = ValueAt(first, last, r->ms - windowMs);
-      windows.push_back({(r->temperature - from) / minutes, r->ms - windowMs, r->ms});
+      Consider(best, {(r->temperature - from) / minutes, r->ms - windowMs, r->ms});
     }
     if (r->ms + windowMs <= end) {
       const double to = ValueAt(first, last, r->ms + windowMs);
-      windows.push_back({(to - r->temperature) / minutes, r->ms, r->ms + windowMs});
+      Consider(best, {(to - r->temperature) / minutes, r->ms, r->ms + windowMs});
     }
   }
-  std::stable_sort(windows.begin(), windows.end(),
-                   [](const RateWindow& a, const RateWindow& b) { return a.fromMs < b.fromMs; });
-  for (const RateWindow& w : windows) Consider(best, w.perMinute, w.fromMs, w.toMs);
 }
 
 }  // namespace

@@ -183,7 +183,11 @@ TEST(RatesTest, WindowsBetweenReadingsAndGaps) {
   EXPECT_FALSE(none.heating);
   EXPECT_FALSE(none.cooling);
   EXPECT_FALSE(analysis::SteepestRates(EverySecond({1, 2, 3}), 3000, 1000).heating);
-  EXPECT_TRUE(analysis::SteepestRates(EverySecond({1, 2, 3}), 2000, 1000).heating);
+  // Of equally steep windows, the first.
+  const analysis::MaxRates even = analysis::SteepestRates(EverySecond({1, 2, 3, 4, 5, 6}), 2000, 1000);
+  ASSERT_TRUE(even.heating);
+  EXPECT_EQ(even.heating->fromMs, 0);
+  EXPECT_EQ(even.heating->toMs, 2000);
 }
 
 TEST(HoldsTest, RunsWithinTheBand) {
