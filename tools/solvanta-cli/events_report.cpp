@@ -70,7 +70,7 @@ std::string EventsText(const EventsReport& r) {
     text += "no reading placed in the calendar";
   }
   text += ", " + std::to_string(r.samples) + " readings, interval " + Seconds(s.interval) + " s, " +
-          std::to_string(s.gaps) + " gaps\n";
+          std::to_string(s.gaps) + (s.gaps == 1 ? " gap\n" : " gaps\n");
   for (const analysis::ThresholdEvents& t : r.events.thresholds) {
     text += std::string(t.threshold.above ? "above " : "below ") + Number(t.threshold.temperature) +
             " °C: " + Seconds(std::llround(t.millisOnSide)) + " s\n";

@@ -123,7 +123,7 @@ TEST_F(EventsCliTest, CrossingAcrossAGapIsToldAfterIt) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "log: 2006-03-05T14:00:00.000+01:00 to 2006-03-05T14:10:10.000+01:00, 22 readings, "
-            "interval 1.000 s, 1 gaps\n"
+            "interval 1.000 s, 1 gap\n"
             "above 1000 °C: 10.000 s\n"
             "  up   2006-03-05T14:10:00.000+01:00 (600.000 s), after a gap\n"
             "max heating over 5 s: 60 °C/min, 2006-03-05T14:00:00.000+01:00 (0.000 s) to "
