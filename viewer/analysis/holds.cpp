@@ -1,6 +1,7 @@
 #include "viewer/analysis/holds.h"
 
 #include <cmath>
+#include <optional>
 
 namespace analysis {
 
@@ -9,17 +10,22 @@ std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, doubl
   std::vector<Hold> holds;
   bool inRun = false;
   Hold run;
+  std::optional<int64_t> firstOut;  // of the readings outside the band since the last inside
   const auto close = [&] {
     if (inRun && run.toMs - run.fromMs >= minMs) holds.push_back(run);
     inRun = false;
+    firstOut.reset();
   };
   for (size_t i = 0; i < samples.size(); ++i) {
     const Sample& s = samples[i];
     if (inRun && IsBreak(s.ms - samples[i - 1].ms, interval)) close();
     if (std::fabs(s.temperature - target) > band) {
-      close();
+      if (!inRun) continue;
+      if (!firstOut) firstOut = s.ms;
+      if (IsGap(s.ms - *firstOut, interval)) close();
       continue;
     }
+    firstOut.reset();
     if (!inRun) {
       run.fromMs = s.ms;
       inRun = true;

@@ -16,7 +16,9 @@ struct Hold {
 };
 
 // The runs of readings within target ± band (bounds included) lasting at
-// least minMs. A reading outside the band or a gap (IsBreak) ends a run.
+// least minMs. A gap (IsBreak) ends a run, so do readings outside the band
+// from the first to the last of which is a gap's length (IsGap): a spike of
+// a few readings out of the band does not.
 std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band,
                         int64_t minMs, int64_t interval);
 

@@ -199,8 +199,12 @@ TEST(HoldsTest, RunsWithinTheBand) {
   };
   const std::vector<Case> cases = {
       {"bounds included", EverySecond({990, 995, 1000, 1005, 1006}), 0, {{1000, 3000}}},
-      {"two runs", EverySecond({1000, 1001, 1010, 999, 998, 997}), 0, {{0, 1000}, {3000, 5000}}},
-      {"too short", EverySecond({1000, 1001, 1010, 999, 998, 997}), 1500, {{3000, 5000}}},
+      {"a spike out of the band", EverySecond({1000, 1001, 1010, 900, 1010, 1010, 999}), 0, {{0, 6000}}},
+      {"a longer excursion", EverySecond({1000, 1001, 1010, 1010, 1010, 1010, 1010, 999, 998, 997}), 0,
+       {{0, 1000}, {7000, 9000}}},
+      {"too short", EverySecond({1000, 1001, 1010, 1010, 1010, 1010, 1010, 999, 998, 997}), 1500,
+       {{7000, 9000}}},
+      {"leaving for good", EverySecond({1000, 1001, 1010}), 0, {{0, 1000}}},
       {"a lone reading at the minimum of 0", EverySecond({990, 1000, 1010}), 0, {{1000, 1000}}},
       {"a gap ends a run", {{0, 1000}, {1000, 1000}, {2000, 1000}, {9000, 1000}, {10000, 1000}}, 0,
        {{0, 2000}, {9000, 10000}}},
