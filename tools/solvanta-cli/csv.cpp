@@ -49,6 +49,8 @@ int RunCsv(const Args& args) {
   }
   OutputStreamBuf buffer(out);
   std::ostream stream(&buffer);
+  // Memory running out while writing is the program's exit, not a short file.
+  stream.exceptions(std::ios::badbit);
   viewer_export::WriteCsv(load.doc, options, stream);
   if (!out.Close()) return load.exitCode != kExitOk ? load.exitCode : kExitOutput;
   return load.exitCode;
