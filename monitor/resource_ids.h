@@ -61,7 +61,21 @@ inline constexpr int kRefreshTimer = 1;
 inline constexpr int kSaveTimer = 2;
 inline constexpr int kRefreshMilliseconds = 1000;
 
-// Session texts.
+// The main dialog's messages and questions.
+inline constexpr const char* kCreateFolderText =
+    "Папка, которую вы задали не существует. Хотите ли вы её создать?";
+inline constexpr const char* kChangeFolderFailedText = "Не удалось сменить папку.";
+inline constexpr const char* kEarlierSessionText =
+    "Возможно, в этой папки имеются данные, снятые во время предыдущих сеансов работы. "
+    "В случае продолжения, эти данные будут потеряны. Продолжить?";
+inline constexpr const char* kCommentFailedText = "Не удалось сохранить комментарий!";
+inline constexpr const char* kEqualBoundsText = "Значение \"От\" не должно быть равным \"До\"!";
+inline constexpr const char* kCommentNoMemoryText = "Не удаётся сохранить комментарий в файл!";
+inline constexpr const char* kCreateFolderFailedText = "Не удалось создать папку";
+inline constexpr const char* kThreadFailedText =
+    "Не удалось запустить чтение порта, запись не начата.";
+inline constexpr const char* kRemoveFailedText =
+    "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
 inline constexpr const char* kSaveFailedText = "Не удалось сохранить данные";
 // The last save of a session failed: Retry saves again, Cancel drops the readings.
 inline constexpr const char* kLastSaveFailedText =

@@ -24,21 +24,6 @@
 
 namespace {
 
-constexpr const char* kCreateFolderText =
-    "Папка, которую вы задали не существует. Хотите ли вы её создать?";
-constexpr const char* kChangeFolderFailedText = "Не удалось сменить папку.";
-constexpr const char* kEarlierSessionText =
-    "Возможно, в этой папки имеются данные, снятые во время предыдущих сеансов работы. "
-    "В случае продолжения, эти данные будут потеряны. Продолжить?";
-constexpr const char* kCommentFailedText = "Не удалось сохранить комментарий!";
-constexpr const char* kEqualBoundsText = "Значение \"От\" не должно быть равным \"До\"!";
-constexpr const char* kCommentNoMemoryText = "Не удаётся сохранить комментарий в файл!";
-constexpr const char* kCreateFolderFailedText = "Не удалось создать папку";
-constexpr const char* kThreadFailedText =
-    "Не удалось запустить чтение порта, запись не начата.";
-constexpr const char* kRemoveFailedText =
-    "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
-
 // The buffer lock, for std::lock_guard.
 class BufferLock {
  public:

@@ -46,8 +46,9 @@ class SessionControl {
   SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
                  platform::UserPrompts& prompts);
 
-  // "OK(Start)": folder checks, dirinfo, port, thread. Stops at the first
-  // step that fails; the steps before it keep their effects.
+  // "OK(Start)": the log folder opened (and held for the session's saves),
+  // dirinfo, port, thread. Stops at the first step that fails; the steps
+  // before it keep their effects.
   void Start();
   // "Stop": ends the thread, saves the rest, clears the buffer.
   void Stop();
