@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -21,7 +20,7 @@
 #include "platform/calendar_time.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 #include "viewer/display/status_line.h"
 #include "viewer/display/view_core.h"
 
@@ -114,8 +113,6 @@ void EnsureGuiApplication() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
-  // Qt takes the locale from the environment; numbers keep their full stop.
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace
