@@ -5,7 +5,10 @@
 #include <string_view>
 
 // Number reading and writing in the C locale's notation, whatever locale the
-// process runs under: files and formats always use a full stop.
+// process runs under: files and formats always use a full stop. Every number
+// the programs write or read as text goes through these (or std::to_chars and
+// std::from_chars), so no program sets LC_NUMERIC back to "C" after Qt takes
+// the locale from the environment; Qt's own number texts ignore it as well.
 namespace platform {
 
 // printf into a std::string, in the C locale.

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "logformat/temperature_range.h"
 #include "monitor/resource_ids.h"
 #include "platform/user_prompts.h"
 
@@ -14,8 +15,8 @@ namespace settings {
 inline constexpr int kDefaultBaudRate = 9600;
 inline constexpr int kDefaultPortNumber = 1;
 inline constexpr int kDefaultTimeBetweenSaving = 300;
-inline constexpr int kDefaultMinT = 500;
-inline constexpr int kDefaultMaxT = 4500;
+inline constexpr int kDefaultMinT = logformat::kDefaultLowTemperature;
+inline constexpr int kDefaultMaxT = logformat::kDefaultHighTemperature;
 
 // The longest path the registry reader takes back, in characters.
 inline constexpr size_t kMaxSavingPath = 259;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "logformat/temperature_range.h"
 #include "monitor/acquisition/live_window.h"
 #include "monitor/acquisition/reading_buffer.h"
 #include "platform/system_time.h"
@@ -21,8 +22,8 @@ namespace graph {
 
 // What the graph takes from its owner at every paint.
 struct GraphView {
-  int minT = 500;
-  int maxT = 4500;
+  int minT = logformat::kDefaultLowTemperature;
+  int maxT = logformat::kDefaultHighTemperature;
   // Milliseconds of the period start; ages are counted against them.
   uint16_t periodStartMs = 0;
   // Marker age in seconds back from now; 0 or below means no marker.

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <clocale>
 
 #include "monitor/settings/settings_store.h"
 #include "monitor/ui/app_icon.h"
@@ -24,9 +23,6 @@ int main(int argc, char* argv[]) {
   CloseOnSignals::Install();
   QApplication app(argc, argv);
   if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
-  // Qt took the numeric locale from the environment; numbers in files and
-  // formats keep the C notation.
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
   platform::InstallQtTranslations();

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-#include <clocale>
 #include <cstdio>
 
 #include "monitor/settings/settings_store.h"
@@ -40,7 +39,6 @@ class PrintedPrompts final : public platform::UserPrompts {
 int main(int argc, char* argv[]) {
   CloseOnSignals::Install();
   QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromLatin1(kProgramName));
 
   PrintedPrompts prompts;

@@ -5,7 +5,6 @@
 // status bar's text.
 #include <QGuiApplication>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -101,8 +100,6 @@ void EnsureGuiApplication() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
-  // Qt takes the locale from the environment; numbers keep their full stop.
-  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace

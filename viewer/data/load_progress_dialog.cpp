@@ -1,5 +1,7 @@
 #include "viewer/data/load_progress_dialog.h"
 
+#include "viewer/resources/resource_ids.h"
+
 namespace {
 constexpr int kSteps = 1000;
 constexpr int kShowAfterMs = 500;
@@ -7,7 +9,7 @@ constexpr int kShowAfterMs = 500;
 
 LoadProgressDialog::LoadProgressDialog(QWidget* parent, platform::UserPrompts& prompts)
     : dialog_(parent), closing_(*this, prompts) {
-  dialog_.setWindowTitle(QStringLiteral("Solvanta"));
+  dialog_.setWindowTitle(QString::fromUtf8(display::kAppTitle));
   dialog_.setLabelText(QStringLiteral("Чтение данных…"));
   dialog_.setCancelButton(nullptr);
   dialog_.setWindowModality(Qt::WindowModal);

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "logformat/logformat.h"
-#include "platform/calendar_time.h"
-#include "platform/cp1251.h"
 #include "logformat/data_line.h"
 #include "logformat/header_line.h"
+#include "logformat/logformat.h"
 #include "logformat/reading_time.h"
+#include "platform/calendar_time.h"
+#include "platform/cp1251.h"
 #include "viewer/data/text_file.h"
 
 using logformat::BreakDownCache;

@@ -20,10 +20,10 @@
 #include "viewer/data/load_progress_dialog.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/data/text_file.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
-constexpr const char* kProgramName = "Solvanta";
 constexpr int kRawRole = Qt::UserRole;  // an entry's bytes, as the file system has them
 // Follows a comment read only in part.
 constexpr const char* kCommentCutNote = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
@@ -210,7 +210,7 @@ void COpenFld::OnSelendokDrives() {
 }
 
 void COpenFld::OnOK() {
-  platform::RunCommand(*prompts_, kProgramName, [this] {
+  platform::RunCommand(*prompts_, display::kAppTitle, [this] {
     if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
     const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
     // Only a selected folder is loaded; without one the series stays.

@@ -5,7 +5,7 @@
 
 #include "platform/qt/dialog_units.h"
 #include "viewer/display/app_icon.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("id100"));

@@ -1,14 +1,14 @@
 #include <QApplication>
-#include <clocale>
 
 #include "platform/qt/application_setup.h"
 #include "platform/qt/command_line.h"
 #include "viewer/display/solvanta_app.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
 constexpr platform::ProgramInfo kCommandLine{
-    "Solvanta", QUORREL_VERSION, "Plots the temperature recorded in a pyrometer log folder.", "FOLDER",
+    display::kAppTitle, QUORREL_VERSION, "Plots the temperature recorded in a pyrometer log folder.", "FOLDER",
     "a log folder to open at start-up, or one of its data files"};
 
 }  // namespace
@@ -17,10 +17,7 @@ int main(int argc, char* argv[]) {
   if (const auto code = platform::AnswerHelpOrVersion(argc, argv, kCommandLine)) return *code;
   QApplication application(argc, argv);
   if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
-  // Qt took the locale from the environment; numbers are always written and
-  // read with a full stop.
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("Solvanta"));
+  QApplication::setApplicationName(QString::fromUtf8(display::kAppTitle));
   platform::InstallQtTranslations();
 
   CSolvantaApp app;

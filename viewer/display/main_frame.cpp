@@ -7,7 +7,7 @@
 
 #include "viewer/display/app_icon.h"
 #include "viewer/display/keyboard_locks.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 QString Id(int id) { return QStringLiteral("id%1").arg(id); }

@@ -8,7 +8,7 @@
 
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 

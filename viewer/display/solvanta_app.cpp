@@ -10,7 +10,7 @@
 #include "viewer/display/about_dlg.h"
 #include "viewer/display/app_icon.h"
 #include "viewer/display/main_frame.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 #include "viewer/display/solvanta_view.h"
 
 namespace {

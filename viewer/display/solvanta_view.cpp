@@ -17,7 +17,7 @@
 #include "viewer/data/log_loader.h"
 #include "viewer/data/open_fld.h"
 #include "viewer/data/text_file.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 
 // The client area: the plot's pixels, the clicks on it.
 class PlotClient final : public QWidget {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "logformat/temperature_range.h"
 #include "platform/calendar_time.h"
 #include "viewer/display/time_scales.h"
 
@@ -13,8 +14,8 @@ namespace display {
 struct Viewport {
   platform::CalendarTime viewStart = 0;
   int64_t secPerDiv = kTimeScales[kDefaultScaleIndex];
-  int tempLow = 500;
-  int tempHigh = 4500;
+  int tempLow = logformat::kDefaultLowTemperature;
+  int tempHigh = logformat::kDefaultHighTemperature;
   int width = 0;
   int height = 0;
 

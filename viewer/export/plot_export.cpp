@@ -8,7 +8,7 @@
 #include <new>
 #include <optional>
 
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 #include "viewer/display/status_line.h"
 #include "viewer/display/view_core.h"
 

@@ -52,30 +52,56 @@ class DialogWindowsTest : public MonitorFixture {
   platform::ScopedClock scopedClock{clock};
 };
 
+// The range is checked at every press: bounds given the wrong way round are
+// swapped, equal ones are refused with a warning and leave the graph as it was.
 TEST_F(DialogWindowsTest, ShowButtonOpensTheGraphWithTheCheckedRange) {
   OpenDialog();
   EXPECT_FALSE(dlg->m_graphWnd.isVisible());
   EXPECT_FALSE(dlg->windowIcon().isNull());
 
-  SetText(1024, "4500");
-  SetText(1025, "500");
-  Click(1006);
-  EXPECT_EQ(Text(1024), "500");
-  EXPECT_EQ(Text(1025), "4500");
-  EXPECT_TRUE(dlg->m_graphWnd.isVisible());
-  EXPECT_TRUE(dlg->m_session.m_graphShown);
+  struct Case {
+    const char* what;
+    bool shownBefore;
+    const char* from;
+    const char* to;
+    int minT;  // 0: refused
+    int maxT;
+  };
+  const Case cases[] = {
+      {"swapped bounds", false, "4500", "500", 500, 4500},
+      {"ordered bounds", false, "500", "1500", 500, 1500},
+      {"equal bounds, graph shown", true, "1000", "1000", 0, 0},
+      {"equal bounds, graph hidden", false, "1000", "1000", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Closing the graph hides it and clears the flag.
+    if (c.shownBefore && !dlg->m_graphWnd.isVisible()) Click(1006);
+    if (!c.shownBefore) dlg->m_graphWnd.close();
+    ASSERT_EQ(dlg->m_graphWnd.isVisible(), c.shownBefore);
+    ASSERT_EQ(dlg->m_session.m_graphShown, c.shownBefore);
+    prompts.Clear();
 
-  // Closing hides it and clears the flag; equal bounds keep it hidden.
-  dlg->m_graphWnd.close();
-  EXPECT_FALSE(dlg->m_graphWnd.isVisible());
-  EXPECT_FALSE(dlg->m_session.m_graphShown);
-  SetText(1024, "1000");
-  SetText(1025, "1000");
-  Click(1006);
-  ASSERT_EQ(prompts.All().size(), 1u);
-  EXPECT_EQ(prompts.All()[0].text, "Значение \"От\" не должно быть равным \"До\"!");
-  EXPECT_FALSE(dlg->m_graphWnd.isVisible());
-  EXPECT_FALSE(dlg->m_session.m_graphShown);
+    SetText(1024, c.from);
+    SetText(1025, c.to);
+    Click(1006);
+    if (c.minT == 0) {
+      ASSERT_EQ(prompts.All().size(), 1u);
+      EXPECT_EQ(prompts.All()[0].text, "Значение \"От\" не должно быть равным \"До\"!");
+      EXPECT_EQ(prompts.All()[0].caption, "");
+      EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Warning);
+      EXPECT_EQ(dlg->m_graphWnd.isVisible(), c.shownBefore);
+      EXPECT_EQ(dlg->m_session.m_graphShown, c.shownBefore);
+    } else {
+      EXPECT_TRUE(prompts.All().empty());
+      EXPECT_EQ(Text(1024), std::to_string(c.minT));
+      EXPECT_EQ(Text(1025), std::to_string(c.maxT));
+      EXPECT_EQ(dlg->m_session.m_minT, c.minT);
+      EXPECT_EQ(dlg->m_session.m_maxT, c.maxT);
+      EXPECT_TRUE(dlg->m_graphWnd.isVisible());
+      EXPECT_TRUE(dlg->m_session.m_graphShown);
+    }
+  }
 }
 
 // Counts the graph window's paints.

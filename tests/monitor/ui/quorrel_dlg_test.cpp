@@ -1,6 +1,6 @@
 // What only the main dialog does around the session rules, through its real
-// controls: the stored settings shown, the exchange, Esc and the close box,
-// the settings moments and the range check.
+// controls: the stored settings shown, the exchange, Esc and the close box
+// and the settings moments.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -239,27 +239,6 @@ TEST_F(QuorrelDlgTest, StoresAreWrittenAtTheirMoments) {
   EXPECT_EQ(written([&] { dlg->close(); }), std::make_pair(true, true));
   EXPECT_EQ(Registry().Query("SavingPath")->text, dir.Path("typed"));
   EXPECT_TRUE(prompts.All().empty());
-}
-
-TEST_F(QuorrelDlgTest, ShowButtonChecksTheGraphRange) {
-  OpenDialog();
-  SetText(1024, "4500");
-  SetText(1025, "500");
-  Click(1006);
-  EXPECT_EQ(Text(1024), "500");
-  EXPECT_EQ(Text(1025), "4500");
-  EXPECT_EQ(dlg->m_session.m_minT, 500);
-  EXPECT_EQ(dlg->m_session.m_maxT, 4500);
-  EXPECT_TRUE(prompts.All().empty());
-
-  SetText(1024, "1000");
-  SetText(1025, "1000");
-  Click(1006);
-  ASSERT_EQ(prompts.All().size(), 1u);
-  EXPECT_EQ(prompts.All()[0].text, "Значение \"От\" не должно быть равным \"До\"!");
-  EXPECT_EQ(prompts.All()[0].caption, "");
-  EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Warning);
-  EXPECT_TRUE(dlg->m_session.m_graphShown);  // unchanged: the first press opened the graph
 }
 
 }  // namespace

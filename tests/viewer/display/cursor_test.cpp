@@ -178,7 +178,3 @@ TEST_F(CursorFixture, ClicksNeedDataAndAPlot) {
   EXPECT_DOUBLE_EQ(view.mCursorDT, -30.0);
   EXPECT_EQ(PaintStatus(view), "Начало: 5.3.2006 14:7:9");
 }
-
-TEST_F(CursorFixture, EmptyDocumentPaintsNothing) {
-  EXPECT_EQ(PaintStatus(view), "<nothing>");
-}

@@ -462,14 +462,23 @@ TEST_F(RenderTest, NarrowAndFlatClientsPaintWithoutAPlot) {
   }
 }
 
+// No pixel and no status text, whatever the client and the cursor.
 TEST_F(RenderTest, EmptyDocumentPaintsNothing) {
-  QImage image(100, 100, QImage::Format_RGB32);
-  image.fill(Qt::gray);
-  const QImage before = image;
-  QPainter painter(&image);
-  EXPECT_FALSE(view.Paint(painter, 100, 100));
-  painter.end();
-  EXPECT_EQ(image, before);
+  const struct {
+    int width;
+    int height;
+    double cursorDT;
+  } cases[] = {{100, 100, -1.0}, {350, 300, -1.0}, {350, 300, 150.0}};
+  for (const auto& c : cases) {
+    view.mCursorDT = c.cursorDT;
+    QImage image(c.width, c.height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    const QImage before = image;
+    QPainter painter(&image);
+    EXPECT_FALSE(view.Paint(painter, c.width, c.height)) << c.width << "x" << c.height;
+    painter.end();
+    EXPECT_EQ(image, before) << c.width << "x" << c.height << " cursor " << c.cursorDT;
+  }
 }
 
 TEST_F(RenderTest, AStartTheCalendarRejectsEndsThePaintWithItsError) {

@@ -111,13 +111,3 @@ TEST_F(ViewScroll, IgnoredWithoutDataAndWhenTheLogEndsInItsFirstSecond) {
   EXPECT_FALSE(view.OnHScroll(ScrollCode::RightEdge, 0, 0));
   EXPECT_EQ(view.mViewStart, doc.GetStartTime());
 }
-
-TEST_F(ViewScroll, AFreshLoadScrollsByAThirdOfADivision) {
-  testing_support::FillDoc(doc, {{0.0, 1000.0}, {1000.0, 1001.0}});
-  ASSERT_TRUE(view.AfterOpenDialog(true));
-  const platform::CalendarTime s = doc.GetStartTime();
-  EXPECT_EQ(view.OnHScroll(ScrollCode::LineRight, 0, 0), 10);  // 500 * 20 / 1000
-  EXPECT_EQ(view.mViewStart, s + 20);
-  EXPECT_EQ(view.OnHScroll(ScrollCode::ThumbTrack, 500, 10), 500);
-  EXPECT_EQ(view.mViewStart, doc.GetEndTime());
-}

@@ -21,7 +21,7 @@
 #include "tests/support/qt_application.h"
 #include "viewer/display/about_dlg.h"
 #include "viewer/display/main_frame.h"
-#include "viewer/display/resource_ids.h"
+#include "viewer/resources/resource_ids.h"
 #include "viewer/display/solvanta_app.h"
 #include "viewer/display/solvanta_view.h"
 

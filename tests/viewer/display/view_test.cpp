@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
@@ -93,28 +94,42 @@ TEST_F(ViewTest, OpeningAFolderMovesToTheStartAndFitsTheRange) {
   EXPECT_EQ(view->Core().mViewStart, Start() + 60);
 }
 
-TEST_F(ViewTest, ScrollBarNotificationsMoveThePlot) {
+// The bar's arrows under the mouse, then its other actions, one after the
+// other on a log of 1000 s at a minute a division: a line is a third of a
+// division (20 s), a page the visible span (300 s).
+TEST_F(ViewTest, ScrollBarArrowsAndActionsMoveThePlot) {
   Open({{0, 1000}, {1000, 1100}});
   QScrollBar* bar = view->ScrollBar();
-  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  QApplication::processEvents();  // the end of the scroll action
-  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
-  EXPECT_EQ(bar->value(), 10);
-
-  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);  // the visible span on
-  QApplication::processEvents();
-  EXPECT_EQ(view->Core().mViewStart, Start() + 320);
-  EXPECT_EQ(bar->value(), 160);
-
-  bar->triggerAction(QAbstractSlider::SliderToMaximum);
-  QApplication::processEvents();
-  EXPECT_EQ(bar->value(), 500);
-  EXPECT_EQ(view->Core().mViewStart, doc.GetEndTime());
-
-  bar->triggerAction(QAbstractSlider::SliderToMinimum);
-  QApplication::processEvents();
-  EXPECT_EQ(bar->value(), 0);
-  EXPECT_EQ(view->Core().mViewStart, Start());
+  const auto click = [bar](QPoint at) {
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+  };
+  const auto action = [bar](QAbstractSlider::SliderAction a) {
+    bar->triggerAction(a);
+    QApplication::processEvents();  // the end of the scroll action
+  };
+  const QPoint rightArrow(bar->width() - 3, bar->height() / 2);
+  const QPoint leftArrow(3, bar->height() / 2);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int64_t viewOffset;  // -1: the log's end
+    int thumb;
+  };
+  const Step steps[] = {
+      {"right arrow", [&] { click(rightArrow); }, 20, 10},
+      {"left arrow", [&] { click(leftArrow); }, 0, 0},
+      {"right arrow again", [&] { click(rightArrow); }, 20, 10},
+      {"page right", [&] { action(QAbstractSlider::SliderPageStepAdd); }, 320, 160},
+      {"to the end", [&] { action(QAbstractSlider::SliderToMaximum); }, -1, 500},
+      {"to the start", [&] { action(QAbstractSlider::SliderToMinimum); }, 0, 0},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const platform::CalendarTime expected = step.viewOffset < 0 ? doc.GetEndTime() : Start() + step.viewOffset;
+    EXPECT_EQ(view->Core().mViewStart, expected) << step.what;
+    EXPECT_EQ(bar->value(), step.thumb) << step.what;
+  }
 }
 
 TEST_F(ViewTest, ANewLoadPutsTheThumbWhereTheViewIs) {
@@ -162,21 +177,6 @@ TEST_F(ViewTest, DraggingTheThumbFollowsLiveAndSettlesOnRelease) {
   bar->setSliderDown(false);  // release: position, then end of scroll
   EXPECT_EQ(view->Core().mViewStart, Start() + 42);
   EXPECT_EQ(bar->value(), 6);  // 500 * 42 / 3001
-}
-
-TEST_F(ViewTest, MouseOnTheBarArrowsStepByAThirdOfADivision) {
-  Open({{0, 1000}, {1000, 1100}});
-  QScrollBar* bar = view->ScrollBar();
-  const QPoint rightArrow(bar->width() - 3, bar->height() / 2);
-  QTest::mousePress(bar, Qt::LeftButton, {}, rightArrow);
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, rightArrow);
-  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
-  EXPECT_EQ(bar->value(), 10);
-  const QPoint leftArrow(3, bar->height() / 2);
-  QTest::mousePress(bar, Qt::LeftButton, {}, leftArrow);
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, leftArrow);
-  EXPECT_EQ(view->Core().mViewStart, Start());
-  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(ViewTest, ClicksPlaceAndRemoveTheCursor) {

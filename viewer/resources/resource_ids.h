@@ -1,7 +1,8 @@
 #pragma once
 
-// The viewer's command and control ids and its fixed texts. Widgets carry
-// their id as objectName "id<number>".
+// The viewer's command and control ids and its fixed texts, for every layer
+// of the viewer (data and display alike). Widgets carry their id as
+// objectName "id<number>".
 namespace display {
 
 // Commands.
@@ -31,6 +32,8 @@ inline constexpr int IDC_TEMP_LOW = 1002;
 inline constexpr int IDC_SCALE_FIRST = 1003;  // radio buttons 1003..1009
 
 // Texts.
+// The program's name: its caption, and the caption of messages that give
+// none of their own (the general report for failed commands among them).
 inline constexpr const char* kAppTitle = "Solvanta";
 inline constexpr const char* kIdlePrompt = "Ready";
 inline constexpr const char* kFirstStatusText = "Qwerty!";
