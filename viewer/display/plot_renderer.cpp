@@ -116,7 +116,7 @@ class SavedPainter {
 }  // namespace
 
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
-                                     const Viewport& v, double cursorDT) {
+                                     const Viewport& v, double cursorDT, double cursorB) {
   if (doc.m_readings.empty()) return std::nullopt;
   times.Update(doc);
   PaintResult result;
@@ -156,6 +156,13 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
       }
     } catch (const std::bad_alloc&) {
       result.outOfMemory = true;
+    }
+    const double elapsedD = static_cast<double>(elapsed);
+    const double span = static_cast<double>(v.Span());
+    if (cursorB >= 0 && elapsedD < cursorB && cursorB < elapsedD + span) {
+      p.setPen(CursorBPen());
+      const int xb = ToPixel((cursorB - elapsedD) * v.PlotWidth() / span + kLeftMargin);
+      p.drawLine(xb, 0, xb, v.height);
     }
   }
   result.statusText = DrawCursor(p, doc, times, v, start, cursorDT, plotVisible);

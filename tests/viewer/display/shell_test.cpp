@@ -157,6 +157,73 @@ TEST_F(ShellTest, KeysReachTheView) {
   EXPECT_TRUE(seen);
 }
 
+TEST_F(ShellTest, SecondCursorByShiftClickAndKeysWithItsPaneLast) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  // 1 °C a second for ten minutes.
+  std::vector<std::pair<double, double>> ramp;
+  for (int s = 0; s <= 600; s += 5) ramp.push_back({s, 1000.0 + s});
+  testing_support::FillDoc(app->Document(), ramp);
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  QWidget* client = app->View()->ClientArea();
+  const int plot = client->width() - 50;
+
+  // The pane comes after the key indicators and is empty until both are set.
+  QStatusBar* bar = Frame()->findChild<QStatusBar*>("id59393");
+  auto* pane = bar->findChild<QLabel*>("id32785");
+  ASSERT_NE(pane, nullptr);
+  QApplication::processEvents();
+  EXPECT_GT(pane->geometry().left(),
+            bar->findChild<KeyIndicatorPane*>("id59139")->geometry().right());
+  EXPECT_EQ(pane->text(), "");
+
+  QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(50 + plot / 5, 100));  // A at 60 s
+  QTest::mouseClick(client, Qt::LeftButton, Qt::ShiftModifier,
+                    QPoint(50 + plot * 3 / 5, 100));  // B at 180 s
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorDT, 60.0);
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorB, 180.0);
+  client->grab();
+  EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:02:00.0   ΔT +120.0   +60.0 °C/min");
+  EXPECT_EQ(pane->accessibleName(), Frame()->CursorPairText());
+  // The message pane still shows the first cursor as before.
+  EXPECT_EQ(Frame()->MessageText(),
+            "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:01:00.0   Температура 1060.0");
+
+  QTest::keyClick(Frame(), Qt::Key_Right);  // B was set last
+  client->grab();
+  EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:02:06.0   ΔT +126.0   +60.0 °C/min");
+
+  QTest::keyClick(Frame(), Qt::Key_Escape);
+  client->grab();
+  EXPECT_EQ(app->View()->Core().mCursorB, -1.0);
+  EXPECT_EQ(Frame()->CursorPairText(), "");
+  QTest::keyClick(Frame(), Qt::Key_Right);  // A again
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorDT, 66.0);
+
+  // B with the pointer away from the plot: in the middle of it (150 s).
+  QTest::keyClick(Frame(), Qt::Key_B);
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorB, 150.0);
+  client->grab();
+  EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:01:24.0   ΔT +84.0   +60.0 °C/min");
+}
+
+TEST_F(ShellTest, HomeEndAndPageKeysReachTheView) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  const platform::CalendarTime start = app->Document().GetStartTime();
+  const std::pair<Qt::Key, int64_t> keys[] = {
+      {Qt::Key_End, 700}, {Qt::Key_PageUp, 400}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, 300}};
+  for (const auto& [key, edge] : keys) {
+    QTest::keyClick(Frame(), key);
+    EXPECT_EQ(app->View()->Core().mViewStart - start, edge) << key;
+  }
+  EXPECT_EQ(app->View()->ScrollBar()->value(), 150);
+}
+
 TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {
   ASSERT_TRUE(app->InitInstance({}));
   Activate();
