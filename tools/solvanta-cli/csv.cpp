@@ -1,9 +1,12 @@
-// solvanta-cli csv FOLDER [-o FILE]: one line per reading, in load order.
+// solvanta-cli csv FOLDER [-o FILE] [--iso] [--elapsed]: one line per
+// reading, in load order.
 #include <cstdio>
+#include <ostream>
 
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "tools/solvanta-cli/text_out.h"
+#include "viewer/export/csv_export.h"
 
 namespace solvanta_cli {
 
@@ -11,8 +14,13 @@ int RunCsv(const Args& args) {
   std::string folder;
   std::string outputPath;
   bool haveFolder = false;
+  viewer_export::CsvOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" || args[i] == "--output") {
+    if (args[i] == "--iso") {
+      options.isoTimes = true;
+    } else if (args[i] == "--elapsed") {
+      options.elapsed = true;
+    } else if (args[i] == "-o" || args[i] == "--output") {
       if (i + 1 >= args.size()) {
         std::fprintf(stderr, "solvanta-cli csv: %s needs a file name\n", args[i].c_str());
         return kExitUsage;
@@ -27,7 +35,7 @@ int RunCsv(const Args& args) {
     }
   }
   if (!haveFolder) {
-    std::fprintf(stderr, "usage: solvanta-cli csv FOLDER [-o FILE]\n");
+    std::fprintf(stderr, "usage: solvanta-cli csv FOLDER [-o FILE] [--iso] [--elapsed]\n");
     return kExitUsage;
   }
 
@@ -39,15 +47,9 @@ int RunCsv(const Args& args) {
     out.Close();
     return load.exitCode;
   }
-  std::string& text = out.buffer();
-  text += "time,temperature\n";
-  for (const Reading& r : load.doc.m_readings) {
-    AppendDateTime(text, r.time);
-    text += ',';
-    AppendNumber(text, r.temperature);
-    text += '\n';
-    out.FlushIfFull();
-  }
+  OutputStreamBuf buffer(out);
+  std::ostream stream(&buffer);
+  viewer_export::WriteCsv(load.doc, options, stream);
   if (!out.Close()) return load.exitCode != kExitOk ? load.exitCode : kExitOutput;
   return load.exitCode;
 }

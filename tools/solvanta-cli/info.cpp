@@ -5,6 +5,8 @@
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "tools/solvanta-cli/text_out.h"
+#include "viewer/analysis/samples.h"
+#include "viewer/export/iso_time.h"
 
 namespace solvanta_cli {
 
@@ -57,6 +59,25 @@ int RunInfo(const Args& args) {
   line("\nmin: ", minimum, counted > 0);
   line("\nmax: ", maximum, counted > 0);
   line("\nmean: ", counted > 0 ? sum / static_cast<double>(counted) : 0.0, counted > 0);
+
+  // Over the readings placed in the calendar with a temperature.
+  const std::vector<analysis::Sample> samples = analysis::PlacedSamples(load.doc);
+  const analysis::LogSummary summary = analysis::Summarise(samples);
+  text += "\nduration: ";
+  if (samples.empty()) {
+    text += "-";
+  } else {
+    viewer_export::AppendSeconds(text, summary.durationMs);
+    text += " s";
+  }
+  line("\nmean rate: ", summary.meanRatePerMin, summary.haveRate);
+  if (summary.haveRate) text += " °C/min";
+  text += "\ngaps: " + std::to_string(summary.gaps);
+  if (summary.interval > 0) {
+    text += " (longer than " + std::to_string(analysis::kGapIntervals) + " × ";
+    viewer_export::AppendSeconds(text, summary.interval);
+    text += " s, the median step)";
+  }
   text += "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) {

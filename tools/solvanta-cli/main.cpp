@@ -13,8 +13,18 @@ namespace solvanta_cli {
 namespace {
 
 constexpr Subcommand kSubcommands[] = {
-    {"csv", "FOLDER [-o FILE]", "the readings as CSV: time,temperature", RunCsv},
-    {"info", "FOLDER", "header, start and end time, counts, temperature range", RunInfo},
+    {"csv", "FOLDER [-o FILE] [--iso] [--elapsed]",
+     "the readings as CSV: time,temperature; --iso: times as ISO 8601 with the UTC offset;\n"
+     "      --elapsed: a last column of seconds since the log's start",
+     RunCsv},
+    {"events",
+     "FOLDER [--above T[,T...]] [--below T[,T...]] [--rate-window S]\n"
+     "      [--hold T --band D [--min-hold S]] [--json]",
+     "threshold crossings, time above (below) each, the steepest heating and cooling\n"
+     "      over S seconds (60), holds within T ± D of at least --min-hold seconds (60)",
+     RunEvents},
+    {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps",
+     RunInfo},
     {"render",
      "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",
      "the viewer's plot as a picture, the status bar's text below it", RunRender},

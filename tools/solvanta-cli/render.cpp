@@ -3,27 +3,19 @@
 // picture. The top W x H pixels are the view's client area of that size, as
 // the viewer paints it after opening the folder; a band below shows the
 // status bar's text.
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPalette>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <new>
-#include <new>
 #include <optional>
 #include <string>
 
 #include "platform/calendar_time.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
-#include "viewer/display/resource_ids.h"
-#include "viewer/display/status_line.h"
-#include "viewer/display/view_core.h"
+#include "viewer/display/time_scales.h"
+#include "viewer/export/plot_export.h"
 
 namespace solvanta_cli {
 namespace {
@@ -33,14 +25,9 @@ constexpr const char* kUsage =
     "[--size WxH] [--cursor SECONDS]\n";
 constexpr int kMaxSide = 16384;
 
-struct RenderOptions {
+struct RenderOptions : viewer_export::PlotOptions {
   std::string folder;
   std::string output;
-  int scale = display::kDefaultScaleIndex;
-  int64_t start = 0;
-  int width = 800;
-  int height = 500;
-  double cursor = -1;
 };
 
 template <typename T>
@@ -129,43 +116,13 @@ int RunRender(const Args& args) {
   if (load.exitCode == kExitNoLog) return load.exitCode;
   EnsureGuiApplication();
 
-  // The view as it stands after opening the folder, then the scale, the
-  // scroll position and the cursor asked for.
-  display::ScaleSettings scale;
-  display::ViewCore view(load.doc, scale);
+  const viewer_export::PlotPicture picture = viewer_export::RenderPlot(load.doc, o);
   int exitCode = load.exitCode;
-  std::optional<display::PaintResult> painted;
-  QImage client(o.width, o.height, QImage::Format_RGB32);
-  client.fill(QGuiApplication::palette().color(QPalette::Window));
-  try {
-    view.AfterOpenDialog(true);
-    view.FitRange();
-    scale.mScaleIndex = o.scale;
-    view.AfterScaleDialog();
-    if (view.HasData()) view.mViewStart += o.start;
-    view.mCursorDT = o.cursor;
-    QPainter painter(&client);
-    painted = view.Paint(painter, o.width, o.height);
-  } catch (const std::bad_alloc&) {
-    throw;  // out of memory is the program's exit, not a date outside the calendar
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), e.what());
+  if (picture.error) {
+    std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), picture.error->c_str());
     if (exitCode == kExitOk) exitCode = kExitCalendar;
   }
-
-  // The status bar: the view's text, or the idle prompt when nothing was painted.
-  const QString status = painted ? QString::fromStdString(painted->statusText)
-                                 : QString::fromUtf8(display::kIdlePrompt);
-  const int band = QFontMetrics(QGuiApplication::font()).height() + 8;
-  QImage picture(o.width, o.height + band, QImage::Format_RGB32);
-  picture.fill(QGuiApplication::palette().color(QPalette::Window));
-  {
-    QPainter painter(&picture);
-    painter.drawImage(0, 0, client);
-    display::DrawStatusLine(painter, QRect(3, o.height, o.width - 6, band), status,
-                            QGuiApplication::palette().color(QPalette::WindowText));
-  }
-  if (!picture.save(QString::fromStdString(o.output), "PNG")) {
+  if (!picture.image.save(QString::fromStdString(o.output), "PNG")) {
     std::fprintf(stderr, "solvanta-cli render: cannot write %s\n", o.output.c_str());
     return kExitOutput;
   }

@@ -16,6 +16,7 @@ struct Subcommand {
 };
 
 int RunCsv(const Args& args);
+int RunEvents(const Args& args);
 int RunInfo(const Args& args);
 int RunRender(const Args& args);
 

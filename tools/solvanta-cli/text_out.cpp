@@ -1,7 +1,6 @@
 #include "tools/solvanta-cli/text_out.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace solvanta_cli {
@@ -9,39 +8,7 @@ namespace {
 
 constexpr size_t kBlock = size_t{1} << 20;
 
-void AppendPadded(std::string& out, unsigned value, int width) {
-  char digits[8];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  const auto length = static_cast<int>(r.ptr - digits);
-  if (length < width) out.append(static_cast<size_t>(width - length), '0');
-  out.append(digits, r.ptr);
-}
-
 }  // namespace
-
-void AppendDateTime(std::string& out, const platform::SystemTime& t, bool milliseconds) {
-  AppendPadded(out, t.wYear, 4);
-  out += '-';
-  AppendPadded(out, t.wMonth, 2);
-  out += '-';
-  AppendPadded(out, t.wDay, 2);
-  out += ' ';
-  AppendPadded(out, t.wHour, 2);
-  out += ':';
-  AppendPadded(out, t.wMinute, 2);
-  out += ':';
-  AppendPadded(out, t.wSecond, 2);
-  if (milliseconds) {
-    out += '.';
-    AppendPadded(out, t.wMilliseconds, 3);
-  }
-}
-
-void AppendNumber(std::string& out, double value) {
-  char text[64];
-  const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
-  out.append(text, r.ptr);
-}
 
 Output::~Output() { Close(); }
 
@@ -90,6 +57,19 @@ bool Output::Close() {
   }
   file_ = nullptr;
   return !failed_;
+}
+
+OutputStreamBuf::int_type OutputStreamBuf::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  out_.buffer() += traits_type::to_char_type(c);
+  out_.FlushIfFull();
+  return c;
+}
+
+std::streamsize OutputStreamBuf::xsputn(const char* s, std::streamsize n) {
+  out_.buffer().append(s, static_cast<size_t>(n));
+  out_.FlushIfFull();
+  return n;
 }
 
 }  // namespace solvanta_cli

@@ -1,17 +1,14 @@
 #pragma once
 #include <cstdio>
+#include <streambuf>
 #include <string>
 
-#include "platform/system_time.h"
+#include "viewer/export/text_fields.h"
 
 namespace solvanta_cli {
 
-// "YYYY-MM-DD HH:MM:SS.mmm", each field as stored, zero-padded (a field
-// wider than its padding is printed whole); without ".mmm" when asked.
-void AppendDateTime(std::string& out, const platform::SystemTime& t, bool milliseconds = true);
-
-// printf "%.10g" in the C locale.
-void AppendNumber(std::string& out, double value);
+using viewer_export::AppendDateTime;
+using viewer_export::AppendNumber;
 
 // Buffered output to stdout or to a file created for it.
 class Output {
@@ -38,6 +35,20 @@ class Output {
   bool failed_ = false;
   std::string path_;
   std::string buffer_;
+};
+
+// A std::ostream's buffer that appends to an Output; the Output reports
+// write errors when it is closed.
+class OutputStreamBuf : public std::streambuf {
+ public:
+  explicit OutputStreamBuf(Output& out) : out_(out) {}
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+ private:
+  Output& out_;
 };
 
 }  // namespace solvanta_cli

@@ -111,6 +111,23 @@ TEST_F(CliTest, OutputFileInsteadOfStandardOutput) {
   EXPECT_NE(bad.err.find("none/out.csv"), std::string::npos) << bad.err;
 }
 
+// Across the hour the clocks go back, the ISO times stay distinct and in order.
+TEST_F(CliTest, CsvWithIsoTimesAndElapsedSeconds) {
+  MakeFolder(dir_.Path("autumn"), {{"0000", "29.10.2006 2:30:0\r\n0 900\r\n1800 950\r\n3600.25 1000\r\n"}});
+  const CliRun run = Cli(dir_.path(), {"csv", "--iso", "autumn", "--elapsed"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "time,temperature,elapsed\n"
+            "2006-10-29T02:30:00.000+02:00,900,0.000\n"
+            "2006-10-29T02:00:00.000+01:00,950,1800.000\n"
+            "2006-10-29T02:30:00.250+01:00,1000,3600.250\n");
+  EXPECT_EQ(Cli(dir_.path(), {"csv", "autumn", "--elapsed"}).out,
+            "time,temperature,elapsed\n"
+            "2006-10-29 02:30:00.000,900,0.000\n"
+            "2006-10-29 02:00:00.000,950,1800.000\n"
+            "2006-10-29 02:30:00.250,1000,3600.250\n");
+}
+
 TEST_F(CliTest, InfoSummarisesTheFolder) {
   const CliRun run = Cli(dir_.path(), {"info", "logs/2006-03-05"});
   EXPECT_EQ(run.exitCode, 0);
@@ -122,14 +139,17 @@ TEST_F(CliTest, InfoSummarisesTheFolder) {
             "readings: 3\n"
             "min: 1234.5\n"
             "max: 1250.5\n"
-            "mean: 1241.7\n");
+            "mean: 1241.7\n"
+            "duration: 300.250 s\n"
+            "mean rate: 3.197335554 °C/min\n"
+            "gaps: 1 (longer than 3 × 1.500 s, the median step)\n");
 
   MakeFolder(dir_.Path("bad"), {{"0000", "05.3.2006 14:7:9\r\n1 1\r\n"}});
   const CliRun bad = Cli(dir_.path(), {"info", "bad"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.out,
             "header: 05.3.2006 14:7:9\nstart: -\nend: -\nfiles: 0\nreadings: 0\n"
-            "min: -\nmax: -\nmean: -\n");
+            "min: -\nmax: -\nmean: -\nduration: -\nmean rate: -\ngaps: 0\n");
 }
 
 // The files before the one with a rejected date still count, as their readings do.
@@ -140,7 +160,7 @@ TEST_F(CliTest, InfoAfterARejectedHeaderDateCountsTheFilesBefore) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.out,
             "header: 5.3.2006 14:7:9\nstart: 2006-03-05 14:07:09\nend: 2006-03-05 14:07:10.000\n"
-            "files: 1\nreadings: 1\nmin: 1\nmax: 1\nmean: 1\n");
+            "files: 1\nreadings: 1\nmin: 1\nmax: 1\nmean: 1\nduration: 0.000 s\nmean rate: -\ngaps: 0\n");
 }
 
 TEST_F(CliTest, NotALogFolderExits4) {
@@ -157,7 +177,7 @@ TEST_F(CliTest, NotALogFolderExits4) {
 
 TEST_F(CliTest, UsageErrorsExit64) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"render"}, {"csv"}, {"csv", "-o"}, {"csv", "a", "b"}, {"csv", "--wrong", "a"},
+      {}, {"render"}, {"csv"}, {"csv", "-o"}, {"csv", "a", "b"}, {"csv", "--wrong", "a"}, {"csv", "--iso"},
       {"info"}, {"info", "a", "b"}};
   for (const auto& args : cases) {
     const CliRun run = Cli(dir_.path(), args);

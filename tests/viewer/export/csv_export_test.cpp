@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/calendar_time.h"
+#include "tests/support/scoped_env.h"
+#include "tests/viewer/display/doc_fixture.h"
+#include "viewer/export/csv_export.h"
+
+namespace {
+
+using viewer_export::CsvOptions;
+using viewer_export::WriteCsv;
+
+struct CsvExportTest : ::testing::Test {
+  CsvExportTest() {
+    // 14:07:09.000 1000, 14:07:10.500 1010, 14:07:12.250 1020, 14:07:15.000 1030
+    testing_support::FillDoc(doc, {{0, 1000}, {1.5, 1010}, {3.25, 1020}, {6, 1030}});
+  }
+  std::string Csv(const CsvOptions& options) {
+    std::ostringstream out;
+    EXPECT_TRUE(WriteCsv(doc, options, out));
+    return out.str();
+  }
+  int64_t StartMillis() const { return platform::ToCalendarTime(testing_support::kLogStart) * 1000; }
+
+  testing_support::ScopedTimeZone tz{"Europe/Prague"};
+  CSolvantaDoc doc;
+};
+
+TEST_F(CsvExportTest, WholeLogByDefault) {
+  EXPECT_EQ(Csv({}),
+            "time,temperature\n"
+            "2006-03-05 14:07:09.000,1000\n"
+            "2006-03-05 14:07:10.500,1010\n"
+            "2006-03-05 14:07:12.250,1020\n"
+            "2006-03-05 14:07:15.000,1030\n");
+  doc.ClearSeries();
+  EXPECT_EQ(Csv({}), "time,temperature\n");
+}
+
+// A span by index or by calendar time, its bounds included; the time bounds
+// count the milliseconds.
+TEST_F(CsvExportTest, SpanByIndexOrByTime) {
+  CsvOptions byIndex;
+  byIndex.span.first = 1;
+  byIndex.span.last = 3;
+  EXPECT_EQ(Csv(byIndex),
+            "time,temperature\n2006-03-05 14:07:10.500,1010\n2006-03-05 14:07:12.250,1020\n");
+  byIndex.span.first = 3;
+  byIndex.span.last = 99;
+  EXPECT_EQ(Csv(byIndex), "time,temperature\n2006-03-05 14:07:15.000,1030\n");
+  byIndex.span.first = 7;
+  EXPECT_EQ(Csv(byIndex), "time,temperature\n");
+
+  CsvOptions byTime;
+  byTime.span.fromMillis = StartMillis() + 1500;
+  byTime.span.toMillis = StartMillis() + 3249;
+  EXPECT_EQ(Csv(byTime), "time,temperature\n2006-03-05 14:07:10.500,1010\n");
+  byTime.span.toMillis.reset();
+  byTime.span.fromMillis = StartMillis() + 3250;
+  EXPECT_EQ(Csv(byTime),
+            "time,temperature\n2006-03-05 14:07:12.250,1020\n2006-03-05 14:07:15.000,1030\n");
+}
+
+// A reading the calendar could not place has no time to be inside a span.
+TEST_F(CsvExportTest, UnplacedReadingIsOutsideEveryTimeSpan) {
+  Reading failed{};
+  failed.time.wHour = failed.time.wMinute = failed.time.wSecond = 65535;
+  failed.temperature = 5;
+  doc.Append(failed, CSolvantaDoc::kUnplaced);
+  EXPECT_NE(Csv({}).find("0000-00-00 65535:65535:65535.000,5\n"), std::string::npos);
+  CsvOptions byTime;
+  byTime.span.fromMillis = 0;
+  EXPECT_EQ(Csv(byTime).find(",5\n"), std::string::npos);
+}
+
+// The hour the clocks go back, twice: the offset tells the two apart.
+TEST_F(CsvExportTest, IsoTimesAcrossTheRepeatedHourAndElapsedSeconds) {
+  const platform::SystemTime start = platform::MakeSystemTime(2006, 10, 29, 2, 30, 0);
+  testing_support::FillDoc(doc, {{0, 900}, {1.5, 901}, {1800, 950}, {3600.25, 1000}, {5400, 1010}},
+                           start);
+  CsvOptions options;
+  options.isoTimes = true;
+  options.elapsed = true;
+  EXPECT_EQ(Csv(options),
+            "time,temperature,elapsed\n"
+            "2006-10-29T02:30:00.000+02:00,900,0.000\n"
+            "2006-10-29T02:30:01.500+02:00,901,1.500\n"
+            "2006-10-29T02:00:00.000+01:00,950,1800.000\n"
+            "2006-10-29T02:30:00.250+01:00,1000,3600.250\n"
+            "2006-10-29T03:00:00.000+01:00,1010,5400.000\n");
+  options.isoTimes = false;
+  options.span.first = 3;
+  EXPECT_EQ(Csv(options),
+            "time,temperature,elapsed\n"
+            "2006-10-29 02:30:00.250,1000,3600.250\n"
+            "2006-10-29 03:00:00.000,1010,5400.000\n");
+}
+
+TEST_F(CsvExportTest, UnplacedReadingHasNoIsoTimeOrElapsed) {
+  Reading failed{};
+  failed.time.wHour = failed.time.wMinute = failed.time.wSecond = 65535;
+  failed.temperature = 5;
+  doc.Append(failed, CSolvantaDoc::kUnplaced);
+  CsvOptions options;
+  options.isoTimes = true;
+  options.elapsed = true;
+  options.span.first = 3;
+  EXPECT_EQ(Csv(options), "time,temperature,elapsed\n2006-03-05T14:07:15.000+01:00,1030,6.000\n,5,\n");
+}
+
+TEST_F(CsvExportTest, FailedStreamIsReported) {
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  EXPECT_FALSE(WriteCsv(doc, {}, out));
+}
+
+}  // namespace

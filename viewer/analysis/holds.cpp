@@ -1,0 +1,33 @@
+#include "viewer/analysis/holds.h"
+
+#include <cmath>
+
+namespace analysis {
+
+std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band,
+                        int64_t minMs, int64_t interval) {
+  std::vector<Hold> holds;
+  bool inRun = false;
+  Hold run;
+  const auto close = [&] {
+    if (inRun && run.toMs - run.fromMs >= minMs) holds.push_back(run);
+    inRun = false;
+  };
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const Sample& s = samples[i];
+    if (inRun && IsBreak(s.ms - samples[i - 1].ms, interval)) close();
+    if (std::fabs(s.temperature - target) > band) {
+      close();
+      continue;
+    }
+    if (!inRun) {
+      run.fromMs = s.ms;
+      inRun = true;
+    }
+    run.toMs = s.ms;
+  }
+  close();
+  return holds;
+}
+
+}  // namespace analysis

@@ -1,0 +1,54 @@
+#include "viewer/export/plot_export.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <exception>
+#include <new>
+#include <optional>
+
+#include "viewer/display/resource_ids.h"
+#include "viewer/display/status_line.h"
+#include "viewer/display/view_core.h"
+
+namespace viewer_export {
+
+PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
+  PlotPicture result;
+  display::ScaleSettings scale;
+  display::ViewCore view(doc, scale);
+  std::optional<display::PaintResult> painted;
+  QImage client(o.width, o.height, QImage::Format_RGB32);
+  client.fill(QGuiApplication::palette().color(QPalette::Window));
+  try {
+    view.AfterOpenDialog(true);
+    view.FitRange();
+    scale.mScaleIndex = o.scale;
+    view.AfterScaleDialog();
+    if (view.HasData()) view.mViewStart += o.start;
+    view.mCursorDT = o.cursor;
+    QPainter painter(&client);
+    painted = view.Paint(painter, o.width, o.height);
+  } catch (const std::bad_alloc&) {
+    throw;  // out of memory is the caller's to handle, not a date outside the calendar
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  }
+
+  // The status bar: the view's text, or the idle prompt when nothing was painted.
+  const QString status = painted ? QString::fromStdString(painted->statusText)
+                                 : QString::fromUtf8(display::kIdlePrompt);
+  const int band = QFontMetrics(QGuiApplication::font()).height() + 8;
+  result.image = QImage(o.width, o.height + band, QImage::Format_RGB32);
+  result.image.fill(QGuiApplication::palette().color(QPalette::Window));
+  {
+    QPainter painter(&result.image);
+    painter.drawImage(0, 0, client);
+    display::DrawStatusLine(painter, QRect(3, o.height, o.width - 6, band), status,
+                            QGuiApplication::palette().color(QPalette::WindowText));
+  }
+  return result;
+}
+
+}  // namespace viewer_export
