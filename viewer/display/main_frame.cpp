@@ -22,6 +22,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   // The text after the tab is shown as the item's key, as written.
   AddMenuItem(file, QStringLiteral("&Open Directory...\tCtrl+D"), display::ID_FILE_OPENDIR);
   AddMenuItem(file, QStringLiteral("&Reload\tF5"), display::ID_FILE_RELOAD);
+  file->addSeparator();
+  AddMenuItem(file, QStringLiteral("Export &CSV..."), display::ID_FILE_EXPORT_CSV);
+  AddMenuItem(file, QStringLiteral("Export &Visible CSV..."), display::ID_FILE_EXPORT_SPAN_CSV);
+  AddMenuItem(file, QStringLiteral("Export &Picture..."), display::ID_FILE_EXPORT_PNG);
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   AddMenuItem(view, QStringLiteral("Scale"), display::ID_VIEW_SCALE);
   AddMenuItem(view, QStringLiteral("&Follow"), display::ID_VIEW_FOLLOW)->setCheckable(true);

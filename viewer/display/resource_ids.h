@@ -54,6 +54,8 @@ inline constexpr const char* kOpenFailedText = "Failed to open document.";
 // A folder named on the command line that holds no data file "0000".
 inline constexpr const char* kNoLogFolderText = "В папке нет файла данных 0000";
 // Reload found the folder out of reach or without readings; the folder's path follows.
+// An export that could not be written; the file's path follows.
+inline constexpr const char* kExportFailedText = "Не удаётся записать файл ";
 inline constexpr const char* kReloadFailedText = "Не удаётся прочитать папку журнала ";
 
 }  // namespace display

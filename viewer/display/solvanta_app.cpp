@@ -81,6 +81,12 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
                           frame_->Accelerator(display::ID_FILE_RELOAD)}) {
     QObject::connect(reload, &QAction::triggered, [this] { view_->OnReload(); });
   }
+  QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_CSV), &QAction::triggered,
+                   [this] { view_->OnExportCsv(false); });
+  QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_SPAN_CSV), &QAction::triggered,
+                   [this] { view_->OnExportCsv(true); });
+  QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_PNG), &QAction::triggered,
+                   [this] { view_->OnExportPicture(); });
   QAction* follow = frame_->Menu(display::ID_VIEW_FOLLOW);
   QObject::connect(follow, &QAction::toggled, [this](bool on) { view_->SetFollow(on); });
   QObject::connect(view_, &CSolvantaView::followChanged, follow, &QAction::setChecked);

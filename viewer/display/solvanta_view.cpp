@@ -11,7 +11,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <QFile>
+#include <QFileDialog>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 #include <filesystem>
 
 #include "logformat/logformat.h"
@@ -22,6 +26,8 @@
 #include "viewer/data/log_loader.h"
 #include "viewer/data/text_file.h"
 #include "viewer/display/resource_ids.h"
+#include "viewer/export/csv_export.h"
+#include "viewer/export/plot_export.h"
 
 // The client area: the plot's pixels, the clicks on it.
 class PlotClient final : public QWidget {
@@ -366,6 +372,73 @@ void CSolvantaView::OnFollowTick() {
       client_->update();
     }
   });
+}
+
+std::string CSolvantaView::AskExportPath(const QString& caption, const QString& filter,
+                                         const QString& suffix) {
+  QFileDialog dialog(window(), caption);
+  dialog.setObjectName(QStringLiteral("exportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
+}
+
+bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
+  bool written = false;
+  Command([&] {
+    viewer_export::CsvOptions options;
+    if (visibleSpan && core_.HasData()) {
+      // Every reading within the plot's span, its edges included.
+      options.span.fromMillis = core_.mViewStart * 1000;
+      options.span.toMillis = (core_.mViewStart + display::kDivisions * core_.mSecPerDiv) * 1000;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const bool ok = out && viewer_export::WriteCsv(doc_, options, out);
+    out.close();
+    if (!ok || out.fail()) throw std::runtime_error(display::kExportFailedText + path);
+    written = true;
+  });
+  return written;
+}
+
+bool CSolvantaView::ExportPicture(const std::string& path) {
+  bool written = false;
+  Command([&] {
+    viewer_export::PlotOptions options;
+    options.width = client_->width();
+    options.height = client_->height();
+    options.scale = mScaleDlg.mScaleIndex;
+    options.tempLow = mScaleDlg.mTempLow;
+    options.tempHigh = mScaleDlg.mTempHigh;
+    options.cursor = core_.mCursorDT;
+    options.cursorB = core_.mCursorB;
+    if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
+    const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
+    if (picture.error) throw std::invalid_argument(*picture.error);
+    if (!picture.image.save(QFile::decodeName(QByteArray::fromStdString(path)), "PNG")) {
+      throw std::runtime_error(display::kExportFailedText + path);
+    }
+    written = true;
+  });
+  return written;
+}
+
+void CSolvantaView::OnExportCsv(bool visibleSpan) {
+  const std::string path = AskExportPath(
+      QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv);;All Files (*)"),
+      QStringLiteral("csv"));
+  if (!path.empty()) ExportCsv(path, visibleSpan);
+}
+
+void CSolvantaView::OnExportPicture() {
+  const std::string path = AskExportPath(
+      QStringLiteral("Export Picture"), QStringLiteral("PNG images (*.png);;All Files (*)"),
+      QStringLiteral("png"));
+  if (!path.empty()) ExportPicture(path);
 }
 
 void CSolvantaView::OnScale() {

@@ -77,6 +77,16 @@ class CSolvantaView final : public QWidget {
   const std::string& Folder() const { return folder_; }
   void OnCursorLeft();
   void OnCursorRight();
+
+  // File › Export: a save dialog, then the file below. The CSV of the whole
+  // log or of what the plot shows, and the picture of the plot as shown.
+  void OnExportCsv(bool visibleSpan);
+  void OnExportPicture();
+  // The same without the dialog: writes what solvanta-cli csv and render
+  // write for this log and view. False, after the general error report,
+  // when it could not.
+  bool ExportCsv(const std::string& path, bool visibleSpan);
+  bool ExportPicture(const std::string& path);
   // B key: cursor B at the pointer when it is over the plot, else mid-plot.
   void OnCursorB();
   // Esc: no cursor B.
@@ -98,6 +108,9 @@ class CSolvantaView final : public QWidget {
   // Reads folder_ again into the document; Failed: a message was shown.
   ReadResult ReadAgain(bool growing);
   void OnFollowTick();
+  // The save dialog for an export; empty when cancelled.
+  std::string AskExportPath(const QString& caption, const QString& filter,
+                            const QString& suffix);
   void PaintClient(QPaintEvent* event);
   void OnLButtonDown(int x);
   void OnShiftLButtonDown(int x);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/dir_listing.h"
@@ -222,6 +224,44 @@ TEST_F(ShellTest, HomeEndAndPageKeysReachTheView) {
     EXPECT_EQ(app->View()->Core().mViewStart - start, edge) << key;
   }
   EXPECT_EQ(app->View()->ScrollBar()->value(), 150);
+}
+
+TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveDialog) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+
+  const std::pair<int, std::string> items[] = {{display::ID_FILE_EXPORT_CSV, "all"},
+                                               {display::ID_FILE_EXPORT_SPAN_CSV, "shown"},
+                                               {display::ID_FILE_EXPORT_PNG, "plot"}};
+  for (const auto& [id, name] : items) {
+    bool seen = false;
+    OnNextModal<QFileDialog>(
+        [&, name = name](QFileDialog* dialog) {
+          EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+          dialog->selectFile(QString::fromStdString(temp.Path(name)));
+          QMetaObject::invokeMethod(dialog, "accept");
+        },
+        &seen);
+    Frame()->Menu(id)->trigger();
+    ASSERT_TRUE(seen) << name;
+  }
+  // Named without a suffix: the dialog adds the one of its kind.
+  EXPECT_EQ(testing_support::ReadFileBytes(temp.Path("all.csv")).substr(0, 17),
+            "time,temperature\n");
+  // Only the first reading lies within the first five minutes.
+  const std::string shown = testing_support::ReadFileBytes(temp.Path("shown.csv"));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2);
+  EXPECT_FALSE(QImage(QString::fromStdString(temp.Path("plot.png"))).isNull());
+
+  // Cancelled: nothing written, nothing said.
+  bool seen = false;
+  OnNextModal<QFileDialog>([](QFileDialog*) {}, &seen);
+  Frame()->Menu(display::ID_FILE_EXPORT_CSV)->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {
