@@ -27,9 +27,16 @@ class Viewer:
     def __init__(self, d, cwd):
         self.d = d
         self.proc = d.start([SOLVANTA], cwd=cwd)
-        self.frame = d.window("Solvanta")
+        self.frame = wait_until(lambda: (d.windows("Solvanta") or [None])[0], self.not_up)
         self.app = d.app("Solvanta")
         wait_until(lambda: d.active_window() == self.frame, "the main window to take the focus")
+
+    def not_up(self):
+        """Why the main window is not there: the program's state and output."""
+        if self.proc.poll() is None:
+            return "window 'Solvanta' (the program runs; windows: %s)" % self.d.describe()
+        return "window 'Solvanta': the program ended with %s: %r" % (
+            self.proc.returncode, self.proc.stdout.read()[-2000:])
 
     def menu(self, menu, item):
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))

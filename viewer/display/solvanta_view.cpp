@@ -1,8 +1,10 @@
 #include "viewer/display/solvanta_view.h"
 
 #include <QAbstractSlider>
-#include <QCursor>
 #include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -11,12 +13,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdlib>
-#include <QFile>
-#include <QFileDialog>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <filesystem>
 
 #include "logformat/logformat.h"
 #include "platform/dir_listing.h"
@@ -175,10 +175,9 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   target.drawImage(0, 0, frame_);
   if (!result) return;
   SetStatus(result->statusText);
-  platform::RunGuarded([&] { SetCursorPair(core_.CursorPairText()); },
-             [this](const char* text) {
-               ReportLater(text, display::kAppTitle, platform::MessageIcon::Error);
-             });
+  platform::RunGuarded(
+      [&] { SetCursorPair(core_.CursorPairText()); },
+      [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
     ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption,
                 platform::MessageIcon::Warning);
