@@ -45,7 +45,11 @@ struct ExportTest : ::testing::Test {
   }
 
   std::string Cli(std::vector<std::string> args) {
-    const testing_support::CliRun run = testing_support::RunSolvantaCli(args, "", {});
+    // Under the address sanitizer: fontconfig's cache, never freed, is no leak of ours.
+    const std::string suppressions = temp.Path("lsan.supp");
+    testing_support::WriteFileBytes(suppressions, "leak:libfontconfig.so\n");
+    const testing_support::CliRun run = testing_support::RunSolvantaCli(
+        args, "", {{"LSAN_OPTIONS", "suppressions=" + suppressions}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   }
