@@ -27,9 +27,16 @@ class Viewer:
     def __init__(self, d, cwd):
         self.d = d
         self.proc = d.start([SOLVANTA], cwd=cwd)
-        self.frame = d.window("Solvanta")
+        self.frame = wait_until(lambda: (d.windows("Solvanta") or [None])[0], self.not_up)
         self.app = d.app("Solvanta")
         wait_until(lambda: d.active_window() == self.frame, "the main window to take the focus")
+
+    def not_up(self):
+        """Why the main window is not there: the program's state and output."""
+        if self.proc.poll() is None:
+            return "window 'Solvanta' (the program runs; windows: %s)" % self.d.describe()
+        return "window 'Solvanta': the program ended with %s: %r" % (
+            self.proc.returncode, self.proc.stdout.read()[-2000:])
 
     def menu(self, menu, item):
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))
@@ -154,7 +161,56 @@ def lock_key_panes():
             wait_until(lambda: pane not in v.status(), "%s to go out" % pane)
 
 
+def second_cursor_and_navigation():
+    """A log of ten minutes, heating 1 °C every 10 s: the first cursor by a
+    click, the second by Shift+click; the wheel, Home and End move the plot
+    and with it the first cursor out of sight and back."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        open_folder(v, "[ramp]")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+
+        # The plot lies above the scroll bar, right of a 50 px margin, 5 min wide.
+        bar = wait_find(v.app, pyatspi.ROLE_SCROLL_BAR)
+        extents = bar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        left, width, y = extents.x + 50, extents.width - 50, extents.y - 80
+        d.click(left + width // 30, y)  # the first cursor about 10 s in
+        wait_until(lambda: any("Курсор" in s for s in v.status()),
+                   lambda: "the first cursor's text: %r" % v.status())
+        d.xdotool("mousemove", "--sync", str(left + width * 9 // 10), str(y))
+        d.xdotool("keydown", "shift", "click", "1", "keyup", "shift")
+        pane = wait_until(lambda: next((s for s in v.status() if s.startswith("Δt ")), None),
+                          lambda: "the second cursor's pane: %r" % v.status())
+        fields = pane.split()
+        check(fields[0] == "Δt" and fields[2] == "ΔT" and fields[5] == "°C/min",
+              "pane %r" % pane)
+        # About four minutes apart on a ramp of 6 °C/min.
+        check(fields[1].startswith("0:04:") and 5.0 <= float(fields[4]) <= 7.0, "pane %r" % pane)
+
+        # One wheel notch towards the user moves the plot 20 s on: the first
+        # cursor leaves it, and the pane keeps its measurement.
+        d.xdotool("mousemove", "--sync", str(left + width // 2), str(y))
+        d.xdotool("click", "5")
+        wait_until(lambda: not any("Курсор" in s for s in v.status()),
+                   lambda: "the first cursor to leave the plot: %r" % v.status())
+        check(pane in v.status(), "the pane changed on scrolling: %r" % v.status())
+        d.key("Home")
+        wait_until(lambda: any("Курсор" in s for s in v.status()),
+                   lambda: "Home to bring the first cursor back: %r" % v.status())
+        d.key("End")
+        wait_until(lambda: not any("Курсор" in s for s in v.status()),
+                   lambda: "End to show the log's end: %r" % v.status())
+        d.key("Escape")
+        wait_until(lambda: not any(s.startswith("Δt ") for s in v.status()),
+                   lambda: "Esc to clear the second cursor: %r" % v.status())
+
+
 CASES = {
+    "second_cursor_and_navigation": second_cursor_and_navigation,
     "lock_key_panes": lock_key_panes,
     "open_good_folder": open_good_folder,
     "bad_header_after_good_folder": bad_header_after_good_folder,

@@ -59,7 +59,8 @@ void ReserveSeries(CSolvantaDoc& doc, uint64_t bytesSoFar, uint64_t bytesTotal) 
 }  // namespace
 
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
-                         platform::UserPrompts& prompts, const LoadProgressCallback& progress) {
+                         platform::UserPrompts& prompts, const LoadProgressCallback& progress,
+                         bool growing) {
   doc.ClearSeries();
   LoadResult result;
   const FolderHandle dir(folder);
@@ -81,7 +82,14 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
     if (!file.OpenAt(dir.fd(), name)) break;
     reader.Reset(file.fd());
 
+    // A line that the writer has not finished yet, in the file it is writing.
+    const auto unfinished = [&] {
+      return growing && reader.lineUnterminated() &&
+             (j + 1 >= kFileLimit ||
+              RegularFileSizeAt(dir.fd(), logformat::DataFileName(j + 1)) < 0);
+    };
     const std::string_view firstLine = reader.Next();
+    if (unfinished()) break;
     const std::string_view headerText = TrimLeadingBlanks(firstLine);
     if (!headerTextKept) {
       doc.m_headerText = platform::Cp1251ToUtf8(firstLine);
@@ -115,6 +123,7 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
     while (reader.good()) {
       const std::string_view line = reader.Next();
       if (line.empty()) continue;
+      if (unfinished()) break;
       if (!base) {
         try {
           base = platform::ToCalendarTime(*header);

@@ -62,8 +62,12 @@ class LogCalendarError : public std::invalid_argument {
 // conversion rejects throws LogCalendarError at that file's first non-empty
 // data line; readings of earlier files stay. progress, if given, is called
 // now and then from this thread.
+//
+// growing: the folder may be being written. The newest data file's last
+// line, when no line feed ends it yet, is left for a later load, and so is
+// that file when its header is such a line.
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
                          platform::UserPrompts& prompts,
-                         const LoadProgressCallback& progress = {});
+                         const LoadProgressCallback& progress = {}, bool growing = false);
 
 }  // namespace viewer

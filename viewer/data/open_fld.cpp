@@ -217,7 +217,8 @@ void COpenFld::OnOK() {
     if (name.empty() || name == "..") return;
     {
       LoadProgressDialog progress(this, *prompts_);
-      viewer::LoadLogFolder(Inside(m_curFolder, name), *m_pDoc, progress.Prompts(), progress.Callback());
+      loadedFolder_ = Inside(m_curFolder, name);
+      viewer::LoadLogFolder(loadedFolder_, *m_pDoc, progress.Prompts(), progress.Callback());
     }
     UpdateData(true);
     QDialog::accept();

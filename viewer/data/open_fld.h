@@ -42,6 +42,8 @@ class COpenFld : public QDialog {
   std::string m_curFolder;  // control 1016; the folder listed
   CSolvantaDoc* m_pDoc = nullptr;
   std::string m_comment;    // control 1000; line breaks as read (CR LF)
+  // The folder that OK loaded last (to read it again); empty before that.
+  const std::string& LoadedFolder() const { return loadedFolder_; }
 
  public slots:
   void OnDblclkFolders();
@@ -72,4 +74,5 @@ class COpenFld : public QDialog {
   std::unique_ptr<platform::QtPrompts> ownPrompts_;
   platform::UserPrompts* prompts_;
   bool filling_ = false;  // list refills raise no selection handling
+  std::string loadedFolder_;
 };

@@ -73,6 +73,8 @@ class TextLineReader {
 
   // Neither end of file nor fail state: another line may follow.
   bool good() const { return !eof_ && !fail_; }
+  // The line just given ended at the end of the file, not at a line feed.
+  bool lineUnterminated() const { return eof_ && !fail_; }
   // Bytes read from the file so far.
   uint64_t bytesRead() const { return bytesRead_; }
 

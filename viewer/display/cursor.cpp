@@ -28,6 +28,23 @@ std::string CursorText(double c, double temperature) {
                            minutes, seconds % 60, tenths, temperature);
 }
 
+namespace {
+// -0.0 and what rounds to it read as 0.0, with the plus sign.
+double Signed(double v, double unit) { return std::fabs(v) < unit / 2 ? 0.0 : v; }
+}  // namespace
+
+std::string CursorPairText(double dt, double dT) {
+  const long long tenths = std::llround(std::fabs(dt) * 10.0);
+  const long long seconds = tenths / 10;
+  const std::string time = platform::FormatC(
+      "%s%lld:%02lld:%02lld.%lld", dt < 0 && tenths > 0 ? "-" : "", seconds / 3600,
+      (seconds / 60) % 60, seconds % 60, tenths % 10);
+  const std::string rate =
+      dt == 0.0 ? std::string("—") : platform::FormatC("%+.1f", Signed(dT * 60.0 / dt, 0.1));
+  return platform::FormatC("Δt %s   ΔT %+.1f   %s °C/min", time.c_str(), Signed(dT, 0.1),
+                           rate.c_str());
+}
+
 std::string StartText(const std::string& headerText) {
   return "Начало: " + headerText;
 }

@@ -45,6 +45,13 @@ double CursorTemperature(bool sameReading, double x1, double t1, double x2, doub
 // not reduced to a day, tenths truncated.
 std::string CursorText(double c, double temperature);
 
+// The second cursor's pane: "Δt h:mm:ss.t   ΔT ±T.t   ±R.r °C/min" for B
+// lying dt seconds and dT degrees after A (both signed, B minus A). Δt is
+// rounded to the tenth, not truncated: it is a difference of two cursor
+// times, and truncation would show 0.3 s as 0.2 s. The rate is the mean
+// between the cursors; "—" when they lie at the same moment.
+std::string CursorPairText(double dt, double dT);
+
 // "Начало: " and the first header line of the log (the document keeps it as UTF-8).
 std::string StartText(const std::string& headerText);
 

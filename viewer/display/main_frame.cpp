@@ -21,8 +21,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   // The text after the tab is shown as the item's key, as written.
   AddMenuItem(file, QStringLiteral("&Open Directory...\tCtrl+D"), display::ID_FILE_OPENDIR);
+  AddMenuItem(file, QStringLiteral("&Reload\tF5"), display::ID_FILE_RELOAD);
+  file->addSeparator();
+  AddMenuItem(file, QStringLiteral("Export &CSV..."), display::ID_FILE_EXPORT_CSV);
+  AddMenuItem(file, QStringLiteral("Export &Visible CSV..."), display::ID_FILE_EXPORT_SPAN_CSV);
+  AddMenuItem(file, QStringLiteral("Export &Picture..."), display::ID_FILE_EXPORT_PNG);
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   AddMenuItem(view, QStringLiteral("Scale"), display::ID_VIEW_SCALE);
+  AddMenuItem(view, QStringLiteral("&Follow"), display::ID_VIEW_FOLLOW)->setCheckable(true);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   AddMenuItem(help, QStringLiteral("&About Solvanta..."), display::ID_APP_ABOUT)
       ->setStatusTip(QString::fromUtf8(display::kAboutPrompt));
@@ -32,6 +38,13 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_S), display::ID_VIEW_SCALE);
   AddAccelerator(QKeySequence(Qt::Key_Left), display::ID_CURSOR_LEFT);
   AddAccelerator(QKeySequence(Qt::Key_Right), display::ID_CURSOR_RIGHT);
+  AddAccelerator(QKeySequence(Qt::Key_B), display::ID_CURSOR_B);
+  AddAccelerator(QKeySequence(Qt::Key_Escape), display::ID_CURSOR_B_CLEAR);
+  AddAccelerator(QKeySequence(Qt::Key_F5), display::ID_FILE_RELOAD);
+  AddAccelerator(QKeySequence(Qt::Key_Home), display::ID_VIEW_HOME);
+  AddAccelerator(QKeySequence(Qt::Key_End), display::ID_VIEW_END);
+  AddAccelerator(QKeySequence(Qt::Key_PageUp), display::ID_VIEW_PAGE_UP);
+  AddAccelerator(QKeySequence(Qt::Key_PageDown), display::ID_VIEW_PAGE_DOWN);
 
   QStatusBar* bar = statusBar();
   bar->setObjectName(Id(display::AFX_IDW_STATUS_BAR));
@@ -48,6 +61,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     bar->addPermanentWidget(pane);
     indicators_[id] = pane;
   }
+  cursorPair_ = new QLabel(bar);
+  cursorPair_->setObjectName(Id(display::ID_INDICATOR_CURSORS));
+  cursorPair_->setFrameShape(QFrame::NoFrame);
+  bar->addPermanentWidget(cursorPair_);
   UpdateIndicators();
   indicatorTimer_.setInterval(250);
   connect(&indicatorTimer_, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
@@ -89,6 +106,14 @@ QAction* CMainFrame::Accelerator(int id) const {
 void CMainFrame::SetMessageText(const QString& text) { message_->SetText(text); }
 
 QString CMainFrame::MessageText() const { return message_->text(); }
+
+void CMainFrame::SetCursorPairText(const QString& text) {
+  if (text == cursorPair_->text()) return;
+  cursorPair_->setText(text);
+  cursorPair_->setAccessibleName(text);
+}
+
+QString CMainFrame::CursorPairText() const { return cursorPair_->text(); }
 
 KeyIndicatorPane* CMainFrame::Indicator(int id) const {
   const auto it = indicators_.find(id);

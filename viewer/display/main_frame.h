@@ -1,5 +1,6 @@
 #pragma once
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
@@ -24,6 +25,9 @@ class CMainFrame final : public QMainWindow {
   // The status bar's message pane (the bar's window text).
   void SetMessageText(const QString& text);
   QString MessageText() const;
+  // The second cursor's pane (empty while B is not set).
+  void SetCursorPairText(const QString& text);
+  QString CursorPairText() const;
   KeyIndicatorPane* Indicator(int id) const;
 
   // The document's title; the caption is "<title> - Solvanta", or the
@@ -41,6 +45,7 @@ class CMainFrame final : public QMainWindow {
   std::map<int, QAction*> menu_;
   std::map<int, QAction*> accelerators_;
   MessagePane* message_ = nullptr;
+  QLabel* cursorPair_ = nullptr;
   std::map<int, KeyIndicatorPane*> indicators_;
   QTimer indicatorTimer_;
 };

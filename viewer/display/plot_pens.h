@@ -12,4 +12,9 @@ inline QPen CursorPen() {
   return QPen(QColor(0, 128, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// The second cursor: dashed and red, told apart from the first at a glance.
+inline QPen CursorBPen() {
+  return QPen(QColor(176, 0, 0), 2, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
 }  // namespace display

@@ -104,7 +104,7 @@ void DrawCurve(QPainter& p, const std::vector<QPoint>& points) {
 }  // namespace
 
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
-                                     const Viewport& v, double cursorDT) {
+                                     const Viewport& v, double cursorDT, double cursorB) {
   if (doc.Empty()) return std::nullopt;
   times.Update(doc);
   PaintResult result;
@@ -146,6 +146,13 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
       }
     } catch (const std::bad_alloc&) {
       result.outOfMemory = true;
+    }
+    const double elapsedD = static_cast<double>(elapsed);
+    const double span = static_cast<double>(v.Span());
+    if (cursorB >= 0 && elapsedD < cursorB && cursorB < elapsedD + span) {
+      p.setPen(CursorBPen());
+      const int xb = ToPixel((cursorB - elapsedD) * v.PlotWidth() / span + kLeftMargin);
+      p.drawLine(xb, 0, xb, v.height);
     }
   }
   result.statusText = DrawCursor(p, doc, times, v, start, cursorDT, plotVisible);

@@ -54,6 +54,7 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
   view_ = new CSolvantaView(doc_, prompts_, frame_.get());
   frame_->setCentralWidget(view_);
   view_->SetStatusSink([this](const QString& text) { frame_->SetMessageText(text); });
+  view_->SetCursorPairSink([this](const QString& text) { frame_->SetCursorPairText(text); });
   view_->SetTitleSink([this](const QString& title) { frame_->SetDocumentTitle(title); });
 
   using display::ID_APP_ABOUT;
@@ -72,6 +73,32 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
                    [this] { view_->OnCursorLeft(); });
   QObject::connect(frame_->Accelerator(display::ID_CURSOR_RIGHT), &QAction::triggered,
                    [this] { view_->OnCursorRight(); });
+  QObject::connect(frame_->Accelerator(display::ID_CURSOR_B), &QAction::triggered,
+                   [this] { view_->OnCursorB(); });
+  QObject::connect(frame_->Accelerator(display::ID_CURSOR_B_CLEAR), &QAction::triggered,
+                   [this] { view_->OnClearCursorB(); });
+  for (QAction* reload : {frame_->Menu(display::ID_FILE_RELOAD),
+                          frame_->Accelerator(display::ID_FILE_RELOAD)}) {
+    QObject::connect(reload, &QAction::triggered, [this] { view_->OnReload(); });
+  }
+  QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_CSV), &QAction::triggered,
+                   [this] { view_->OnExportCsv(false); });
+  QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_SPAN_CSV), &QAction::triggered,
+                   [this] { view_->OnExportCsv(true); });
+  QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_PNG), &QAction::triggered,
+                   [this] { view_->OnExportPicture(); });
+  QAction* follow = frame_->Menu(display::ID_VIEW_FOLLOW);
+  QObject::connect(follow, &QAction::toggled, [this](bool on) { view_->SetFollow(on); });
+  QObject::connect(view_, &CSolvantaView::followChanged, follow, &QAction::setChecked);
+  const std::pair<int, void (CSolvantaView::*)()> moves[] = {
+      {display::ID_VIEW_HOME, &CSolvantaView::OnHome},
+      {display::ID_VIEW_END, &CSolvantaView::OnEnd},
+      {display::ID_VIEW_PAGE_UP, &CSolvantaView::OnPageUp},
+      {display::ID_VIEW_PAGE_DOWN, &CSolvantaView::OnPageDown}};
+  for (const auto& [id, handler] : moves) {
+    QObject::connect(frame_->Accelerator(id), &QAction::triggered,
+                     [this, handler = handler] { (view_->*handler)(); });
+  }
 
   // The first argument that is not an option names a log folder, a data
   // file of one (which stands for its folder), or a file to open.

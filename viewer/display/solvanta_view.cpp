@@ -1,14 +1,22 @@
 #include "viewer/display/solvanta_view.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "logformat/logformat.h"
 #include "platform/qt/command_guard.h"
@@ -18,6 +26,8 @@
 #include "viewer/data/open_fld.h"
 #include "viewer/data/text_file.h"
 #include "viewer/resources/resource_ids.h"
+#include "viewer/export/csv_export.h"
+#include "viewer/export/plot_export.h"
 
 // The client area: the plot's pixels, the clicks on it.
 class PlotClient final : public QWidget {
@@ -34,8 +44,19 @@ class PlotClient final : public QWidget {
   void paintEvent(QPaintEvent* event) override { view_->PaintClient(event); }
   void mousePressEvent(QMouseEvent* event) override {
     setFocus();
-    if (event->button() == Qt::LeftButton) view_->OnLButtonDown(event->position().toPoint().x());
-    else if (event->button() == Qt::RightButton) view_->OnRButtonDown();
+    const int x = event->position().toPoint().x();
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+      view_->OnShiftLButtonDown(x);
+    } else if (event->button() == Qt::LeftButton) {
+      view_->OnLButtonDown(x);
+    } else if (event->button() == Qt::RightButton) {
+      view_->OnRButtonDown();
+    }
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    view_->OnWheel(event->angleDelta(), event->modifiers() & Qt::ControlModifier,
+                   event->position().toPoint().x());
+    event->accept();
   }
 
  private:
@@ -95,6 +116,9 @@ CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, 
   layout->addWidget(bar_);
   bar_->show();
   setFocusProxy(client_);
+
+  followTimer_.setInterval(kFollowInterval);
+  connect(&followTimer_, &QTimer::timeout, this, &CSolvantaView::OnFollowTick);
 }
 
 CSolvantaView::~CSolvantaView() = default;
@@ -108,6 +132,10 @@ void CSolvantaView::Command(Handler&& handler) {
 
 void CSolvantaView::SetStatus(const std::string& text) {
   if (statusSink_) statusSink_(QString::fromStdString(text));
+}
+
+void CSolvantaView::SetCursorPair(const std::string& text) {
+  if (pairSink_) pairSink_(QString::fromStdString(text));
 }
 
 void CSolvantaView::ReportLater(const std::string& text, const std::string& caption,
@@ -126,6 +154,7 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   if (!core_.HasData()) {
     // No data: the window's own background, and the status bar keeps its text.
     target.fillRect(client_->rect(), client_->palette().window());
+    SetCursorPair({});
     return;
   }
   const int w = client_->width();
@@ -146,6 +175,9 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   target.drawImage(0, 0, frame_);
   if (!result) return;
   SetStatus(result->statusText);
+  platform::RunGuarded(
+      [&] { SetCursorPair(core_.CursorPairText()); },
+      [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
     ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption,
                 platform::MessageIcon::Warning);
@@ -211,6 +243,7 @@ void CSolvantaView::OnOpenDir() {
     } else {
       mOpenDlg.m_pDoc = &doc_;
       ok = mOpenDlg.exec() == QDialog::Accepted;
+      if (ok) folder_ = mOpenDlg.LoadedFolder();
       // After a message over the dialog the window manager may leave the focus
       // nowhere; the main window takes it back.
       window()->activateWindow();
@@ -244,6 +277,7 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
     return false;
   }
   COpenFld::StartNextIn(folder.parent_path().string());
+  folder_ = folder.string();
   // A load that stops at a header the calendar rejects keeps what it read
   // before, and that is shown.
   Command([&] {
@@ -252,6 +286,158 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
   });
   Command([&] { AfterOpen(true); });
   return true;
+}
+
+CSolvantaView::ReadResult CSolvantaView::ReadAgain(bool growing) {
+  if (folder_.empty() || reading_) return ReadResult::NotRead;
+  reading_ = true;
+  std::optional<platform::CalendarTime> previous;
+  try {
+    if (!doc_.Empty()) previous = doc_.GetStartTime();
+  } catch (...) {
+    // A start the calendar rejects: the log read now is shown as a new one.
+  }
+  // Into a document of its own, so that a load that fails leaves the shown
+  // log as it is.
+  CSolvantaDoc fresh;
+  viewer::LoadResult result;
+  bool ran = false;
+  Command([&] {
+    if (growing) {
+      // Every few seconds: no progress window coming and going.
+      result = viewer::LoadLogFolder(folder_, fresh, prompts_, {}, true);
+    } else {
+      LoadProgressDialog progress(this, prompts_);
+      result = viewer::LoadLogFolder(folder_, fresh, progress.Prompts(), progress.Callback());
+    }
+    ran = true;
+  });
+  reading_ = false;
+  if (!ran || result.outcome == viewer::LoadResult::Outcome::FormatError) return ReadResult::Failed;
+  // A folder out of reach (a network share gone for a moment), or one that
+  // no longer holds readings, never replaces a log with nothing.
+  if (result.outcome == viewer::LoadResult::Outcome::NotEntered ||
+      (fresh.Empty() && !doc_.Empty())) {
+    return ReadResult::NotRead;
+  }
+  doc_ = std::move(fresh);
+  Command([&] {
+    core_.AfterReload(previous);
+    if (Following()) core_.ShowEnd();
+    bar_->setValue(core_.Thumb());
+  });
+  if (!core_.HasData()) SetStatus(display::kIdlePrompt);
+  client_->update();
+  return ReadResult::Read;
+}
+
+bool CSolvantaView::OnReload() {
+  if (folder_.empty()) return false;
+  const ReadResult result = ReadAgain(false);
+  if (result == ReadResult::NotRead) {
+    prompts_.ShowMessage(display::kReloadFailedText + folder_, display::kAppTitle,
+                         platform::MessageIcon::Warning);
+  }
+  return result == ReadResult::Read;
+}
+
+void CSolvantaView::SetFollow(bool on) {
+  if (on == Following()) return;
+  if (on) {
+    followTimer_.start();
+    emit followChanged(true);
+    OnFollowTick();
+    return;
+  }
+  followTimer_.stop();
+  emit followChanged(false);
+  // The line left for later when it had no end yet is read now, ended or not.
+  ReadAgain(false);
+}
+
+void CSolvantaView::OnFollowTick() {
+  // Not under a dialog: the folder dialog may be loading into the document.
+  if (QApplication::activeModalWidget() != nullptr) return;
+  if (ReadAgain(true) == ReadResult::Failed) {
+    // Its message has been shown once; every few seconds again would bury the user.
+    followTimer_.stop();
+    emit followChanged(false);
+    return;
+  }
+  // Nothing new, or nothing read: the newest reading at the right edge anyway.
+  Command([&] {
+    if (core_.ShowEnd()) {
+      bar_->setValue(core_.Thumb());
+      client_->update();
+    }
+  });
+}
+
+std::string CSolvantaView::AskExportPath(const QString& caption, const QString& filter,
+                                         const QString& suffix) {
+  QFileDialog dialog(window(), caption);
+  dialog.setObjectName(QStringLiteral("exportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
+}
+
+bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
+  bool written = false;
+  Command([&] {
+    viewer_export::CsvOptions options;
+    if (visibleSpan && core_.HasData()) {
+      // Every reading within the plot's span, its edges included.
+      options.span.fromMillis = core_.mViewStart * 1000;
+      options.span.toMillis = (core_.mViewStart + display::kDivisions * core_.mSecPerDiv) * 1000;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const bool ok = out && viewer_export::WriteCsv(doc_, options, out);
+    out.close();
+    if (!ok || out.fail()) throw std::runtime_error(display::kExportFailedText + path);
+    written = true;
+  });
+  return written;
+}
+
+bool CSolvantaView::ExportPicture(const std::string& path) {
+  bool written = false;
+  Command([&] {
+    viewer_export::PlotOptions options;
+    options.width = client_->width();
+    options.height = client_->height();
+    options.scale = mScaleDlg.mScaleIndex;
+    options.tempLow = mScaleDlg.mTempLow;
+    options.tempHigh = mScaleDlg.mTempHigh;
+    options.cursor = core_.mCursorDT;
+    options.cursorB = core_.mCursorB;
+    if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
+    const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
+    if (picture.error) throw std::invalid_argument(*picture.error);
+    if (!picture.image.save(QFile::decodeName(QByteArray::fromStdString(path)), "PNG")) {
+      throw std::runtime_error(display::kExportFailedText + path);
+    }
+    written = true;
+  });
+  return written;
+}
+
+void CSolvantaView::OnExportCsv(bool visibleSpan) {
+  const std::string path = AskExportPath(
+      QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv);;All Files (*)"),
+      QStringLiteral("csv"));
+  if (!path.empty()) ExportCsv(path, visibleSpan);
+}
+
+void CSolvantaView::OnExportPicture() {
+  const std::string path = AskExportPath(
+      QStringLiteral("Export Picture"), QStringLiteral("PNG images (*.png);;All Files (*)"),
+      QStringLiteral("png"));
+  if (!path.empty()) ExportPicture(path);
 }
 
 void CSolvantaView::OnScale() {
@@ -281,6 +467,69 @@ void CSolvantaView::OnLButtonDown(int x) {
     if (core_.OnLButtonDown(x, client_->width())) client_->update();
   });
 }
+
+void CSolvantaView::OnShiftLButtonDown(int x) {
+  Command([&] {
+    if (core_.PlaceCursorB(x, client_->width())) client_->update();
+  });
+}
+
+void CSolvantaView::OnCursorB() {
+  Command([&] {
+    const QPoint pointer = client_->mapFromGlobal(QCursor::pos());
+    const bool over = client_->underMouse() && client_->rect().contains(pointer);
+    const int mid = display::kLeftMargin + (client_->width() - display::kLeftMargin) / 2;
+    if (core_.PlaceCursorB(over ? pointer.x() : mid, client_->width())) client_->update();
+  });
+}
+
+void CSolvantaView::OnClearCursorB() {
+  Command([&] {
+    core_.ClearCursorB();
+    SetCursorPair({});
+    client_->update();
+  });
+}
+
+void CSolvantaView::ScrollAction(display::ScrollCode code) {
+  Scroll(code, bar_->value());
+  Scroll(display::ScrollCode::EndScroll, bar_->value());
+}
+
+void CSolvantaView::OnWheel(QPoint angleDelta, bool ctrl, int x) {
+  // A wheel that tilts sideways scrolls as well; fine-grained wheels and
+  // touch pads add up to whole notches (120 eighths of a degree).
+  wheelRest_ += angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
+  const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+  wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  if (notches == 0) return;
+  if (ctrl) {
+    Command([&] {
+      if (!core_.ZoomAt(x, client_->width(), notches)) return;
+      bar_->setValue(core_.Thumb());
+      client_->update();
+    });
+    return;
+  }
+  // Away from the user (up) goes back in time, as on the bar's left arrow.
+  const auto code = notches > 0 ? display::ScrollCode::LineLeft : display::ScrollCode::LineRight;
+  for (int i = 0; i < std::abs(notches); ++i) Scroll(code, bar_->value());
+  Scroll(display::ScrollCode::EndScroll, bar_->value());
+}
+
+void CSolvantaView::OnHome() { ScrollAction(display::ScrollCode::LeftEdge); }
+
+void CSolvantaView::OnEnd() {
+  Command([&] {
+    if (!core_.ShowEnd()) return;
+    bar_->setValue(core_.Thumb());
+    client_->update();
+  });
+}
+
+void CSolvantaView::OnPageUp() { ScrollAction(display::ScrollCode::PageLeft); }
+
+void CSolvantaView::OnPageDown() { ScrollAction(display::ScrollCode::PageRight); }
 
 void CSolvantaView::OnRButtonDown() {
   Command([&] {

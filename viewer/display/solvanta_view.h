@@ -13,6 +13,9 @@
 #include "viewer/display/scroll_logic.h"
 #include "viewer/display/view_core.h"
 
+#include <QTimer>
+#include <optional>
+
 class PlotClient;
 
 // The viewer's one view: the plot of the document's series in a client area
@@ -33,6 +36,8 @@ class CSolvantaView final : public QWidget {
 
   // Where the status texts go (the main frame's message pane).
   void SetStatusSink(TextSink sink) { statusSink_ = std::move(sink); }
+  // Where the second cursor's pane text goes.
+  void SetCursorPairSink(TextSink sink) { pairSink_ = std::move(sink); }
   // Where the document's title goes (the main frame composes its caption).
   void SetTitleSink(TextSink sink) { titleSink_ = std::move(sink); }
   // Replaces the log folder dialog (tests, tools); an empty runner restores it.
@@ -56,19 +61,71 @@ class CSolvantaView final : public QWidget {
   // loaded.
   bool OpenFolder(const std::string& path);
   void OnScale();
+  // File › Reload: the log folder read again, the view kept. False (the shown
+  // log stays) without a loaded folder or when it cannot be read.
+  bool OnReload();
+  // View › Follow: reads the folder again every FollowInterval(), a line not
+  // yet finished left for the next time, and keeps the newest reading at the
+  // right edge. Turned off, it reads the folder once more in full. It stops
+  // by itself at a load that fails with a message.
+  void SetFollow(bool on);
+  bool Following() const { return followTimer_.isActive(); }
+  // Polling, not file change notices, so that it works on network shares.
+  static constexpr int kFollowInterval = 5000;
+  void SetFollowInterval(int ms) { followTimer_.setInterval(ms); }
+  // The log folder shown, to read again; empty before the first load.
+  const std::string& Folder() const { return folder_; }
   void OnCursorLeft();
   void OnCursorRight();
 
+  // File › Export: a save dialog, then the file below. The CSV of the whole
+  // log or of what the plot shows, and the picture of the plot as shown.
+  void OnExportCsv(bool visibleSpan);
+  void OnExportPicture();
+  // The same without the dialog: writes what solvanta-cli csv and render
+  // write for this log and view. False, after the general error report,
+  // when it could not.
+  bool ExportCsv(const std::string& path, bool visibleSpan);
+  bool ExportPicture(const std::string& path);
+  // B key: cursor B at the pointer when it is over the plot, else mid-plot.
+  void OnCursorB();
+  // Esc: no cursor B.
+  void OnClearCursorB();
+  // Home and End: the log's start at the left edge, its newest reading at
+  // the right one; Page Up and Page Down: a plot's width earlier or later.
+  void OnHome();
+  void OnEnd();
+  void OnPageUp();
+  void OnPageDown();
+
+ signals:
+  // Follow was turned on or off (also by itself).
+  void followChanged(bool on);
+
  private:
   friend class PlotClient;
+  enum class ReadResult { Read, NotRead, Failed };
+  // Reads folder_ again into the document; Failed: a message was shown.
+  ReadResult ReadAgain(bool growing);
+  void OnFollowTick();
+  // The save dialog for an export; empty when cancelled.
+  std::string AskExportPath(const QString& caption, const QString& filter,
+                            const QString& suffix);
   void PaintClient(QPaintEvent* event);
   void OnLButtonDown(int x);
+  void OnShiftLButtonDown(int x);
+  // Mouse wheel: a scroll bar line per notch; with Ctrl the time scale
+  // around the pointer's column x.
+  void OnWheel(QPoint angleDelta, bool ctrl, int x);
+  // One scroll bar action as its buttons give it: the action, then its end.
+  void ScrollAction(display::ScrollCode code);
   void OnRButtonDown();
   void OnBarAction(int action);
   void OnBarReleased();
   // What follows the folder dialog, ok: it ended with OK (a new series).
   void AfterOpen(bool ok);
   void SetStatus(const std::string& text);
+  void SetCursorPair(const std::string& text);
   // Shows an error after the current event (never from inside a paint).
   void ReportLater(const std::string& text, const std::string& caption,
                    platform::MessageIcon icon);
@@ -84,8 +141,13 @@ class CSolvantaView final : public QWidget {
   QScrollBar* bar_ = nullptr;
   OpenDialogRunner openDialog_;
   TextSink statusSink_;
+  TextSink pairSink_;
   TextSink titleSink_;
   QImage frame_;  // the plot drawn off screen
   bool endScrollQueued_ = false;
   bool reportQueued_ = false;
+  int wheelRest_ = 0;  // wheel movement short of a whole notch
+  std::string folder_;
+  QTimer followTimer_;
+  bool reading_ = false;
 };

@@ -1,7 +1,9 @@
 #include "viewer/display/view_core.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "viewer/display/cursor.h"
 #include "viewer/display/range_fit.h"
 
 namespace display {
@@ -39,6 +41,35 @@ std::optional<int> ViewCore::OnHScroll(ScrollCode code, int position, int thumb)
   return r.thumb;
 }
 
+bool ViewCore::ZoomAt(int x, int clientWidth, int steps) {
+  if (doc_.Empty()) return false;
+  const int from = std::clamp(scale_.mScaleIndex, 0, kScaleCount - 1);
+  const int to = std::clamp(from - steps, 0, kScaleCount - 1);
+  const int64_t secPerDiv = kTimeScales[static_cast<size_t>(to)];
+  if (secPerDiv == mSecPerDiv) return false;
+  const int plotWidth = std::max(clientWidth - kLeftMargin, 1);
+  const double share = static_cast<double>(std::clamp(x - kLeftMargin, 0, plotWidth)) / plotWidth;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  const platform::CalendarTime end = std::max(EndTime(), start);
+  // The moment under x, and the edge that keeps it there at the new scale.
+  const double moment = static_cast<double>(mViewStart - start) +
+                        share * static_cast<double>(kDivisions * mSecPerDiv);
+  const double edge = moment - share * static_cast<double>(kDivisions * secPerDiv);
+  const double limit = static_cast<double>(end - start);
+  mViewStart = start + static_cast<platform::CalendarTime>(std::llround(std::clamp(edge, 0.0, limit)));
+  scale_.mScaleIndex = to;
+  mSecPerDiv = secPerDiv;
+  return true;
+}
+
+bool ViewCore::ShowEnd() {
+  if (doc_.Empty()) return false;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  const platform::CalendarTime end = EndTime();
+  mViewStart = std::max(start, end - kDivisions * mSecPerDiv);
+  return true;
+}
+
 int ViewCore::Thumb() {
   if (!HasData()) return kScrollMin;
   ScrollState s;
@@ -59,6 +90,24 @@ bool ViewCore::AfterOpenDialog(bool ok) {
   return false;
 }
 
+void ViewCore::AfterReload(std::optional<platform::CalendarTime> previousStart) {
+  times_.Invalidate();
+  if (doc_.Empty()) return;
+  times_.Update(doc_);
+  const platform::CalendarTime start = doc_.GetStartTime();
+  if (previousStart != start) {
+    AfterOpenDialog(true);
+    FitRange();
+  }
+  const platform::CalendarTime end = std::max(EndTime(), start);
+  mViewStart = std::clamp(mViewStart, start, end);
+  // A cursor stays while its moment is still part of the log (up to the
+  // second after the last reading's, which its milliseconds may reach).
+  const double length = static_cast<double>(end - start) + 1.0;
+  if (mCursorDT > length) mCursorDT = -1;
+  if (mCursorB > length) ClearCursorB();
+}
+
 bool ViewCore::FitRange() {
   if (!HasData()) return false;
   if (const std::optional<TempRange> range = FitTemperatureRange(doc_)) {
@@ -75,6 +124,7 @@ void ViewCore::AfterScaleDialog() {
 
 bool ViewCore::OnLButtonDown(int x, int clientWidth) {
   if (!HasData()) return false;
+  keysMoveB_ = false;
   const int plotWidth = clientWidth - kLeftMargin;
   // Without a plot there is no column to turn into a time.
   if (plotWidth <= 0) return false;
@@ -85,17 +135,53 @@ bool ViewCore::OnLButtonDown(int x, int clientWidth) {
 }
 
 void ViewCore::OnCursorLeft() {
-  mCursorDT -= static_cast<double>(CursorStep(mSecPerDiv));
-  if (mCursorDT < 0) mCursorDT = 0;
+  double& c = KeyCursor();
+  c -= static_cast<double>(CursorStep(mSecPerDiv));
+  if (c < 0) c = 0;
 }
 
 void ViewCore::OnCursorRight() {
-  mCursorDT += static_cast<double>(CursorStep(mSecPerDiv));
-  if (mCursorDT < 0) mCursorDT = 0;
+  double& c = KeyCursor();
+  c += static_cast<double>(CursorStep(mSecPerDiv));
+  if (c < 0) c = 0;
+}
+
+bool ViewCore::PlaceCursorB(int x, int clientWidth) {
+  if (doc_.Empty()) return false;
+  const int plotWidth = clientWidth - kLeftMargin;
+  if (plotWidth <= 0) return false;
+  const int xr = std::clamp(x - kLeftMargin, 0, plotWidth);
+  const double b = static_cast<double>(mViewStart - doc_.GetStartTime()) +
+                   (static_cast<double>(mSecPerDiv) * xr * 5.0) / plotWidth;
+  mCursorB = std::max(b, 0.0);
+  keysMoveB_ = true;
+  return true;
+}
+
+std::optional<double> ViewCore::TemperatureAtCursor(double c) {
+  times_.Update(doc_);
+  if (times_.size() == 0) return std::nullopt;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  auto rel = [&](size_t k) {
+    return static_cast<double>(times_.TimeAt(k) - start) + times_.MillisecondsAt(k) * 0.001;
+  };
+  const CursorPair pair = CursorSearch(rel, times_.size(), c);
+  return CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times_.TemperatureAt(pair.i1),
+                           rel(pair.i2), times_.TemperatureAt(pair.i2), c);
+}
+
+std::string ViewCore::CursorPairText() {
+  // A cursor before the log's start (a click in the margin at its start) is
+  // no moment of the log.
+  if (doc_.Empty() || mCursorDT < 0 || mCursorB < 0) return {};
+  const std::optional<double> a = TemperatureAtCursor(mCursorDT);
+  const std::optional<double> b = TemperatureAtCursor(mCursorB);
+  if (!a || !b) return {};
+  return display::CursorPairText(mCursorB - mCursorDT, *b - *a);
 }
 
 std::optional<PaintResult> ViewCore::Paint(QPainter& painter, int width, int height) {
-  return PaintPlot(painter, doc_, times_, ViewportFor(width, height), mCursorDT);
+  return PaintPlot(painter, doc_, times_, ViewportFor(width, height), mCursorDT, mCursorB);
 }
 
 }  // namespace display

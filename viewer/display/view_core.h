@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/calendar_time.h"
 #include "viewer/data/solvanta_doc.h"
@@ -22,6 +23,8 @@ class ViewCore {
 
   // Cursor time from the log's start; -1: no cursor.
   double mCursorDT = -1;
+  // The second cursor (B), from the log's start as well; -1: none.
+  double mCursorB = -1;
   // The time at the plot's left edge.
   platform::CalendarTime mViewStart = 0;
   // Seconds per division, TimeScales[mScaleIndex] after every scale command.
@@ -35,6 +38,15 @@ class ViewCore {
   // second it starts).
   std::optional<int> OnHScroll(ScrollCode code, int position, int thumb);
 
+  // Ctrl+wheel at column x: `steps` scales finer (negative: coarser), the
+  // moment under x staying under it as far as the log's start and end allow
+  // (a column outside the plot counts as its nearer edge). The scale dialog
+  // shows the new scale. False when nothing changed.
+  bool ZoomAt(int x, int clientWidth, int steps);
+  // End: the newest reading at the right edge, or the log's start at the
+  // left edge when the log is shorter than the plot. False without data.
+  bool ShowEnd();
+
   // The thumb position that matches the left edge: 0 while the bar is inert.
   int Thumb();
 
@@ -42,6 +54,11 @@ class ViewCore {
   // different one. With OK and data the left edge goes to the log's start.
   // True when the view must repaint.
   bool AfterOpenDialog(bool ok);
+  // After the folder was read again into the document. previousStart: the
+  // start time of the series shown before, if there was one. The same log
+  // keeps scale, range, left edge (within the log) and the cursors that still
+  // lie within it; a log with another start is shown as a new load shows it.
+  void AfterReload(std::optional<platform::CalendarTime> previousStart);
   // Fits the temperature range to the data, when there is any; true if it did.
   bool FitRange();
 
@@ -52,10 +69,29 @@ class ViewCore {
   // False (nothing changes) without data or without a plot to click in.
   bool OnLButtonDown(int x, int clientWidth);
   // Right click: no cursor.
-  void OnRButtonDown() { mCursorDT = -1; }
-  // Arrow keys: a tenth of a division earlier or later, never below 0.
+  void OnRButtonDown() {
+    mCursorDT = -1;
+    keysMoveB_ = false;
+  }
+  // Arrow keys: a tenth of a division earlier or later, never below 0. They
+  // move the cursor set last: B from when it is set until A is placed or
+  // removed or B cleared, A otherwise.
   void OnCursorLeft();
   void OnCursorRight();
+
+  // Shift+click or the B key at column x: places B there, a column in the
+  // left margin or beyond the plot counting as the plot's edge, and never
+  // before the log's start. False without data or without a plot.
+  bool PlaceCursorB(int x, int clientWidth);
+  // Esc: no B; the keys move A again.
+  void ClearCursorB() {
+    mCursorB = -1;
+    keysMoveB_ = false;
+  }
+  bool KeysMoveB() const { return keysMoveB_; }
+  // The second cursor's pane: Δt, ΔT and the rate from A to B; empty unless
+  // both are placed and some reading has a place in time.
+  std::string CursorPairText();
 
   // Paints a client area of the given size; nothing without data.
   std::optional<PaintResult> Paint(QPainter& painter, int width, int height);
@@ -65,6 +101,12 @@ class ViewCore {
  private:
   // The document's end time (the latest reading's).
   platform::CalendarTime EndTime();
+  // The temperature at c seconds from the log's start, as the cursor text
+  // reads it off; nothing when no reading has a place in time.
+  std::optional<double> TemperatureAtCursor(double c);
+  double& KeyCursor() { return keysMoveB_ ? mCursorB : mCursorDT; }
+
+  bool keysMoveB_ = false;
 
   CSolvantaDoc& doc_;
   ScaleSettings& scale_;

@@ -24,10 +24,13 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
   try {
     view.AfterOpenDialog(true);
     view.FitRange();
+    if (o.tempLow) scale.mTempLow = *o.tempLow;
+    if (o.tempHigh) scale.mTempHigh = *o.tempHigh;
     scale.mScaleIndex = o.scale;
     view.AfterScaleDialog();
     if (view.HasData()) view.mViewStart += o.start;
     view.mCursorDT = o.cursor;
+    view.mCursorB = o.cursorB;
     QPainter painter(&client);
     painted = view.Paint(painter, o.width, o.height);
   } catch (const std::bad_alloc&) {

@@ -10,6 +10,19 @@ inline constexpr int ID_VIEW_SCALE = 32771;
 inline constexpr int ID_FILE_OPENDIR = 32773;
 inline constexpr int ID_CURSOR_LEFT = 32776;
 inline constexpr int ID_CURSOR_RIGHT = 32777;
+// Beyond the original program: the second cursor, navigation keys, reload,
+// follow and export.
+inline constexpr int ID_FILE_RELOAD = 32778;
+inline constexpr int ID_VIEW_FOLLOW = 32779;
+inline constexpr int ID_FILE_EXPORT_CSV = 32780;
+inline constexpr int ID_FILE_EXPORT_SPAN_CSV = 32781;
+inline constexpr int ID_FILE_EXPORT_PNG = 32782;
+inline constexpr int ID_CURSOR_B = 32783;
+inline constexpr int ID_CURSOR_B_CLEAR = 32784;
+inline constexpr int ID_VIEW_HOME = 32786;
+inline constexpr int ID_VIEW_END = 32787;
+inline constexpr int ID_VIEW_PAGE_UP = 32788;
+inline constexpr int ID_VIEW_PAGE_DOWN = 32789;
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_APP_ABOUT = 57664;
@@ -20,6 +33,8 @@ inline constexpr int ID_SEPARATOR = 0;
 inline constexpr int ID_INDICATOR_CAPS = 59137;
 inline constexpr int ID_INDICATOR_NUM = 59138;
 inline constexpr int ID_INDICATOR_SCRL = 59139;
+// The second cursor's pane, after the three above.
+inline constexpr int ID_INDICATOR_CURSORS = 32785;
 
 // The view window.
 inline constexpr int AFX_IDW_PANE_FIRST = 59648;
@@ -41,5 +56,9 @@ inline constexpr const char* kAboutPrompt = "Display program information, versio
 inline constexpr const char* kOpenFailedText = "Failed to open document.";
 // A folder named on the command line that holds no data file "0000".
 inline constexpr const char* kNoLogFolderText = "В папке нет файла данных 0000";
+// Reload found the folder out of reach or without readings; the folder's path follows.
+// An export that could not be written; the file's path follows.
+inline constexpr const char* kExportFailedText = "Не удаётся записать файл ";
+inline constexpr const char* kReloadFailedText = "Не удаётся прочитать папку журнала ";
 
 }  // namespace display

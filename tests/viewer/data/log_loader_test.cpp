@@ -230,3 +230,50 @@ TEST_F(LoaderTest, FolderWrittenByTheLogFormatLoadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<double> Temperatures(const CSolvantaDoc& doc) {
+  std::vector<double> out;
+  for (size_t i = 0; i < doc.ReadingCount(); ++i) out.push_back(doc.TemperatureAt(i));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(LoaderTest, AGrowingFolderLeavesTheNewestFilesUnfinishedLineForLater) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<double> growing;  // read while the folder may be written
+    std::vector<double> whole;    // read as a finished folder
+    Outcome wholeOutcome = Outcome::Complete;
+  };
+  const Case cases[] = {
+      {"half a reading", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n2 10"}},
+       {1000, 1034.5}, {1000, 1034.5, 10}},
+      {"every line ended", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n"}},
+       {1000, 1034.5}, {1000, 1034.5}},
+      // Only the newest file is being written; an older one is as it is.
+      {"older file unended",
+       {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1100"}, {"0001", "1.2.2007 10:5:0\r\n0 1200\r\n"}},
+       {1000, 1100, 1200}, {1000, 1100, 1200}},
+      // As a finished folder the cut header is a format error, with its message.
+      {"half a header",
+       {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", "1.2.20"}}, {1000}, {1000},
+       Outcome::FormatError},
+      {"empty newest file", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", ""}},
+       {1000}, {1000}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_.Path("log"));
+    MakeFolder(dir_.Path("log"), c.files);
+    ASSERT_EQ(viewer::LoadLogFolder("log", doc_, prompts_, {}, true).outcome, Outcome::Complete)
+        << c.name;
+    EXPECT_TRUE(prompts_.All().empty()) << c.name;
+    EXPECT_EQ(Temperatures(doc_), c.growing) << c.name;
+    ScriptedPrompts whole;
+    EXPECT_EQ(viewer::LoadLogFolder("log", doc_, whole).outcome, c.wholeOutcome) << c.name;
+    EXPECT_EQ(Temperatures(doc_), c.whole) << c.name;
+  }
+}

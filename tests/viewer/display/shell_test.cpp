@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/dir_listing.h"
@@ -156,6 +158,111 @@ TEST_F(ShellTest, KeysReachTheView) {
                          &seen);
   QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(seen);
+}
+
+TEST_F(ShellTest, SecondCursorByShiftClickAndKeysWithItsPaneLast) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  // 1 °C a second for ten minutes.
+  std::vector<std::pair<double, double>> ramp;
+  for (int s = 0; s <= 600; s += 5) ramp.push_back({s, 1000.0 + s});
+  testing_support::FillDoc(app->Document(), ramp);
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  QWidget* client = app->View()->ClientArea();
+  const int plot = client->width() - 50;
+
+  // The pane comes after the key indicators and is empty until both are set.
+  QStatusBar* bar = Frame()->findChild<QStatusBar*>("id59393");
+  auto* pane = bar->findChild<QLabel*>("id32785");
+  ASSERT_NE(pane, nullptr);
+  QApplication::processEvents();
+  EXPECT_GT(pane->geometry().left(),
+            bar->findChild<KeyIndicatorPane*>("id59139")->geometry().right());
+  EXPECT_EQ(pane->text(), "");
+
+  QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(50 + plot / 5, 100));  // A at 60 s
+  QTest::mouseClick(client, Qt::LeftButton, Qt::ShiftModifier,
+                    QPoint(50 + plot * 3 / 5, 100));  // B at 180 s
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorDT, 60.0);
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorB, 180.0);
+  client->grab();
+  EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:02:00.0   ΔT +120.0   +60.0 °C/min");
+  EXPECT_EQ(pane->accessibleName(), Frame()->CursorPairText());
+  // The message pane still shows the first cursor as before.
+  EXPECT_EQ(Frame()->MessageText(),
+            "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:01:00.0   Температура 1060.0");
+
+  QTest::keyClick(Frame(), Qt::Key_Right);  // B was set last
+  client->grab();
+  EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:02:06.0   ΔT +126.0   +60.0 °C/min");
+
+  QTest::keyClick(Frame(), Qt::Key_Escape);
+  client->grab();
+  EXPECT_EQ(app->View()->Core().mCursorB, -1.0);
+  EXPECT_EQ(Frame()->CursorPairText(), "");
+  QTest::keyClick(Frame(), Qt::Key_Right);  // A again
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorDT, 66.0);
+
+  // B with the pointer away from the plot: in the middle of it (150 s).
+  QTest::keyClick(Frame(), Qt::Key_B);
+  EXPECT_DOUBLE_EQ(app->View()->Core().mCursorB, 150.0);
+  client->grab();
+  EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:01:24.0   ΔT +84.0   +60.0 °C/min");
+}
+
+TEST_F(ShellTest, HomeEndAndPageKeysReachTheView) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  const platform::CalendarTime start = app->Document().GetStartTime();
+  const std::pair<Qt::Key, int64_t> keys[] = {
+      {Qt::Key_End, 700}, {Qt::Key_PageUp, 400}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, 300}};
+  for (const auto& [key, edge] : keys) {
+    QTest::keyClick(Frame(), key);
+    EXPECT_EQ(app->View()->Core().mViewStart - start, edge) << key;
+  }
+  EXPECT_EQ(app->View()->ScrollBar()->value(), 150);
+}
+
+TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveDialog) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+
+  const std::pair<int, std::string> items[] = {{display::ID_FILE_EXPORT_CSV, "all"},
+                                               {display::ID_FILE_EXPORT_SPAN_CSV, "shown"},
+                                               {display::ID_FILE_EXPORT_PNG, "plot"}};
+  for (const auto& [id, name] : items) {
+    bool seen = false;
+    OnNextModal<QFileDialog>(
+        [&, name = name](QFileDialog* dialog) {
+          EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+          dialog->selectFile(QString::fromStdString(temp.Path(name)));
+          QMetaObject::invokeMethod(dialog, "accept");
+        },
+        &seen);
+    Frame()->Menu(id)->trigger();
+    ASSERT_TRUE(seen) << name;
+  }
+  // Named without a suffix: the dialog adds the one of its kind.
+  EXPECT_EQ(testing_support::ReadFileBytes(temp.Path("all.csv")).substr(0, 17),
+            "time,temperature\n");
+  // Only the first reading lies within the first five minutes.
+  const std::string shown = testing_support::ReadFileBytes(temp.Path("shown.csv"));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2);
+  EXPECT_FALSE(QImage(QString::fromStdString(temp.Path("plot.png"))).isNull());
+
+  // Cancelled: nothing written, nothing said.
+  bool seen = false;
+  OnNextModal<QFileDialog>([](QFileDialog*) {}, &seen);
+  Frame()->Menu(display::ID_FILE_EXPORT_CSV)->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {

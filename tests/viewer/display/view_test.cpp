@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 
@@ -179,6 +180,71 @@ TEST_F(ViewTest, DraggingTheThumbFollowsLiveAndSettlesOnRelease) {
   EXPECT_EQ(bar->value(), 6);  // 500 * 42 / 3001
 }
 
+namespace {
+
+// One turn of the wheel over the client at column x, as the window system
+// delivers it: `delta` in eighths of a degree, 120 a notch, up positive.
+void Wheel(QWidget* client, int x, int delta, Qt::KeyboardModifiers modifiers = {}) {
+  const QPointF at(x, 100);
+  QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(client, &event);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, WheelScrollsByLinesAndCtrlWheelScalesAroundThePointer) {
+  Open({{0, 1000}, {1000, 1100}});
+  QWidget* client = view->ClientArea();
+  QScrollBar* bar = view->ScrollBar();
+  Wheel(client, 200, -120);  // one notch towards the user: a line later
+  EXPECT_EQ(view->Core().mViewStart, Start() + 20);
+  EXPECT_EQ(bar->value(), 10);
+  Wheel(client, 200, -240);  // two notches at once
+  EXPECT_EQ(view->Core().mViewStart, Start() + 60);
+  Wheel(client, 200, 60);  // half a notch each: one line once they add up
+  EXPECT_EQ(view->Core().mViewStart, Start() + 60);
+  Wheel(client, 200, 60);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 40);
+  EXPECT_EQ(bar->value(), 20);
+  Wheel(client, 200, 1200);  // ten lines back: stops at the start
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(bar->value(), 0);
+
+  // Ctrl: at the plot's middle (150 s) ten seconds a division keeps 150 s there.
+  Wheel(client, 50 + 150, 120, Qt::ControlModifier);
+  EXPECT_EQ(view->Core().mSecPerDiv, 10);
+  EXPECT_EQ(view->ScaleDialog().mScaleIndex, 0);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 125);
+  EXPECT_EQ(bar->value(), 62);  // 500 * 125 / 1000
+  Wheel(client, 50 + 150, -120, Qt::ControlModifier);
+  EXPECT_EQ(view->Core().mSecPerDiv, 60);
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  // The scale dialog shows the scale the wheel chose.
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(view->ScaleDialog().ScaleButton(1)->isChecked());
+    view->ScaleDialog().findChild<QPushButton*>("id2")->click();
+  });
+  view->OnScale();
+  EXPECT_EQ(view->Core().mSecPerDiv, 60);
+}
+
+TEST_F(ViewTest, HomeEndAndPagesMoveThePlotAndTheThumb) {
+  Open({{0, 1000}, {1000, 1100}});
+  view->OnEnd();
+  EXPECT_EQ(view->Core().mViewStart, Start() + 700);  // the last reading at the right edge
+  EXPECT_EQ(view->ScrollBar()->value(), 350);
+  view->OnPageUp();
+  EXPECT_EQ(view->Core().mViewStart, Start() + 400);
+  EXPECT_EQ(view->ScrollBar()->value(), 200);
+  view->OnHome();
+  EXPECT_EQ(view->Core().mViewStart, Start());
+  EXPECT_EQ(view->ScrollBar()->value(), 0);
+  view->OnPageDown();
+  EXPECT_EQ(view->Core().mViewStart, Start() + 300);
+  EXPECT_EQ(view->ScrollBar()->value(), 150);
+}
+
 TEST_F(ViewTest, ClicksPlaceAndRemoveTheCursor) {
   Open({{0, 1000}, {100, 1100}, {200, 1200}, {3000, 1000}});
   QTest::mouseClick(view->ClientArea(), Qt::LeftButton, {}, QPoint(50 + 300 / 2, 100));
@@ -291,4 +357,108 @@ TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
   view->OnOpenDir();
   EXPECT_EQ(doc.ReadingCount(), 3u);
   EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+}
+
+namespace {
+
+// A data file of a log folder: the header at `start`, then the lines as given.
+void WriteDataFile(const std::string& path, const platform::SystemTime& start,
+                   const std::string& lines) {
+  testing_support::WriteFileBytes(
+      path, logformat::HeaderLine(start) + std::string(logformat::kLineEnd) + lines);
+}
+
+std::vector<double> Temperatures(const CSolvantaDoc& doc) {
+  std::vector<double> out;
+  for (size_t i = 0; i < doc.ReadingCount(); ++i) out.push_back(doc.TemperatureAt(i));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ViewTest, ReloadKeepsTheViewAndTheCursorsStillInTheLog) {
+  testing_support::TempDir temp;
+  testing_support::CurrentDirGuard cwd;
+  const std::string folder = temp.Path("run");
+  WriteLog(folder, {{0, 1000}, {500, 1100}, {1000, 1050}});
+  ASSERT_TRUE(view->OpenFolder(folder));
+  EXPECT_EQ(view->Folder(), std::filesystem::canonical(folder).string());
+  view->ScaleDialog().mScaleIndex = 0;
+  view->Core().AfterScaleDialog();
+  view->ScaleDialog().mTempLow = 0;
+  view->ScaleDialog().mTempHigh = 5000;
+  view->Core().mViewStart = Start() + 500;
+  view->Core().mCursorDT = 400;
+  view->Core().mCursorB = 900;
+
+  // The monitor's next save.
+  WriteDataFile(folder + "/0001", platform::MakeSystemTime(2006, 3, 5, 14, 24, 9),
+                "0 1200\r\n500 1300\r\n");
+  ASSERT_TRUE(view->OnReload());
+  EXPECT_EQ(Temperatures(doc), (std::vector<double>{1000, 1100, 1050, 1200, 1300}));
+  EXPECT_EQ(view->Core().mSecPerDiv, 10);
+  EXPECT_EQ(view->ScaleDialog().mTempLow, 0);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, 5000);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 500);
+  EXPECT_EQ(view->ScrollBar()->value(), 164);  // 500 * 500 / 1520
+  EXPECT_EQ(view->Core().mCursorDT, 400);
+  EXPECT_EQ(view->Core().mCursorB, 900);
+
+  // The log got shorter: what lay beyond its new end goes.
+  std::filesystem::remove(folder + "/0001");
+  WriteLog(folder, {{0, 1000}, {600, 1100}});
+  view->Core().mViewStart = Start() + 1400;
+  ASSERT_TRUE(view->OnReload());
+  EXPECT_EQ(view->Core().mViewStart, Start() + 600);
+  EXPECT_EQ(view->Core().mCursorDT, 400);
+  EXPECT_EQ(view->Core().mCursorB, -1);
+  EXPECT_TRUE(prompts.All().empty());
+
+  // Out of reach: the log shown stays, and the user is told.
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(view->OnReload());
+  EXPECT_EQ(doc.ReadingCount(), 2u);
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_NE(prompts.All()[0].text.find(view->Folder()), std::string::npos);
+}
+
+TEST_F(ViewTest, FollowReadsAGrowingFolderAndKeepsTheNewestReadingAtTheRightEdge) {
+  testing_support::TempDir temp;
+  testing_support::CurrentDirGuard cwd;
+  const std::string folder = temp.Path("run");
+  WriteLog(folder, {{0, 1000}, {60, 1010}});
+  ASSERT_TRUE(view->OpenFolder(folder));
+  view->SetFollowInterval(20);
+  bool followSignal = false;
+  QObject::connect(view.get(), &CSolvantaView::followChanged,
+                   [&](bool on) { followSignal = on; });
+  view->SetFollow(true);
+  EXPECT_TRUE(view->Following());
+  EXPECT_TRUE(followSignal);
+
+  // While the view is open: the next file, and the one after it half written.
+  WriteDataFile(folder + "/0001", platform::MakeSystemTime(2006, 3, 5, 14, 12, 9),
+                "0 1100\r\n100 1110\r\n");
+  WriteDataFile(folder + "/0002", platform::MakeSystemTime(2006, 3, 5, 14, 17, 9),
+                "0 1200\r\n50 12");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ReadingCount() == 5; }, 30000));
+  EXPECT_EQ(Temperatures(doc), (std::vector<double>{1000, 1010, 1100, 1110, 1200}));
+  EXPECT_EQ(view->Core().mViewStart, Start() + 300);  // 600 s at the right edge
+  EXPECT_EQ(view->ScrollBar()->value(), 250);
+
+  // The line gets its end: the next tick shows it.
+  WriteDataFile(folder + "/0002", platform::MakeSystemTime(2006, 3, 5, 14, 17, 9),
+                "0 1200\r\n50 1250\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ReadingCount() == 6; }, 30000));
+  EXPECT_EQ(doc.TemperatureAt(5), 1250);
+  EXPECT_EQ(view->Core().mViewStart, Start() + 350);
+
+  // Off: one full reading, so a last line that never got its end still shows.
+  WriteDataFile(folder + "/0003", platform::MakeSystemTime(2006, 3, 5, 14, 22, 9), "0 1300");
+  view->SetFollow(false);
+  EXPECT_FALSE(view->Following());
+  EXPECT_FALSE(followSignal);
+  EXPECT_EQ(doc.ReadingCount(), 7u);
+  EXPECT_EQ(doc.TemperatureAt(6), 1300);
+  EXPECT_TRUE(prompts.All().empty());
 }

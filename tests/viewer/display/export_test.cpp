@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logformat/logformat.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/solvanta-cli/run_cli.h"
+#include "tests/viewer/display/doc_fixture.h"
+#include "viewer/display/solvanta_view.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) { return testing_support::ReadFileBytes(path); }
+
+// The view over a log folder of two files, as the monitor writes them.
+struct ExportTest : ::testing::Test {
+  testing_support::ScopedTimeZone tz{"Europe/Prague"};
+  testing_support::CurrentDirGuard cwd;
+  testing_support::TempDir temp;
+  testing_support::ScriptedPrompts prompts;
+  CSolvantaDoc doc;
+  std::unique_ptr<CSolvantaView> view;
+  std::string folder;
+
+  void SetUp() override {
+    folder = temp.Path("run");
+    std::filesystem::create_directories(folder);
+    std::string first = logformat::HeaderLine(testing_support::kLogStart) + "\r\n";
+    for (int s = 0; s < 300; s += 7) first += logformat::ReadingLine(s + 0.25, 900 + s * 0.5) + "\r\n";
+    testing_support::WriteFileBytes(folder + "/0000", first);
+    testing_support::WriteFileBytes(
+        folder + "/0001", logformat::HeaderLine(platform::MakeSystemTime(2006, 3, 5, 14, 12, 9)) +
+                              "\r\n0 1100\r\n150.5 1180.75\r\n400 1020\r\n");
+    view = std::make_unique<CSolvantaView>(doc, prompts);
+    view->resize(350, 200 + view->ScrollBar()->sizeHint().height());
+    view->show();
+    ASSERT_TRUE(view->OpenFolder(folder));
+  }
+
+  std::string Cli(std::vector<std::string> args) {
+    // Under the address sanitizer: fontconfig's cache, never freed, is no leak of ours.
+    const std::string suppressions = temp.Path("lsan.supp");
+    testing_support::WriteFileBytes(suppressions, "leak:libfontconfig.so\n");
+    const testing_support::CliRun run = testing_support::RunSolvantaCli(
+        args, "", {{"LSAN_OPTIONS", "suppressions=" + suppressions}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExportTest, TheWholeLogsCsvIsTheCommandLines) {
+  ASSERT_TRUE(view->ExportCsv(temp.Path("view.csv"), false));
+  Cli({"csv", folder, "-o", temp.Path("cli.csv")});
+  const std::string csv = ReadAll(temp.Path("view.csv"));
+  EXPECT_EQ(csv, ReadAll(temp.Path("cli.csv")));
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 43 + 3);
+}
+
+TEST_F(ExportTest, TheVisibleCsvHoldsTheLinesWithinThePlotsSpan) {
+  // 200 s to 500 s from the start: readings at 203.25 ... 294.25 and 300, 450.5.
+  view->Core().mViewStart += 200;
+  ASSERT_TRUE(view->ExportCsv(temp.Path("span.csv"), true));
+  const std::string whole = Cli({"csv", folder});
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; at < whole.size(); at = next + 1) {
+    next = whole.find('\n', at);
+    lines.push_back(whole.substr(at, next - at + 1));
+  }
+  // The header, then readings 29 to 43 of the first file and two of the second.
+  std::string expected = lines[0];
+  for (size_t i = 1 + 29; i < 1 + 43 + 2; ++i) expected += lines[i];
+  EXPECT_EQ(ReadAll(temp.Path("span.csv")), expected);
+}
+
+TEST_F(ExportTest, ThePictureIsTheCommandLinesRenderOfTheSameView) {
+  view->ScaleDialog().mScaleIndex = 2;
+  view->Core().AfterScaleDialog();
+  view->Core().mViewStart += 60;
+  view->Core().mCursorDT = 250.5;
+  ASSERT_TRUE(view->ExportPicture(temp.Path("view.png")));
+  const QSize client = view->ClientArea()->size();
+  Cli({"render", folder, "-o", temp.Path("cli.png"), "--scale", "2", "--start", "60", "--size",
+       std::to_string(client.width()) + "x" + std::to_string(client.height()), "--cursor",
+       "250.5"});
+  const QImage exported(QString::fromStdString(temp.Path("view.png")));
+  const QImage cli(QString::fromStdString(temp.Path("cli.png")));
+  ASSERT_FALSE(exported.isNull());
+  EXPECT_EQ(exported.size(), cli.size());
+  EXPECT_TRUE(exported.convertToFormat(QImage::Format_RGB32) ==
+              cli.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported) {
+  const std::string missing = temp.Path("no/such/folder/x.csv");
+  EXPECT_FALSE(view->ExportCsv(missing, false));
+  EXPECT_FALSE(view->ExportPicture(temp.Path("no/such/folder/x.png")));
+  ASSERT_EQ(prompts.All().size(), 2u);
+  EXPECT_NE(prompts.All()[0].text.find(missing), std::string::npos);
+  EXPECT_EQ(prompts.All()[0].caption, "Solvanta");
+}
