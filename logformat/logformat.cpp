@@ -8,9 +8,8 @@ namespace logformat {
 std::string DataFileName(int number) { return platform::FormatC("%04d", number); }
 
 std::string HeaderLine(const platform::SystemTime& t) {
-  return platform::FormatC("%u.%u.%u %u:%u:%u", unsigned{t.wDay}, unsigned{t.wMonth},
-                           unsigned{t.wYear}, unsigned{t.wHour}, unsigned{t.wMinute},
-                           unsigned{t.wSecond});
+  return platform::FormatC("%u.%u.%u %u:%u:%u", unsigned{t.wDay}, unsigned{t.wMonth}, unsigned{t.wYear},
+                           unsigned{t.wHour}, unsigned{t.wMinute}, unsigned{t.wSecond});
 }
 
 double Offset(const platform::SystemTime& periodStart, const platform::SystemTime& reading) {

@@ -25,8 +25,7 @@ platform::SystemTime FailedReadingTime(uint16_t ms) {
   return t;
 }
 
-platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t ms,
-                                       BreakDownCache* cache) {
+platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t ms, BreakDownCache* cache) {
   platform::SystemTime local;
   if (!BreakDown(placed, local, cache)) return FailedReadingTime(ms);
   local.wDayOfWeek = 0;
@@ -34,8 +33,8 @@ platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t m
   return local;
 }
 
-platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
-                                 BreakDownCache* cache, platform::CalendarTime* placed) {
+platform::SystemTime ReadingTime(platform::CalendarTime base, double offset, BreakDownCache* cache,
+                                 platform::CalendarTime* placed) {
   if (placed != nullptr) *placed = kUnplacedTime;
   if (!std::isfinite(offset)) return FailedReadingTime(0);
   double seconds = std::floor(offset);

@@ -25,8 +25,7 @@ struct BreakDownCache {
 // is not finite. Day of week stays 0. placed, if given, receives the
 // calendar time in whole seconds, or kUnplacedTime with the failed date-time.
 inline constexpr platform::CalendarTime kUnplacedTime = INT64_MIN;
-platform::SystemTime ReadingTime(platform::CalendarTime base, double offset,
-                                 BreakDownCache* cache = nullptr,
+platform::SystemTime ReadingTime(platform::CalendarTime base, double offset, BreakDownCache* cache = nullptr,
                                  platform::CalendarTime* placed = nullptr);
 
 // The date-time ReadingTime gives a reading it placed at calendar second

@@ -72,8 +72,7 @@ inline constexpr const char* kCommentFailedText = "Не удалось сохр�
 inline constexpr const char* kEqualBoundsText = "Значение \"От\" не должно быть равным \"До\"!";
 inline constexpr const char* kCommentNoMemoryText = "Не удаётся сохранить комментарий в файл!";
 inline constexpr const char* kCreateFolderFailedText = "Не удалось создать папку";
-inline constexpr const char* kThreadFailedText =
-    "Не удалось запустить чтение порта, запись не начата.";
+inline constexpr const char* kThreadFailedText = "Не удалось запустить чтение порта, запись не начата.";
 inline constexpr const char* kRemoveFailedText =
     "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
 inline constexpr const char* kSaveFailedText = "Не удалось сохранить данные";

@@ -22,9 +22,8 @@ bool ShowsAs(CalendarTime at, const SystemTime& t, int second, long& offset) {
   tm local{};
   if (localtime_r(&value, &local) == nullptr) return false;
   offset = local.tm_gmtoff;
-  return local.tm_year + 1900 == t.wYear && local.tm_mon + 1 == t.wMonth &&
-         local.tm_mday == t.wDay && local.tm_hour == t.wHour && local.tm_min == t.wMinute &&
-         local.tm_sec == second;
+  return local.tm_year + 1900 == t.wYear && local.tm_mon + 1 == t.wMonth && local.tm_mday == t.wDay &&
+         local.tm_hour == t.wHour && local.tm_min == t.wMinute && local.tm_sec == second;
 }
 
 }  // namespace

@@ -10,8 +10,7 @@ bool SameLocalTime(time_t at, const tm& fields) {
   tm local{};
   return localtime_r(&at, &local) != nullptr && local.tm_year == fields.tm_year &&
          local.tm_mon == fields.tm_mon && local.tm_mday == fields.tm_mday &&
-         local.tm_hour == fields.tm_hour && local.tm_min == fields.tm_min &&
-         local.tm_sec == fields.tm_sec;
+         local.tm_hour == fields.tm_hour && local.tm_min == fields.tm_min && local.tm_sec == fields.tm_sec;
 }
 
 // A local time that occurs twice (the hour the clocks go back) is taken as

@@ -15,8 +15,8 @@ inline constexpr CalendarTime kLastCalendarTime = 32535215999;
 // 1900 gives 0; otherwise the fields are local time with mktime semantics
 // (daylight saving decided by the runtime, out-of-range fields normalised).
 // A local time that occurs twice, in the hour the clocks go back, is the first
-// of the two, whatever was converted before. Day of week and milliseconds are ignored. Years 1900 to 1969 and after
-// 3000, and results outside 1970 to 3000, throw std::invalid_argument.
+// of the two, whatever was converted before. Day of week and milliseconds are ignored. Years 1900 to 1969 and
+// after 3000, and results outside 1970 to 3000, throw std::invalid_argument.
 CalendarTime ToCalendarTime(const SystemTime& t);
 
 // The text of the error that a rejected date-time raises.

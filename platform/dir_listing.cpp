@@ -59,9 +59,7 @@ std::string CurrentDirectory() {
   return cwd ? std::string(cwd.get()) : std::string();
 }
 
-bool SetCurrentDirectory(const std::string& dir) {
-  return !dir.empty() && chdir(dir.c_str()) == 0;
-}
+bool SetCurrentDirectory(const std::string& dir) { return !dir.empty() && chdir(dir.c_str()) == 0; }
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;

@@ -91,10 +91,14 @@ bool ParseHex(const std::string& digits, uint32_t& value) {
   value = 0;
   for (char c : digits) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     value = value * 16 + static_cast<uint32_t>(d);
   }
   return true;
@@ -127,8 +131,10 @@ using Values = RegistryKey::Values;
 // Replaces the value of that name, or adds it at the end.
 void Put(Values& values, const std::string& name, const RegistryValue& value) {
   const auto it = std::find_if(values.begin(), values.end(), [&](const auto& e) { return e.first == name; });
-  if (it != values.end()) it->second = value;
-  else values.emplace_back(name, value);
+  if (it != values.end())
+    it->second = value;
+  else
+    values.emplace_back(name, value);
 }
 
 }  // namespace
@@ -180,8 +186,10 @@ RegistryKey::Values RegistryKey::Parse(const std::string& keyName, const std::st
     if (!inKey || !ParseValueLine(line, name, value)) continue;
     // The last line of a name wins, in the place of its first.
     const auto [it, added] = index.try_emplace(name, values.size());
-    if (added) values.emplace_back(std::move(name), std::move(value));
-    else values[it->second].second = std::move(value);
+    if (added)
+      values.emplace_back(std::move(name), std::move(value));
+    else
+      values[it->second].second = std::move(value);
   }
   return values;
 }

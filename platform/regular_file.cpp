@@ -34,8 +34,8 @@ int OpenRegularFileForWriting(int folderFd, const std::string& name) {
   }
   // Without O_TRUNC first: a FIFO or device is checked before anything is done
   // to it. Emptied only once it is known to be a regular file.
-  const int fd = KeepRegular(::openat(folderFd, name.c_str(),
-                                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  const int fd = KeepRegular(
+      ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (fd < 0) {
     // A FIFO with no reader refuses a non-blocking writer with ENXIO.
     if (errno == ENXIO) errno = EINVAL;

@@ -40,9 +40,8 @@ void SortByNumber(std::vector<std::string>& names, size_t prefixLength) {
   auto number = [prefixLength](const std::string& name) {
     return std::strtoul(name.c_str() + prefixLength, nullptr, 10);
   };
-  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-    return number(a) < number(b);
-  });
+  std::stable_sort(names.begin(), names.end(),
+                   [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
 }
 
 // The kernel makes a ttyS node for every possible port; only those with a

@@ -23,61 +23,92 @@ constexpr long kErrorPauseNs = 100'000'000;
 
 std::optional<speed_t> LineSpeed(int baudRate) {
   switch (baudRate) {
-    case 50: return B50;
-    case 75: return B75;
-    case 110: return B110;
-    case 134: return B134;
-    case 150: return B150;
-    case 200: return B200;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
+    case 50:
+      return B50;
+    case 75:
+      return B75;
+    case 110:
+      return B110;
+    case 134:
+      return B134;
+    case 150:
+      return B150;
+    case 200:
+      return B200;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 1800:
+      return B1800;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
 #ifdef B460800
-    case 460800: return B460800;
+    case 460800:
+      return B460800;
 #endif
 #ifdef B500000
-    case 500000: return B500000;
+    case 500000:
+      return B500000;
 #endif
 #ifdef B576000
-    case 576000: return B576000;
+    case 576000:
+      return B576000;
 #endif
 #ifdef B921600
-    case 921600: return B921600;
+    case 921600:
+      return B921600;
 #endif
 #ifdef B1000000
-    case 1000000: return B1000000;
+    case 1000000:
+      return B1000000;
 #endif
 #ifdef B1152000
-    case 1152000: return B1152000;
+    case 1152000:
+      return B1152000;
 #endif
 #ifdef B1500000
-    case 1500000: return B1500000;
+    case 1500000:
+      return B1500000;
 #endif
 #ifdef B2000000
-    case 2000000: return B2000000;
+    case 2000000:
+      return B2000000;
 #endif
 #ifdef B2500000
-    case 2500000: return B2500000;
+    case 2500000:
+      return B2500000;
 #endif
 #ifdef B3000000
-    case 3000000: return B3000000;
+    case 3000000:
+      return B3000000;
 #endif
 #ifdef B3500000
-    case 3500000: return B3500000;
+    case 3500000:
+      return B3500000;
 #endif
 #ifdef B4000000
-    case 4000000: return B4000000;
+    case 4000000:
+      return B4000000;
 #endif
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -111,7 +142,9 @@ std::string SerialDevicePath(int portNumber, const std::string& chosen) {
 std::string SerialOpenReason(const std::string& device, int error) {
   std::string reason = device + ": " + std::strerror(error);
   if (error == EACCES || error == EPERM) {
-    reason += "\nДобавьте пользователя в группу dialout (sudo usermod -a -G dialout $USER) и войдите в систему заново.";
+    reason +=
+        "\nДобавьте пользователя в группу dialout (sudo usermod -a -G dialout $USER) и войдите в систему "
+        "заново.";
   } else if (error == EBUSY) {
     reason += "\nПорт занят другой программой.";
   }

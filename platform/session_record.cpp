@@ -11,8 +11,8 @@ namespace platform {
 
 std::string EventLine(const std::string& program, const std::string& what, const SystemTime& at) {
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", at.wYear, at.wMonth, at.wDay,
-                at.wHour, at.wMinute, at.wSecond);
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", at.wYear, at.wMonth, at.wDay, at.wHour,
+                at.wMinute, at.wSecond);
   return stamp + program + ": " + what + "\n";
 }
 

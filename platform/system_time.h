@@ -20,8 +20,8 @@ struct SystemTime {
 };
 
 // Convenience for tests and tools: day of week and milliseconds default to 0.
-constexpr SystemTime MakeSystemTime(int year, int month, int day, int hour, int minute,
-                                    int second, int ms = 0) {
+constexpr SystemTime MakeSystemTime(int year, int month, int day, int hour, int minute, int second,
+                                    int ms = 0) {
   SystemTime t;
   t.wYear = static_cast<uint16_t>(year);
   t.wMonth = static_cast<uint16_t>(month);

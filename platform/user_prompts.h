@@ -12,15 +12,12 @@ class UserPrompts {
  public:
   virtual ~UserPrompts() = default;
   // A message with an OK button.
-  virtual void ShowMessage(const std::string& text, const std::string& caption,
-                           MessageIcon icon) = 0;
+  virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
   // A question with Yes and No buttons; true for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption,
-                        MessageIcon icon) = 0;
+  virtual bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
   // A question with Retry and Cancel buttons; true for Retry. Prompts
   // without such buttons ask it as Yes or No.
-  virtual bool AskRetryCancel(const std::string& text, const std::string& caption,
-                              MessageIcon icon) {
+  virtual bool AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) {
     return AskYesNo(text, caption, icon);
   }
 };

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static viewer::TextLineReader reader;
   reader.Reset(fd);
   logformat::BreakDownCache cache;
-  const platform::CalendarTime base = platform::ToCalendarTime(platform::MakeSystemTime(2024, 3, 31, 1, 59, 0));
+  const platform::CalendarTime base =
+      platform::ToCalendarTime(platform::MakeSystemTime(2024, 3, 31, 1, 59, 0));
   size_t lines = 0;
   while (reader.good()) {
     const std::string_view line = reader.Next();

@@ -21,11 +21,16 @@ bool ValidUtf8(std::string_view s) {
     const auto lead = static_cast<unsigned char>(s[i]);
     size_t n = 0;
     uint32_t code = 0;
-    if (lead < 0x80) n = 1, code = lead;
-    else if ((lead & 0xE0) == 0xC0) n = 2, code = lead & 0x1Fu;
-    else if ((lead & 0xF0) == 0xE0) n = 3, code = lead & 0x0Fu;
-    else if ((lead & 0xF8) == 0xF0) n = 4, code = lead & 0x07u;
-    else return false;
+    if (lead < 0x80)
+      n = 1, code = lead;
+    else if ((lead & 0xE0) == 0xC0)
+      n = 2, code = lead & 0x1Fu;
+    else if ((lead & 0xF0) == 0xE0)
+      n = 3, code = lead & 0x0Fu;
+    else if ((lead & 0xF8) == 0xF0)
+      n = 4, code = lead & 0x07u;
+    else
+      return false;
     if (i + n > s.size()) return false;
     for (size_t k = 1; k < n; ++k) {
       const auto c = static_cast<unsigned char>(s[i + k]);

@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& [name, value] = values[i];
     FUZZ_CHECK(name.find('\n') == std::string::npos);
     FUZZ_CHECK(value.text.find('\n') == std::string::npos);
-    if (value.type == platform::RegistryType::Dword) FUZZ_CHECK(value.text.empty());
-    else FUZZ_CHECK(value.dword == 0);
+    if (value.type == platform::RegistryType::Dword)
+      FUZZ_CHECK(value.text.empty());
+    else
+      FUZZ_CHECK(value.dword == 0);
     for (size_t k = 0; k < i; ++k) FUZZ_CHECK(values[k].first != name);
   }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Bytes taken per read, and the pause after a read that gave some: a burst
 // of frames then costs one wake-up, not one per byte or per frame, while a
 // frame still waits well under 10 ms on its way to the shared buffer.
@@ -74,14 +73,18 @@ bool PortReader::Open() {
     case platform::SerialOpenStep::kNone:
       port_ = std::move(port);
       return true;
-    case platform::SerialOpenStep::kOpen: message = "Не удалось открыть порт!"; break;
+    case platform::SerialOpenStep::kOpen:
+      message = "Не удалось открыть порт!";
+      break;
     case platform::SerialOpenStep::kBuildSettings:
       message = "Error! Can't create DCB structure";
       break;
     case platform::SerialOpenStep::kApplySettings:
       message = "Error! Can't set com port state";
       break;
-    case platform::SerialOpenStep::kSetTimeouts: message = "Error! Can't set timeouts"; break;
+    case platform::SerialOpenStep::kSetTimeouts:
+      message = "Error! Can't set timeouts";
+      break;
   }
   prompts_.ShowMessage(std::string(message) + "\n" + platform::SerialOpenReason(device, port->LastError()),
                        "", platform::MessageIcon::Error);

@@ -111,8 +111,12 @@ SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connectio
     : reader_(reader), connection_(connection), host_(host), prompts_(prompts), recorder_(reader.Shared()) {}
 
 settings::SettingsRefs SessionControl::Settings() {
-  return {connection_.m_baudRate, connection_.m_portNumber, connection_.m_timeBetweenSaving,
-          m_savingPath,           m_minT,                   m_maxT,
+  return {connection_.m_baudRate,
+          connection_.m_portNumber,
+          connection_.m_timeBetweenSaving,
+          m_savingPath,
+          m_minT,
+          m_maxT,
           connection_.m_devicePaths};
 }
 
@@ -133,14 +137,13 @@ void SessionControl::Start() {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
-      if (!prompts_.AskYesNo(kCreateFolderText, kProgramName,
-                             platform::MessageIcon::Exclamation)) {
+      if (!prompts_.AskYesNo(kCreateFolderText, kProgramName, platform::MessageIcon::Exclamation)) {
         return;
       }
       if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(folder = OpenFolder(m_savingPath)).Valid()) {
-        prompts_.ShowMessage(kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " +
-                                 std::strerror(errno),
-                             kErrorCaption, platform::MessageIcon::Error);
+        prompts_.ShowMessage(
+            kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(errno),
+            kErrorCaption, platform::MessageIcon::Error);
         return;
       }
       newFolder = true;
@@ -191,7 +194,8 @@ void SessionControl::WriteComment(int folderFd) {
     prompts_.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
     return;
   }
-  if (!platform::WriteNewFile(folderFd, logformat::kCommentFileName, bytes)) prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+  if (!platform::WriteNewFile(folderFd, logformat::kCommentFileName, bytes))
+    prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
 
 void SessionControl::LastSave() {
@@ -245,8 +249,10 @@ void SessionControl::CancelRequest() {
 }
 
 void SessionControl::OnTimer(int id) {
-  if (id == kRefreshTimer) RefreshTick();
-  else if (id == kSaveTimer) TimedSave();
+  if (id == kRefreshTimer)
+    RefreshTick();
+  else if (id == kSaveTimer)
+    TimedSave();
 }
 
 void SessionControl::RefreshTick() {
@@ -300,8 +306,10 @@ void SessionControl::ClearBuffer() {
 }
 
 void SessionControl::SetSaveTimer(bool armed) {
-  if (armed) host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(connection_.m_timeBetweenSaving));
-  else host_.KillTimer(kSaveTimer);
+  if (armed)
+    host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(connection_.m_timeBetweenSaving));
+  else
+    host_.KillTimer(kSaveTimer);
 }
 
 int32_t SessionControl::UnsavedCount() const {

@@ -38,7 +38,8 @@ QImage Thermometer(int size) {
   // Scale ticks to the right of the tube.
   if (size >= 32) {
     p.setPen(QPen(tick, size / 32));
-    for (int y = 6; y <= 18; y += 3) p.drawLine(QPointF(22 * s, y * s), QPointF((y % 2 ? 25 : 27) * s, y * s));
+    for (int y = 6; y <= 18; y += 3)
+      p.drawLine(QPointF(22 * s, y * s), QPointF((y % 2 ? 25 : 27) * s, y * s));
   }
   return image;
 }

@@ -24,9 +24,9 @@ namespace settings {
 
 // The speed list offered by combo box 1007, in order. Its first entry lies
 // below the accepted range.
-inline constexpr std::array<const char*, 13> kBaudRateList = {
-    "300", "600", "1200", "1800", "2400", "4800", "7200",
-    "9600", "14400", "19200", "38400", "57600", "115200"};
+inline constexpr std::array<const char*, 13> kBaudRateList = {"300",   "600",   "1200",  "1800",  "2400",
+                                                              "4800",  "7200",  "9600",  "14400", "19200",
+                                                              "38400", "57600", "115200"};
 inline constexpr int kMinBaudRate = 600;
 inline constexpr int kMaxBaudRate = 115200;
 

@@ -21,8 +21,10 @@ namespace {
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void ExchangeComboText(QComboBox* combo, std::string& value, bool toMembers) {
-  if (toMembers) value = combo->currentText().toStdString();
-  else combo->setEditText(QString::fromStdString(value));
+  if (toMembers)
+    value = combo->currentText().toStdString();
+  else
+    combo->setEditText(QString::fromStdString(value));
 }
 
 QComboBox* MakeCombo(QWidget* parent, const QString& name) {
@@ -95,7 +97,8 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   auto* deviceLabel = new QLabel(Text("Устройство:"), this);
   du.Place(deviceLabel, 7, 112, 42, 8);
   deviceCombo_ = MakeCombo(this, QStringLiteral("devicePath"));
-  deviceCombo_->setToolTip(Text("Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"));
+  deviceCombo_->setToolTip(
+      Text("Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"));
   deviceLabel->setBuddy(deviceCombo_);
   du.Place(deviceCombo_, 50, 110, 181, 13);
   auto* refresh = new QPushButton(Text("Обновить"), this);
@@ -111,8 +114,7 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
 
 bool CSettingsDlg::DoDataExchange(bool toMembers) {
   ExchangeComboText(baudCombo_, m_baudText, toMembers);
-  if (!platform::ExchangeInt(intervalEdit_, m_timeBetweenSaving, toMembers, prompts_,
-                             kProgramName)) {
+  if (!platform::ExchangeInt(intervalEdit_, m_timeBetweenSaving, toMembers, prompts_, kProgramName)) {
     return false;
   }
   ExchangeComboText(dataBitsCombo_, m_dataBitsText, toMembers);

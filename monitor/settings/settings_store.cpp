@@ -67,14 +67,15 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
   // Every setting not read yet takes its default; those read keep their values.
   const auto fail = [&] {
     for (; next < std::size(order); ++next) {
-      if (order[next].number) *order[next].number = order[next].fallback;
-      else s.savingPath.clear();
+      if (order[next].number)
+        *order[next].number = order[next].fallback;
+      else
+        s.savingPath.clear();
     }
     prompts.ShowMessage(kReadFailedText, kWarningCaption, platform::MessageIcon::Warning);
   };
 
-  std::optional<platform::RegistryKey> key =
-      platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
+  std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
   if (!key) return fail();
 
   for (; next < std::size(order); ++next) {
@@ -111,8 +112,7 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
 }
 
 void WriteSettingsToRegistry(const SettingsRefs& s) {
-  std::optional<platform::RegistryKey> key =
-      platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
+  std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
   if (!key) return;
   const auto dword = [](int v) {
     return platform::RegistryValue{platform::RegistryType::Dword, static_cast<uint32_t>(v), ""};

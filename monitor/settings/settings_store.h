@@ -11,7 +11,6 @@
 // start-up folder (written, never read).
 namespace settings {
 
-
 inline constexpr int kDefaultBaudRate = 9600;
 inline constexpr int kDefaultPortNumber = 1;
 inline constexpr int kDefaultTimeBetweenSaving = 300;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "monitor/ui/app_icon.h"
 #include "monitor/resource_ids.h"
+#include "monitor/ui/app_icon.h"
 #include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 

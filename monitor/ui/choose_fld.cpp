@@ -93,7 +93,8 @@ void CChooseFld::showEvent(QShowEvent* event) {
     m_rootCombo->clear();
     for (const std::string& r : m_browser.m_roots) m_rootCombo->addItem(QString::fromStdString(r));
     m_rootCombo->setEditText(QString::fromStdString(m_browser.m_rootText));
-    if (m_rootCombo->lineEdit()) m_rootCombo->lineEdit()->setCursorPosition(0);  // a long root shows its start
+    if (m_rootCombo->lineEdit())
+      m_rootCombo->lineEdit()->setCursorPosition(0);  // a long root shows its start
     platform::WidenToShowEntries(m_rootCombo);
     Exchange(false);
   });

@@ -17,8 +17,7 @@ void FolderBrowser::Fill() {
 void FolderBrowser::ProposeSubfolder() {
   m_subfolderEnabled = true;
   const platform::SystemTime today = platform::Clock().Now();
-  const SubfolderProposal p = ::ProposeSubfolder(
-      EntriesStartingWith(".", SessionDatePrefix(today)), today);
+  const SubfolderProposal p = ::ProposeSubfolder(EntriesStartingWith(".", SessionDatePrefix(today)), today);
   m_subfolderName = p.name;
   if (!p.boxEnabled) {
     m_subfolder = false;

@@ -13,14 +13,14 @@ class FolderBrowser {
   explicit FolderBrowser(platform::UserPrompts& prompts) : prompts_(prompts) {}
 
   // What the dialog exchanges with its controls.
-  std::string m_newFolderName;           // edit 1017
-  std::string m_currentFolder;           // static 1016
-  bool m_subfolder = true;               // check box 1019
-  bool m_subfolderEnabled = true;        // whether check box 1019 is enabled
-  std::string m_subfolderName;           // read-only edit 1021
-  std::vector<std::string> m_folders;    // list 1014
-  std::vector<std::string> m_roots;      // combo 1018
-  std::string m_rootText;                // combo 1018's own text
+  std::string m_newFolderName;         // edit 1017
+  std::string m_currentFolder;         // static 1016
+  bool m_subfolder = true;             // check box 1019
+  bool m_subfolderEnabled = true;      // whether check box 1019 is enabled
+  std::string m_subfolderName;         // read-only edit 1021
+  std::vector<std::string> m_folders;  // list 1014
+  std::vector<std::string> m_roots;    // combo 1018
+  std::string m_rootText;              // combo 1018's own text
 
   // When the dialog is shown: proposal, subfolders, roots, current folder.
   void Fill();

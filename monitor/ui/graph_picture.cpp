@@ -48,12 +48,10 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-Geometry GeometryFor(int w, int h) {
-  return Geometry{w / 10, (9 * w) / 10, h / 10, (9 * h) / 10};
-}
+Geometry GeometryFor(int w, int h) { return Geometry{w / 10, (9 * w) / 10, h / 10, (9 * h) / 10}; }
 
-CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime& now,
-                        const GraphView& view, int w, int h) {
+CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime& now, const GraphView& view,
+                        int w, int h) {
   CurveSample sample;
   const int count = buffer.Size();
   if (count <= 0) return sample;
@@ -76,8 +74,7 @@ CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime&
     const Reading* r = buffer.At(i);
     const double age = static_cast<double>(nowSeconds - seconds(r->time)) -
                        (static_cast<int>(r->time.wMilliseconds) - view.periodStartMs) * 0.001;
-    if (!sample.markerTemperature && view.cursorSec > 0 &&
-        static_cast<double>(view.cursorSec) < age) {
+    if (!sample.markerTemperature && view.cursorSec > 0 && static_cast<double>(view.cursorSec) < age) {
       sample.markerTemperature = r->temperature;
     }
     const double x = w * age * (1.0 / kClientSeconds) + g.left;
@@ -106,12 +103,11 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
                        TextAnchor::LeftBaseline, black});
     const int x = g.right - (4 * w * i) / 50;
     p.grid.emplace_back(x, g.top, x, g.bottom);
-    p.texts.push_back({Text(platform::FormatC("%i", i)),
-                       QPoint(g.left + (4 * w * i) / 50, g.bottom + 5), TextAnchor::CenterTop,
-                       black});
+    p.texts.push_back({Text(platform::FormatC("%i", i)), QPoint(g.left + (4 * w * i) / 50, g.bottom + 5),
+                       TextAnchor::CenterTop, black});
   }
-  p.texts.push_back({QStringLiteral("t,минут"), QPoint(w - w / 40, (19 * h) / 20),
-                     TextAnchor::RightTop, black});
+  p.texts.push_back(
+      {QStringLiteral("t,минут"), QPoint(w - w / 40, (19 * h) / 20), TextAnchor::RightTop, black});
   p.texts.push_back({QStringLiteral("T,гр.C"), QPoint(15, 5), TextAnchor::LeftTop, black});
 
   if (sample.markerTemperature) {
@@ -170,8 +166,8 @@ void PaintGraph(QPainter& painter, const GraphPicture& p) {
   painter.restore();
 }
 
-void RenderGraph(QPainter& painter, int w, int h, const GraphView& view,
-                 const ReadingBuffer& buffer, const platform::SystemTime& now) {
+void RenderGraph(QPainter& painter, int w, int h, const GraphView& view, const ReadingBuffer& buffer,
+                 const platform::SystemTime& now) {
   PaintGraph(painter, ComposeGraph(w, h, view, SampleCurve(buffer, now, view, w, h)));
 }
 

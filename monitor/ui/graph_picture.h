@@ -1,7 +1,7 @@
 #pragma once
 #include <QColor>
-#include <QPainter>
 #include <QLine>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -44,12 +44,12 @@ inline constexpr int kMaxPoints = kLiveWindowReadings;
 
 // What one paint takes from the shared buffer (the only part done under its lock).
 struct CurveSample {
-  std::vector<QPoint> points;                 // newest first
-  std::optional<double> markerTemperature;    // newest reading older than the marker
-  std::optional<double> newestTemperature;    // when the buffer holds any reading
+  std::vector<QPoint> points;               // newest first
+  std::optional<double> markerTemperature;  // newest reading older than the marker
+  std::optional<double> newestTemperature;  // when the buffer holds any reading
 };
-CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime& now,
-                        const GraphView& view, int w, int h);
+CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime& now, const GraphView& view,
+                        int w, int h);
 
 enum class TextAnchor { LeftBaseline, LeftTop, CenterTop, RightTop };
 
@@ -65,18 +65,18 @@ struct GraphPicture {
   int width = 0;
   int height = 0;
   Geometry geometry;
-  std::vector<QLine> grid;         // black, width 1
-  std::vector<GraphText> texts;    // on an opaque white background
-  std::vector<QPoint> curve;       // dark red polyline, width 2, clipped to the plot
-  std::optional<int> markerX;      // red vertical line, width 2, clipped to the plot
+  std::vector<QLine> grid;       // black, width 1
+  std::vector<GraphText> texts;  // on an opaque white background
+  std::vector<QPoint> curve;     // dark red polyline, width 2, clipped to the plot
+  std::optional<int> markerX;    // red vertical line, width 2, clipped to the plot
 };
 GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample& sample);
 
 void PaintGraph(QPainter& painter, const GraphPicture& picture);
 
 // Sample, compose and paint in one go (no lock: the caller owns the buffer).
-void RenderGraph(QPainter& painter, int w, int h, const GraphView& view,
-                 const ReadingBuffer& buffer, const platform::SystemTime& now);
+void RenderGraph(QPainter& painter, int w, int h, const GraphView& view, const ReadingBuffer& buffer,
+                 const platform::SystemTime& now);
 
 // Marker age for a click at client x in a client w pixels wide; a click left
 // of the plot gives a negative age (no marker).

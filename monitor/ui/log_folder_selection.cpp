@@ -14,8 +14,7 @@ void EnterChooserStart(std::string& savingPath) {
   }
 }
 
-void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks,
-                     platform::UserPrompts& prompts) {
+void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platform::UserPrompts& prompts) {
   const std::string previous = platform::CurrentDirectory();
   const ChooserOutcome outcome = hooks.runChooser();
   if (outcome.accepted) {

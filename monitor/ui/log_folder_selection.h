@@ -30,7 +30,6 @@ void EnterChooserStart(std::string& savingPath);
 // folder put in its place): runs the chooser there, then takes the chosen
 // folder, plus the proposed session subfolder when asked for, into savingPath.
 // A cancel goes back to the folder the chooser started in.
-void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks,
-                     platform::UserPrompts& prompts);
+void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platform::UserPrompts& prompts);
 
 inline constexpr const char* kCannotRestoreFolderText = "Не удалось сменить папку";

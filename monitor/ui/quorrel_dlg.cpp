@@ -67,8 +67,8 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
       prompts_(prompts) {
   setObjectName(platform::ControlName(kMainDialogId));
   setWindowTitle(QString::fromLatin1(kProgramName));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setWindowIcon(QuorrelIcon());
   m_graphWnd.setWindowIcon(QuorrelIcon());
   setFont(platform::DialogFont());
@@ -156,8 +156,10 @@ void CQuorrelDlg::Command(Handler&& handler) {
 
 bool CQuorrelDlg::DoDataExchange(bool toMembers) {
   platform::ExchangeText(pathEdit_, m_session.m_savingPath, toMembers);
-  if (toMembers) m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
-  else commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
+  if (toMembers)
+    m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
+  else
+    commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
   return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, kProgramName) &&
          platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, kProgramName);
 }
@@ -200,8 +202,10 @@ void CQuorrelDlg::closeEvent(QCloseEvent* event) {
     return;
   }
   Command([this] { m_session.Close(); });
-  if (ending_) event->accept();
-  else event->ignore();
+  if (ending_)
+    event->accept();
+  else
+    event->ignore();
 }
 
 void CQuorrelDlg::OnSettings() {

@@ -33,9 +33,9 @@ void Print(FILE* to, const QString& text) {
 }  // namespace
 
 std::optional<int> AnswerHelpOrVersion(const QStringList& arguments, const ProgramInfo& info) {
-  static const QStringList kAsks = {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-?"),
-                                    QStringLiteral("--help-all"), QStringLiteral("-v"),
-                                    QStringLiteral("--version")};
+  static const QStringList kAsks = {QStringLiteral("-h"), QStringLiteral("--help"),
+                                    QStringLiteral("-?"), QStringLiteral("--help-all"),
+                                    QStringLiteral("-v"), QStringLiteral("--version")};
   bool help = false, version = false;
   for (const QString& a : arguments.mid(1)) {
     if (a == QStringLiteral("--")) break;
@@ -48,7 +48,8 @@ std::optional<int> AnswerHelpOrVersion(const QStringList& arguments, const Progr
   if (help) {
     Print(stdout, HelpText(parser, info));
   } else {
-    Print(stdout, QStringLiteral("%1 %2\n").arg(QString::fromUtf8(info.name), QString::fromUtf8(info.version)));
+    Print(stdout,
+          QStringLiteral("%1 %2\n").arg(QString::fromUtf8(info.name), QString::fromUtf8(info.version)));
   }
   return 0;
 }

@@ -11,9 +11,9 @@ namespace platform {
 inline constexpr int kExitUsage = 64;
 
 struct ProgramInfo {
-  const char* name;         // the program file's name
-  const char* version;      // shown by --version after the name
-  const char* description;  // the first lines of --help
+  const char* name;                      // the program file's name
+  const char* version;                   // shown by --version after the name
+  const char* description;               // the first lines of --help
   const char* positional = nullptr;      // e.g. "FOLDER"; null when none is taken
   const char* positionalHelp = nullptr;  // its line in --help
 };

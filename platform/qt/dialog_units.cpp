@@ -24,9 +24,7 @@ DialogUnits::DialogUnits(const QFont& font) {
 int DialogUnits::X(int du) const { return static_cast<int>(std::lround(du * baseX_ / 4.0)); }
 int DialogUnits::Y(int du) const { return static_cast<int>(std::lround(du * baseY_ / 8.0)); }
 
-QRect DialogUnits::Rect(int x, int y, int w, int h) const {
-  return QRect(X(x), Y(y), X(w), Y(h));
-}
+QRect DialogUnits::Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
 
 QSize DialogUnits::Size(int w, int h) const { return QSize(X(w), Y(h)); }
 
@@ -44,10 +42,10 @@ void FrameGroupBoxTitles(QWidget* dialog) {
   // The layouts were drawn for frames whose top line runs through the middle
   // of the title, with the controls close below it. Qt's own style puts the
   // title above the frame, which lays the frame's line over those controls.
-  dialog->setStyleSheet(QStringLiteral(
-      "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-      " left: 6px; padding: 0 2px; }"));
+  dialog->setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 6px; padding: 0 2px; }"));
 }
 
 void WidenToShowEntries(QComboBox* combo) {
@@ -55,11 +53,13 @@ void WidenToShowEntries(QComboBox* combo) {
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = combo->isEditable();
-  const int field =
-      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+  const int field = combo->style()
+                        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                        .width();
   const QFontMetrics metrics = combo->fontMetrics();
   int widest = metrics.horizontalAdvance(combo->currentText());
-  for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+  for (int i = 0; i < combo->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
   const int extra = widest + kEntryMargin - field;
   if (extra <= 0 || dialog == nullptr) return;
   // Everything right of the box moves over; whatever reaches as far right as
@@ -68,8 +68,10 @@ void WidenToShowEntries(QComboBox* combo) {
   for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child == combo || child->isWindow()) continue;
     QRect g = child->geometry();
-    if (g.left() > right) g.translate(extra, 0);
-    else if (g.right() >= right) g.setWidth(g.width() + extra);
+    if (g.left() > right)
+      g.translate(extra, 0);
+    else if (g.right() >= right)
+      g.setWidth(g.width() + extra);
     child->setGeometry(g);
   }
   combo->resize(combo->width() + extra, combo->height());

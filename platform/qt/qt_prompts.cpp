@@ -10,12 +10,17 @@ namespace {
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
     case MessageIcon::Warning:
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -44,8 +49,8 @@ std::unique_ptr<QMessageBox> QtPrompts::MakeBox(const std::string& text, const s
   // The window manager cuts a caption wider than the box; a box with a short
   // text is widened to show its caption whole.
   if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
-    grid->addItem(new QSpacerItem(CaptionRoom(box->windowTitle()), 0, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(CaptionRoom(box->windowTitle()), 0, QSizePolicy::Minimum), grid->rowCount(),
+                  0, 1, grid->columnCount());
   }
   return box;
 }
@@ -57,19 +62,16 @@ int QtPrompts::CaptionRoom(const QString& caption) {
   return QFontMetrics(font).horizontalAdvance(caption) + 4 * QFontMetrics(font).height() + 16;
 }
 
-void QtPrompts::ShowMessage(const std::string& text, const std::string& caption,
-                            MessageIcon icon) {
+void QtPrompts::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
   MakeBox(text, caption, icon, QMessageBox::Ok, Owner())->exec();
 }
 
-bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption,
-                         MessageIcon icon) {
+bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) {
   return MakeBox(text, caption, icon, QMessageBox::Yes | QMessageBox::No, Owner())->exec() ==
          QMessageBox::Yes;
 }
 
-bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption,
-                               MessageIcon icon) {
+bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) {
   return MakeBox(text, caption, icon, QMessageBox::Retry | QMessageBox::Cancel, Owner())->exec() ==
          QMessageBox::Retry;
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <QMessageBox>
 #include <QPointer>
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 #include "platform/user_prompts.h"
 
@@ -15,12 +15,9 @@ class QtPrompts final : public UserPrompts {
   explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
 
-  void ShowMessage(const std::string& text, const std::string& caption,
-                   MessageIcon icon) override;
-  bool AskYesNo(const std::string& text, const std::string& caption,
-                MessageIcon icon) override;
-  bool AskRetryCancel(const std::string& text, const std::string& caption,
-                      MessageIcon icon) override;
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) override;
 
   // The box these prompts show, not yet shown.
   static std::unique_ptr<QMessageBox> MakeBox(const std::string& text, const std::string& caption,

@@ -75,7 +75,8 @@ class ChildProcess {
   bool WaitForOutput(const std::string& text, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Output().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || Ended()) return Output().find(text) != std::string::npos;
+      if (std::chrono::steady_clock::now() > deadline || Ended())
+        return Output().find(text) != std::string::npos;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;

@@ -51,7 +51,8 @@ class DamagedLogTest : public ::testing::Test {
     } catch (const viewer::LogCalendarError&) {
       out.calendarError = true;  // a header year the calendar rejects
     }
-    const platform::CalendarTime base = platform::ToCalendarTime(platform::MakeSystemTime(2006, 3, 5, 14, 7, 9));
+    const platform::CalendarTime base =
+        platform::ToCalendarTime(platform::MakeSystemTime(2006, 3, 5, 14, 7, 9));
     for (const Reading& r : testing_support::AllReadings(doc)) {
       char text[96];
       std::snprintf(text, sizeof text, "%lld.%03d / %g",
@@ -79,24 +80,55 @@ TEST_F(DamagedLogTest, FilesCutShortByACrashOrAPowerCut) {
     std::vector<std::string> messages;
   } cases[] = {
       // A cut inside a reading line: what is left of it is read as it stands.
-      {"cut in a reading", {{"0000", good + "1.25 88"}}, Outcome::Complete, {"0.250 / 883.5", "1.250 / 88"}, {}},
-      {"cut before a line end", {{"0000", good + "1.25 883.5\r"}}, Outcome::Complete,
-       {"0.250 / 883.5", "1.250 / 883.5"}, {}},
+      {"cut in a reading",
+       {{"0000", good + "1.25 88"}},
+       Outcome::Complete,
+       {"0.250 / 883.5", "1.250 / 88"},
+       {}},
+      {"cut before a line end",
+       {{"0000", good + "1.25 883.5\r"}},
+       Outcome::Complete,
+       {"0.250 / 883.5", "1.250 / 883.5"},
+       {}},
       // A header cut short fails its check; the files before it stay shown.
-      {"cut in the header", {{"0000", good}, {"0001", "5.3.2006 14:8"}}, Outcome::FormatError,
-       {"0.250 / 883.5"}, {"Неверный формат"}},
-      {"header without its line end", {{"0000", good}, {"0001", "5.3.2006 14:8:0"}}, Outcome::Complete,
-       {"0.250 / 883.5"}, {}},
-      {"cut before the first full stop", {{"0000", good}, {"0001", "5"}}, Outcome::Complete, {"0.250 / 883.5"}, {}},
+      {"cut in the header",
+       {{"0000", good}, {"0001", "5.3.2006 14:8"}},
+       Outcome::FormatError,
+       {"0.250 / 883.5"},
+       {"Неверный формат"}},
+      {"header without its line end",
+       {{"0000", good}, {"0001", "5.3.2006 14:8:0"}},
+       Outcome::Complete,
+       {"0.250 / 883.5"},
+       {}},
+      {"cut before the first full stop",
+       {{"0000", good}, {"0001", "5"}},
+       Outcome::Complete,
+       {"0.250 / 883.5"},
+       {}},
       // A file created but never written: what comes after it is read.
-      {"empty file", {{"0000", good}, {"0001", ""}, {"0002", kHeader + "1 2\r\n"}}, Outcome::Complete,
-       {"0.250 / 883.5", "1.000 / 2"}, {}},
+      {"empty file",
+       {{"0000", good}, {"0001", ""}, {"0002", kHeader + "1 2\r\n"}},
+       Outcome::Complete,
+       {"0.250 / 883.5", "1.000 / 2"},
+       {}},
       // After a power cut a file may keep its length with zeros for its last data.
-      {"zeros for the tail", {{"0000", good + std::string(5000, '\0')}, {"0001", kHeader + "1 2\r\n"}},
-       Outcome::Complete, {"0.250 / 883.5", "1.000 / 2"}, {}},
-      {"only zeros", {{"0000", good}, {"0001", std::string(3000, '\0')}}, Outcome::Complete, {"0.250 / 883.5"}, {}},
+      {"zeros for the tail",
+       {{"0000", good + std::string(5000, '\0')}, {"0001", kHeader + "1 2\r\n"}},
+       Outcome::Complete,
+       {"0.250 / 883.5", "1.000 / 2"},
+       {}},
+      {"only zeros",
+       {{"0000", good}, {"0001", std::string(3000, '\0')}},
+       Outcome::Complete,
+       {"0.250 / 883.5"},
+       {}},
       // A file missing in the middle: the scan ends there.
-      {"gap in the numbers", {{"0000", good}, {"0002", kHeader + "1 2\r\n"}}, Outcome::Complete, {"0.250 / 883.5"}, {}},
+      {"gap in the numbers",
+       {{"0000", good}, {"0002", kHeader + "1 2\r\n"}},
+       Outcome::Complete,
+       {"0.250 / 883.5"},
+       {}},
       {"no data file at all", {{"dirinfo", "x"}}, Outcome::Complete, {}, {}},
   };
   for (const auto& c : cases) {

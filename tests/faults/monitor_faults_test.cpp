@@ -151,7 +151,8 @@ TEST_F(MonitorFaultTest, GarbageSplitAndTruncatedFramesInRandomChunks) {
   for (unsigned raw = 0x1000; raw < 0x1000 + 300; ++raw) {
     switch (pick(4)) {
       case 0:  // stray bytes, hex digits among them, outside any frame
-        for (int n = pick(6); n > 0; --n) stream += pick(3) ? garbage[pick(static_cast<int>(garbage.size()))] : hex[pick(22)];
+        for (int n = pick(6); n > 0; --n)
+          stream += pick(3) ? garbage[pick(static_cast<int>(garbage.size()))] : hex[pick(22)];
         break;
       case 1: {  // a frame cut short: a new "#" or a stray byte ends it
         stream += '#';
@@ -235,9 +236,9 @@ TEST_F(MonitorFaultTest, FolderNameTooLongEndsStart) {
   std::string deep = dir.path();
   while (deep.size() < 5000) deep += "/" + std::string(200, 'd');
   const std::string cases[] = {
-      dir.Path(std::string(300, 'n')),                  // one name longer than a name can be
-      dir.Path(std::string(300, 'n') + "/log"),         // the same, above the folder
-      deep,                                             // a path longer than a path can be
+      dir.Path(std::string(300, 'n')),           // one name longer than a name can be
+      dir.Path(std::string(300, 'n') + "/log"),  // the same, above the folder
+      deep,                                      // a path longer than a path can be
   };
   OpenDialog();
   for (const std::string& path : cases) {
@@ -255,7 +256,8 @@ TEST_F(MonitorFaultTest, FolderNameTooLongEndsStart) {
     made.push_back(std::filesystem::relative(e.path(), dir.path()));
   }
   std::sort(made.begin(), made.end());
-  EXPECT_EQ(made, (std::vector<std::string>{"config", "config/Quorrel", "config/Quorrel/Quorrel.reg", "start"}));
+  EXPECT_EQ(made,
+            (std::vector<std::string>{"config", "config/Quorrel", "config/Quorrel/Quorrel.reg", "start"}));
 }
 
 }  // namespace

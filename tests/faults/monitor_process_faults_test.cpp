@@ -150,7 +150,6 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
   EXPECT_LT(monitor->Output().find("could not save"), monitor->Output().find("saved again"));
 }
 
-
 // Polls the condition until it holds; false after timeoutMs.
 template <typename Condition>
 bool WaitUntil(Condition condition, int timeoutMs) {
@@ -215,7 +214,8 @@ TEST(Signals, QuorrelClosesOnSigterm) {
   // The settings it reads at start-up are written back with the missing ones:
   // then the window is up.
   const std::string registry = world.root + "/config/Quorrel/Quorrel.reg";
-  ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(registry).find("\"MinT\"") != std::string::npos; }, 60000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return ReadFileBytes(registry).find("\"MinT\"") != std::string::npos; }, 60000));
   const std::string settingsFile = world.root + "/start/conf.cnfg";
   EXPECT_FALSE(std::filesystem::exists(settingsFile));
   monitor.Signal(SIGTERM);
@@ -278,7 +278,8 @@ TEST(HostileFolder, FifosDoNotHang) {
     const auto started = std::chrono::steady_clock::now();
     auto monitor = world.Run(sim.Device());
     EXPECT_TRUE(monitor->WaitForOutput(c.message, 60000)) << monitor->Output();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     std::printf("%s: message after %lld ms\n", c.what.c_str(), static_cast<long long>(took.count()));
     monitor->Signal(SIGTERM);
     const int status = monitor->Wait(30000);

@@ -40,9 +40,8 @@ inline bool IsWrittenNumber(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
   std::string_view mantissa = text.substr(0, text.find('e'));
   const std::string_view exponent = mantissa.size() < text.size() ? text.substr(mantissa.size() + 1) : "";
-  if (mantissa.size() < text.size() &&
-      !(exponent.size() > 1 && (exponent[0] == '+' || exponent[0] == '-') &&
-        MatchesDigitsPattern(exponent.substr(1), "9"))) {
+  if (mantissa.size() < text.size() && !(exponent.size() > 1 && (exponent[0] == '+' || exponent[0] == '-') &&
+                                         MatchesDigitsPattern(exponent.substr(1), "9"))) {
     return false;
   }
   return MatchesDigitsPattern(mantissa, "9") || MatchesDigitsPattern(mantissa, "9.9");
@@ -97,10 +96,12 @@ inline size_t ExpectRunOfSentFrames(const std::vector<LoggedReading>& logged,
     const size_t i = longest;
     std::string around;
     for (size_t k = i > 3 ? i - 3 : 0; k < i + 3 && k < logged.size(); ++k) {
-      around += "\n  reading " + std::to_string(k) + ": " + std::to_string(logged[k].ms) + " " + logged[k].temperature;
+      around += "\n  reading " + std::to_string(k) + ": " + std::to_string(logged[k].ms) + " " +
+                logged[k].temperature;
     }
     for (size_t k = first + (i > 3 ? i - 3 : 0); k < first + i + 3 && k < frames.size(); ++k) {
-      around += "\n  frame " + std::to_string(k) + ": " + std::to_string(frames[k].ms) + " " + frames[k].temperature;
+      around += "\n  frame " + std::to_string(k) + ": " + std::to_string(frames[k].ms) + " " +
+                frames[k].temperature;
     }
     ADD_FAILURE() << "reading " << i << " is not frame " << first + i << around;
   }
@@ -119,7 +120,8 @@ struct MonitorWorld {
     WriteFileBytes(root + "/config/Quorrel/Quorrel.reg",
                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n"
                    "\"BaudRate\"=dword:00002580\n\"PortNumber\"=dword:00000001\n"
-                   "\"TimeBetweenSaving\"=dword:00000001\n\"SavingPath\"=\"" + Log() + "\"\n\n");
+                   "\"TimeBetweenSaving\"=dword:00000001\n\"SavingPath\"=\"" +
+                       Log() + "\"\n\n");
   }
   std::string Log() const { return root + "/log"; }
   std::vector<std::pair<std::string, std::string>> Environment(const std::string& device) const {

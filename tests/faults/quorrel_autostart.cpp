@@ -3,8 +3,8 @@
 // child processes they can kill. Every message and question goes to standard
 // output as one line ("message: <text>" or "question: <text>"); Yes/No
 // questions are answered Yes, and Retry/Cancel questions (a last save that
-// failed) Cancel, so that a fault that stays cannot hold the close up. SIGTERM, SIGINT and SIGHUP close the dialog as its close box does (the last
-// save included). Exits 3 when Start did not start a session, else 0.
+// failed) Cancel, so that a fault that stays cannot hold the close up. SIGTERM, SIGINT and SIGHUP close the
+// dialog as its close box does (the last save included). Exits 3 when Start did not start a session, else 0.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>

@@ -18,7 +18,7 @@ TEST(HeaderLine, AcceptsOnlyCanonicalFieldsInTheirPlaces) {
       {"5.3.2006   14: 7: 9", MakeSystemTime(2006, 3, 5, 14, 7, 9)},
       {"5.3.2006 \t14:\t7: \t9", MakeSystemTime(2006, 3, 5, 14, 7, 9)},
       {"32.13.2006 25:61:61", MakeSystemTime(2006, 13, 32, 25, 61, 61)},  // no range check
-      {"-5.3.2006 14:7:9", MakeSystemTime(2006, 3, 65531, 14, 7, 9)},      // low 16 bits
+      {"-5.3.2006 14:7:9", MakeSystemTime(2006, 3, 65531, 14, 7, 9)},     // low 16 bits
       {"70000.3.2006 14:7:9", MakeSystemTime(2006, 3, 4464, 14, 7, 9)},
       {"5.3.2147483647 14:7:9", MakeSystemTime(65535, 3, 5, 14, 7, 9)},
       {"05.3.2006 14:7:9", std::nullopt},

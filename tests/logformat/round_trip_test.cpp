@@ -74,8 +74,8 @@ TEST(LogFormatRoundTrip, DataLineGivesBackTheReading) {
        MakeSystemTime(2006, 3, 5, 14, 7, 8, 500), -273.2},
       {"one ms before", MakeSystemTime(2006, 3, 5, 14, 7, 9), -1, 999, -0.1, "-0.001 -0.1",
        MakeSystemTime(2006, 3, 5, 14, 7, 8, 999), -0.1},
-      {"end of ten minutes", MakeSystemTime(2006, 3, 5, 14, 7, 9), 599, 999, 6280.3,
-       "599.999 6280.3", MakeSystemTime(2006, 3, 5, 14, 17, 8, 999), 6280.3},
+      {"end of ten minutes", MakeSystemTime(2006, 3, 5, 14, 7, 9), 599, 999, 6280.3, "599.999 6280.3",
+       MakeSystemTime(2006, 3, 5, 14, 17, 8, 999), 6280.3},
       // The fraction is truncated: 10.1 has no exact binary form and reads as
       // 10.0999..., one millisecond early.
       {"inexact fraction", MakeSystemTime(2006, 3, 5, 14, 7, 9), 10, 100, 1234.5, "10.1 1234.5",
@@ -83,16 +83,16 @@ TEST(LogFormatRoundTrip, DataLineGivesBackTheReading) {
       // Six significant digits: the temperature comes back rounded.
       {"rounded temperature", MakeSystemTime(2006, 3, 5, 14, 7, 9), 1, 0, 1234.567, "1 1234.57",
        MakeSystemTime(2006, 3, 5, 14, 7, 10), 1234.57},
-      {"three-digit exponent", MakeSystemTime(2006, 3, 5, 14, 7, 9), 1500000, 0, 883.0,
-       "1.5e+006 883", MakeSystemTime(2006, 3, 22, 22, 47, 9), 883.0},
+      {"three-digit exponent", MakeSystemTime(2006, 3, 5, 14, 7, 9), 1500000, 0, 883.0, "1.5e+006 883",
+       MakeSystemTime(2006, 3, 22, 22, 47, 9), 883.0},
       // 2:00 -> 3:00 on 26 March 2006: an hour of real time spans two on the clock.
       {"spring change", MakeSystemTime(2006, 3, 26, 1, 30, 0), 3600, 0, 883.0, "3600 883",
        MakeSystemTime(2006, 3, 26, 3, 30, 0), 883.0},
       // 3:00 -> 2:00 on 29 October 2006: the clock shows 2:30 twice.
-      {"autumn change, first 2:30", MakeSystemTime(2006, 10, 29, 1, 30, 0), 3600, 750, 883.0,
-       "3600.75 883", MakeSystemTime(2006, 10, 29, 2, 30, 0, 750), 883.0},
-      {"autumn change, second 2:30", MakeSystemTime(2006, 10, 29, 1, 30, 0), 7200, 750, 883.0,
-       "7200.75 883", MakeSystemTime(2006, 10, 29, 2, 30, 0, 750), 883.0},
+      {"autumn change, first 2:30", MakeSystemTime(2006, 10, 29, 1, 30, 0), 3600, 750, 883.0, "3600.75 883",
+       MakeSystemTime(2006, 10, 29, 2, 30, 0, 750), 883.0},
+      {"autumn change, second 2:30", MakeSystemTime(2006, 10, 29, 1, 30, 0), 7200, 750, 883.0, "7200.75 883",
+       MakeSystemTime(2006, 10, 29, 2, 30, 0, 750), 883.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,8 +105,7 @@ TEST(LogFormatRoundTrip, DataLineGivesBackTheReading) {
     ASSERT_TRUE(header);
     logformat::BreakDownCache cache;
     platform::CalendarTime placed = 0;
-    const Reading reading =
-        logformat::ParseDataLine(line, platform::ToCalendarTime(*header), cache, &placed);
+    const Reading reading = logformat::ParseDataLine(line, platform::ToCalendarTime(*header), cache, &placed);
     EXPECT_EQ(reading.time, c.read);
     EXPECT_EQ(reading.temperature, c.readTemperature);
     // The calendar second it was placed at is the one written, also where the

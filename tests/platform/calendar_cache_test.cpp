@@ -23,8 +23,8 @@ void ExpectSameAsConversion(const SystemTime& from) {
     ASSERT_TRUE(platform::BreakDownLocal(t, fields));
     fields.wMilliseconds = static_cast<uint16_t>(t % 1000);
     ASSERT_EQ(cache.Convert(fields), platform::ToCalendarTime(fields))
-        << fields.wYear << "-" << fields.wMonth << "-" << fields.wDay << " " << fields.wHour
-        << ":" << fields.wMinute << ":" << fields.wSecond;
+        << fields.wYear << "-" << fields.wMonth << "-" << fields.wDay << " " << fields.wHour << ":"
+        << fields.wMinute << ":" << fields.wSecond;
   }
 }
 
@@ -51,11 +51,11 @@ TEST(CalendarCache, UnusualFieldsAndFailuresAreTheConversionsOwn) {
   ScopedTimeZone tz("Europe/Prague");
   platform::CalendarCache cache;
   const SystemTime cases[] = {
-      MakeSystemTime(2006, 2, 30, 12, 0, 0),   // normalised to 2 March
-      MakeSystemTime(2006, 3, 5, 24, 0, 0),    // hour 24
-      MakeSystemTime(2006, 3, 5, 14, 7, 60),   // second 60
-      MakeSystemTime(2006, 13, 1, 0, 0, 0),    // month 13
-      MakeSystemTime(2006, 3, 26, 2, 30, 0),   // inside the skipped hour
+      MakeSystemTime(2006, 2, 30, 12, 0, 0),  // normalised to 2 March
+      MakeSystemTime(2006, 3, 5, 24, 0, 0),   // hour 24
+      MakeSystemTime(2006, 3, 5, 14, 7, 60),  // second 60
+      MakeSystemTime(2006, 13, 1, 0, 0, 0),   // month 13
+      MakeSystemTime(2006, 3, 26, 2, 30, 0),  // inside the skipped hour
       MakeSystemTime(2006, 3, 5, 14, 7, 9),
   };
   for (const SystemTime& t : cases) EXPECT_EQ(cache.Convert(t), platform::ToCalendarTime(t));
@@ -67,4 +67,3 @@ TEST(CalendarCache, UnusualFieldsAndFailuresAreTheConversionsOwn) {
   EXPECT_EQ(cache.Convert(MakeSystemTime(2006, 3, 5, 14, 7, 30)),
             platform::ToCalendarTime(MakeSystemTime(2006, 3, 5, 14, 7, 30)));
 }
-

@@ -20,16 +20,13 @@ TEST(CalendarTime, YearsBelow1900GiveZeroAndTheGapThrows) {
   EXPECT_EQ(platform::ToCalendarTime(MakeSystemTime(1899, 12, 31, 23, 59, 59)), 0);
   EXPECT_EQ(platform::ToCalendarTime(MakeSystemTime(0, 1, 1, 0, 0, 0)), 0);
   for (int year : {1900, 1969, 3001, 65535}) {
-    EXPECT_THROW(platform::ToCalendarTime(MakeSystemTime(year, 1, 1, 0, 0, 0)),
-                 std::invalid_argument)
+    EXPECT_THROW(platform::ToCalendarTime(MakeSystemTime(year, 1, 1, 0, 0, 0)), std::invalid_argument)
         << year;
   }
   EXPECT_EQ(platform::ToCalendarTime(MakeSystemTime(1970, 1, 1, 0, 0, 0)), 0);
-  EXPECT_EQ(platform::ToCalendarTime(MakeSystemTime(3000, 12, 31, 23, 59, 59)),
-            platform::kLastCalendarTime);
+  EXPECT_EQ(platform::ToCalendarTime(MakeSystemTime(3000, 12, 31, 23, 59, 59)), platform::kLastCalendarTime);
   // Normalised past the end of the range: rejected as well.
-  EXPECT_THROW(platform::ToCalendarTime(MakeSystemTime(3000, 13, 1, 0, 0, 0)),
-               std::invalid_argument);
+  EXPECT_THROW(platform::ToCalendarTime(MakeSystemTime(3000, 13, 1, 0, 0, 0)), std::invalid_argument);
 }
 
 TEST(CalendarTime, LocalTimeWithDaylightSavingAndNormalisation) {
@@ -81,11 +78,15 @@ TEST(CNumbers, DecimalPointSurvivesARussianLocale) {
 TEST(Cp1251, RoundTripAndReplacement) {
   const std::string utf8 = "Комментарий: печь №3, ёЁ";
   const std::string bytes = platform::Utf8ToCp1251(utf8);
-  EXPECT_EQ(bytes.size(), 24u);  // one byte a character
+  EXPECT_EQ(bytes.size(), 24u);                           // one byte a character
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xCA);  // К
   EXPECT_EQ(platform::Cp1251ToUtf8(bytes), utf8);
-  EXPECT_EQ(platform::Utf8ToCp1251("a€b漢c"), "a\x88" "b?c");
-  EXPECT_EQ(platform::Utf8ToCp1251("x\xff" "y"), "x?y");
+  EXPECT_EQ(platform::Utf8ToCp1251("a€b漢c"),
+            "a\x88"
+            "b?c");
+  EXPECT_EQ(platform::Utf8ToCp1251("x\xff"
+                                   "y"),
+            "x?y");
   EXPECT_EQ(platform::Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
 }
 
@@ -95,8 +96,7 @@ TEST(DirListing, BracketedEntriesAndTrimming) {
     std::filesystem::create_directory(dir.Path(name));
   }
   testing_support::WriteFileBytes(dir.Path("file"), "x");
-  EXPECT_EQ(platform::ListSubfolders(dir.path()),
-            (std::vector<std::string>{"[..]", "[A]", "[b]", "[c]"}));
+  EXPECT_EQ(platform::ListSubfolders(dir.path()), (std::vector<std::string>{"[..]", "[A]", "[b]", "[c]"}));
   EXPECT_EQ(platform::ListSubfolders("/").front().substr(0, 2), "[b");  // no [..] at the root
   EXPECT_EQ(platform::TrimFolderEntry("[[name]]"), "name");
   EXPECT_EQ(platform::TrimFolderEntry("[..]"), "..");

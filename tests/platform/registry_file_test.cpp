@@ -70,8 +70,9 @@ TEST(RegistryFile, LinesThatDoNotParseReadAsMissing) {
       "[HKEY_CURRENT_USER\\SOFTWARE\\Other]\r\n"
       "\"Elsewhere\"=dword:00000001\r\n";
   const RegistryKey::Values values = RegistryKey::Parse(kKey, text);
-  const RegistryKey::Values expected = {
-      {"Good", Dword(7)}, {"Short", Dword(255)}, {"Text", Text("\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \\x")}};
+  const RegistryKey::Values expected = {{"Good", Dword(7)},
+                                        {"Short", Dword(255)},
+                                        {"Text", Text("\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \\x")}};
   EXPECT_EQ(values, expected);
 }
 

@@ -43,10 +43,14 @@ TEST_F(RegularFileTest, WritesOnlyRegularFilesAndFollowsNoLink) {
   const std::vector<Case> cases = {
       {"missing", [](const std::string&) {}, 0},
       {"regular file", [](const std::string& p) { WriteFileBytes(p, "old bytes"); }, 0},
-      {"link to a file", [&](const std::string& p) { std::filesystem::create_symlink(dir.Path("target"), p); }, ELOOP},
-      {"dangling link", [&](const std::string& p) { std::filesystem::create_symlink(dir.Path("none"), p); }, ELOOP},
-      {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); }, ELOOP},
-      {"FIFO without a reader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, EINVAL},
+      {"link to a file",
+       [&](const std::string& p) { std::filesystem::create_symlink(dir.Path("target"), p); }, ELOOP},
+      {"dangling link", [&](const std::string& p) { std::filesystem::create_symlink(dir.Path("none"), p); },
+       ELOOP},
+      {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
+       ELOOP},
+      {"FIFO without a reader", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       EINVAL},
       {"FIFO with a reader",
        [&](const std::string& p) {
          ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);

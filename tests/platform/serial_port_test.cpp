@@ -94,7 +94,8 @@ TEST(SerialPort, ConfiguresRawEightNOneWithoutFlowControl) {
 // those without a Bnnn constant (7200, 14400) included, and so does an
 // unlisted one in range.
 TEST(SerialPort, EveryListedSpeedOpens) {
-  for (int baud : {300, 600, 1200, 1800, 2400, 4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200, 250000}) {
+  for (int baud :
+       {300, 600, 1200, 1800, 2400, 4800, 7200, 9600, 14400, 19200, 38400, 57600, 115200, 250000}) {
     SCOPED_TRACE(baud);
     TestPty pty;
     SerialPort port;

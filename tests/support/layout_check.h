@@ -26,9 +26,12 @@ namespace testing_support {
 
 inline std::string Describe(const QWidget* w) {
   QString text;
-  if (auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
-  else if (auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
-  else if (auto* box = qobject_cast<const QGroupBox*>(w)) text = box->title();
+  if (auto* label = qobject_cast<const QLabel*>(w))
+    text = label->text();
+  else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+    text = button->text();
+  else if (auto* box = qobject_cast<const QGroupBox*>(w))
+    text = box->title();
   return (QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" '") +
           (text.isEmpty() ? w->objectName() : text) + QStringLiteral("'"))
       .toStdString();
@@ -71,8 +74,8 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const AllowedOverl
       const QRect room = style->subElementRect(element, &opt, button);
       const int need = fm.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
       if (need > room.width() || fm.height() > room.height() + 2) {
-        fault(w, "text needs " + std::to_string(need) + "x" + std::to_string(fm.height()) +
-                     ", has " + std::to_string(room.width()) + "x" + std::to_string(room.height()));
+        fault(w, "text needs " + std::to_string(need) + "x" + std::to_string(fm.height()) + ", has " +
+                     std::to_string(room.width()) + "x" + std::to_string(room.height()));
       }
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
       const int need = fm.horizontalAdvance(box->title()) + fm.averageCharWidth() * 2;
@@ -81,7 +84,8 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const AllowedOverl
       QStyleOptionComboBox opt;
       opt.initFrom(combo);
       opt.editable = combo->isEditable();
-      const int field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+      const int field =
+          style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
       const int list = std::max(field, combo->view()->minimumWidth() - 2 * combo->view()->frameWidth() -
                                            combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
       for (int i = 0; i < combo->count(); ++i) {
@@ -113,12 +117,12 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const AllowedOverl
         opt.initFrom(box);
         opt.text = box->title();
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect frame =
-            box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, box)
-                .translated(box->pos());
-        const QRect title =
-            box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box)
-                .translated(box->pos());
+        const QRect frame = box->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, box)
+                                .translated(box->pos());
+        const QRect title = box->style()
+                                ->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box)
+                                .translated(box->pos());
         // A control needs a little air between it and the frame's lines.
         if (!frame.adjusted(2, 2, -2, -2).contains(inner->geometry())) {
           faults.push_back(Describe(inner) + " lies on the frame of " + Describe(box));

@@ -60,8 +60,8 @@ std::string PyrosimProcess::NextLine(int timeoutMs) {
       pending_.erase(0, nl + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return {};
     pollfd p{out_, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -128,8 +128,8 @@ std::optional<int64_t> SentMilliseconds(const SentFrame& frame) {
 namespace {
 
 // Empty when got[k] matches sent[start + k] for every k.
-std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
-                       size_t start, int maxLagMs) {
+std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFrame>& sent, size_t start,
+                       int maxLagMs) {
   for (size_t k = 0; k < got.size(); ++k) {
     const SentFrame& f = sent[start + k];
     const std::optional<int64_t> stamp = LocalMilliseconds(got[k].time);
@@ -147,8 +147,8 @@ std::string MismatchAt(const std::vector<Reading>& got, const std::vector<SentFr
 
 }  // namespace
 
-std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
-                          int maxLagMs, size_t* first) {
+std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent, int maxLagMs,
+                          size_t* first) {
   if (got.empty()) return "no readings";
   if (got.size() > sent.size()) return "more readings than frames sent";
   std::string firstProblem;

@@ -54,14 +54,13 @@ inline double TemperatureOfRaw(unsigned raw) { return (static_cast<int>(raw) - 2
 std::optional<int64_t> SentMilliseconds(const SentFrame& frame);
 std::optional<int64_t> LocalMilliseconds(const platform::SystemTime& time);
 
-
 // Checks that the readings are one unbroken run of the frames pyrosim sent:
 // same temperatures in the same order, nothing missing or doubled, each
 // stamped at or up to maxLagMs after its "#" was sent. Returns an empty text
 // when they are, else what is wrong; first receives the run's index in sent.
 // Note that closing pyrosim's end discards what the reader has not read yet:
 // stop the reader first, then pyrosim, then read its log.
-std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent,
-                          int maxLagMs, size_t* first = nullptr);
+std::string MatchRunOfLog(const std::vector<Reading>& got, const std::vector<SentFrame>& sent, int maxLagMs,
+                          size_t* first = nullptr);
 
 }  // namespace testing_support

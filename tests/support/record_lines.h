@@ -19,7 +19,8 @@ inline std::vector<std::string> RecordTexts(std::string_view record) {
     record = end == std::string_view::npos ? std::string_view{} : record.substr(end + 1);
     bool stamped = line.size() >= kStamp.size();
     for (size_t i = 0; stamped && i < kStamp.size(); ++i) {
-      stamped = kStamp[i] == '9' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == kStamp[i];
+      stamped =
+          kStamp[i] == '9' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == kStamp[i];
     }
     texts.push_back(stamped ? std::string(line.substr(kStamp.size())) : "?" + std::string(line));
   }

@@ -20,8 +20,7 @@ class ScriptedPrompts final : public platform::UserPrompts {
     bool question;
   };
 
-  void ShowMessage(const std::string& text, const std::string& caption,
-                   platform::MessageIcon icon) override {
+  void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) override {
     const Shown shown{text, caption, icon, false};
     {
       std::lock_guard<std::mutex> g(mutex_);
@@ -29,8 +28,7 @@ class ScriptedPrompts final : public platform::UserPrompts {
     }
     if (whileShown) whileShown(shown);
   }
-  bool AskYesNo(const std::string& text, const std::string& caption,
-                platform::MessageIcon icon) override {
+  bool AskYesNo(const std::string& text, const std::string& caption, platform::MessageIcon icon) override {
     bool a = defaultAnswer_;
     const Shown shown{text, caption, icon, true};
     {

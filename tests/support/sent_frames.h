@@ -63,7 +63,8 @@ inline SentRun LongestRun(const std::vector<LoggedReading>& logged, const std::v
 
 // Splits what pyrosim sent at its first pause of a second or more (the time
 // the device was unplugged); the second part is empty when there is none.
-inline std::pair<std::vector<SentFrame>, std::vector<SentFrame>> SplitAtGap(const std::vector<SentFrame>& sent) {
+inline std::pair<std::vector<SentFrame>, std::vector<SentFrame>> SplitAtGap(
+    const std::vector<SentFrame>& sent) {
   size_t gap = sent.empty() ? 0 : 1;
   while (gap < sent.size() && *SentMilliseconds(sent[gap]) - *SentMilliseconds(sent[gap - 1]) < 1000) ++gap;
   const auto at = sent.begin() + static_cast<std::ptrdiff_t>(gap);

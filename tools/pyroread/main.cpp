@@ -40,11 +40,13 @@ int main(int argc, char** argv) {
   ConsolePrompts prompts;
   PortReader reader(prompts);
   for (int i = 1; i < argc; ++i) {
-    const bool ok = (std::strcmp(argv[i], "--port") == 0 && NumberArgument(argc, argv, i, reader.m_portNumber)) ||
-                    (std::strcmp(argv[i], "--baud") == 0 && NumberArgument(argc, argv, i, reader.m_baudRate));
+    const bool ok =
+        (std::strcmp(argv[i], "--port") == 0 && NumberArgument(argc, argv, i, reader.m_portNumber)) ||
+        (std::strcmp(argv[i], "--baud") == 0 && NumberArgument(argc, argv, i, reader.m_baudRate));
     if (!ok) {
-      std::fprintf(stderr, "usage: pyroread [--port N] [--baud N]\n"
-                           "Port N is $QUORREL_COM<N> when set, else /dev/ttyS<N-1>.\n");
+      std::fprintf(stderr,
+                   "usage: pyroread [--port N] [--baud N]\n"
+                   "Port N is $QUORREL_COM<N> when set, else /dev/ttyS<N-1>.\n");
       return 2;
     }
   }

@@ -22,9 +22,9 @@ bool FrameLog::Open(const std::string& path, std::string& error) {
 }
 
 std::string FrameLog::Line(const platform::SystemTime& t, unsigned raw, std::string_view frame) {
-  return platform::FormatC("%04u-%02u-%02u %02u:%02u:%02u.%03u %u %.*s\n", t.wYear, t.wMonth,
-                           t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, raw,
-                           static_cast<int>(frame.size()), frame.data());
+  return platform::FormatC("%04u-%02u-%02u %02u:%02u:%02u.%03u %u %.*s\n", t.wYear, t.wMonth, t.wDay, t.wHour,
+                           t.wMinute, t.wSecond, t.wMilliseconds, raw, static_cast<int>(frame.size()),
+                           frame.data());
 }
 
 void FrameLog::Record(const platform::SystemTime& sent, unsigned raw, std::string_view frame) {

@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
       device.Unplug();
       unpluggedAt = now;
     }
-    if (unpluggedAt >= 0 && !pluggedBack && o.plugBackAfter >= 0 &&
-        now >= unpluggedAt + o.plugBackAfter) {
+    if (unpluggedAt >= 0 && !pluggedBack && o.plugBackAfter >= 0 && now >= unpluggedAt + o.plugBackAfter) {
       if (!device.Plug()) return 1;
       pluggedBack = true;
       nextFrame = now;
@@ -154,8 +153,7 @@ int main(int argc, char** argv) {
 
     const double t = Monotonic() - start;
     const unsigned raw = o.constant ? *o.constant : furnace.NextRaw(t);
-    const std::string frame =
-        pyrosim::FrameText(raw, static_cast<unsigned>(random() & 0xFFFF));
+    const std::string frame = pyrosim::FrameText(raw, static_cast<unsigned>(random() & 0xFFFF));
     const int waitMs = static_cast<int>(period * 1000) < 200 ? static_cast<int>(period * 1000) + 1 : 200;
 
     if (o.garbage && random() % 5 == 0) device.pty.WriteAll(Garbage(random), waitMs);

@@ -73,8 +73,7 @@ bool PointLink(const std::string& link, const std::string& target, std::string& 
   }
   const std::string temporary = link + ".new." + std::to_string(::getpid());
   ::unlink(temporary.c_str());
-  if (::symlink(target.c_str(), temporary.c_str()) != 0 ||
-      ::rename(temporary.c_str(), link.c_str()) != 0) {
+  if (::symlink(target.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0) {
     error = "cannot make the link " + link + ": " + std::strerror(errno);
     ::unlink(temporary.c_str());
     return false;

@@ -42,9 +42,9 @@ bool WentUp(const analysis::ThresholdEvents& t, const analysis::Crossing& c) {
   return t.threshold.above == c.rising;
 }
 
-std::string RateLine(const EventsReport& r, const char* what,
-                     const std::optional<analysis::RateWindow>& w) {
-  std::string line = std::string("max ") + what + " over " + Number(static_cast<double>(r.query.rateWindowMs) / 1000.0) + " s: ";
+std::string RateLine(const EventsReport& r, const char* what, const std::optional<analysis::RateWindow>& w) {
+  std::string line = std::string("max ") + what + " over " +
+                     Number(static_cast<double>(r.query.rateWindowMs) / 1000.0) + " s: ";
   if (!w) return line + "-\n";
   return line + Number(w->perMinute) + " °C/min, " + When(r, w->fromMs) + " to " + When(r, w->toMs) + "\n";
 }
@@ -56,7 +56,8 @@ QJsonValue JsonTime(const EventsReport& r, int64_t ms) {
 
 QJsonValue JsonRate(const EventsReport& r, const std::optional<analysis::RateWindow>& w) {
   if (!w) return QJsonValue::Null;
-  return QJsonObject{{"perMinute", w->perMinute}, {"from", JsonTime(r, w->fromMs)}, {"to", JsonTime(r, w->toMs)}};
+  return QJsonObject{
+      {"perMinute", w->perMinute}, {"from", JsonTime(r, w->fromMs)}, {"to", JsonTime(r, w->toMs)}};
 }
 
 }  // namespace
@@ -83,8 +84,9 @@ std::string EventsText(const EventsReport& r) {
   text += RateLine(r, "cooling", r.events.rates.cooling);
   if (r.query.hold) {
     const analysis::HoldQuery& h = *r.query.hold;
-    text += "holds at " + Number(h.target) + " ± " + Number(h.band) + " °C, at least " + Number(static_cast<double>(h.minMs) / 1000.0) +
-            " s: " + std::to_string(r.events.holds.size()) + "\n";
+    text += "holds at " + Number(h.target) + " ± " + Number(h.band) + " °C, at least " +
+            Number(static_cast<double>(h.minMs) / 1000.0) + " s: " + std::to_string(r.events.holds.size()) +
+            "\n";
     for (const analysis::Hold& hold : r.events.holds) {
       text += "  " + When(r, hold.fromMs) + " to " + When(r, hold.toMs) + ", " +
               Seconds(hold.toMs - hold.fromMs) + " s\n";

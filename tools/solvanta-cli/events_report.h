@@ -13,7 +13,7 @@ struct EventsReport {
   analysis::Events events;
   size_t samples = 0;
   std::optional<int64_t> firstMs, lastMs;  // of the samples
-  int64_t logStartMs = 0;                   // elapsed seconds count from here
+  int64_t logStartMs = 0;                  // elapsed seconds count from here
 };
 
 // Lines for a person: times as ISO 8601 with the UTC offset, each followed

@@ -69,8 +69,8 @@ FolderLoad LoadFolder(const std::string& path) {
     if (errno == EACCES) {
       std::fprintf(stderr, "solvanta-cli: %s: permission denied\n", path.c_str());
     } else {
-      std::fprintf(stderr, "solvanta-cli: %s: not a log folder (no data file \"%s\" to read)\n",
-                   path.c_str(), logformat::kFirstDataFile);
+      std::fprintf(stderr, "solvanta-cli: %s: not a log folder (no data file \"%s\" to read)\n", path.c_str(),
+                   logformat::kFirstDataFile);
     }
     load.exitCode = kExitNoLog;
     return load;
@@ -85,8 +85,7 @@ FolderLoad LoadFolder(const std::string& path) {
   } catch (const viewer::LogCalendarError& e) {
     bar.Finish();
     load.result.filesLoaded = e.filesLoaded();
-    std::fprintf(stderr,
-                 "solvanta-cli: %s: header date-time outside the calendar range (%s)\n",
+    std::fprintf(stderr, "solvanta-cli: %s: header date-time outside the calendar range (%s)\n",
                  Joined(path, e.file()).c_str(), e.what());
     load.exitCode = kExitCalendar;
     return load;

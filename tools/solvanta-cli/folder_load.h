@@ -8,10 +8,10 @@ namespace solvanta_cli {
 
 enum ExitCode {
   kExitOk = 0,
-  kExitOutput = 1,     // the output could not be written
-  kExitFormat = 2,     // a header line failed its check
-  kExitCalendar = 3,   // a header date-time the calendar conversion rejects
-  kExitNoLog = 4,      // no folder there, or no data file "0000" in it
+  kExitOutput = 1,    // the output could not be written
+  kExitFormat = 2,    // a header line failed its check
+  kExitCalendar = 3,  // a header date-time the calendar conversion rejects
+  kExitNoLog = 4,     // no folder there, or no data file "0000" in it
   kExitUsage = 64,
 };
 

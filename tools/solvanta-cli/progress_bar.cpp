@@ -29,8 +29,7 @@ void ProgressBar::Update(const viewer::LoadProgress& p) {
   std::fill(bar, bar + kWidth, '.');
   std::fill(bar, bar + filled, '#');
   bar[kWidth] = '\0';
-  std::fprintf(stderr, "\rloading [%s] %3d%%  %d files", bar, static_cast<int>(fraction * 100),
-               p.filesDone);
+  std::fprintf(stderr, "\rloading [%s] %3d%%  %d files", bar, static_cast<int>(fraction * 100), p.filesDone);
   std::fflush(stderr);
   drawn_ = true;
   lastDraw_ = now;

@@ -39,8 +39,8 @@ bool ParseWhole(const std::string& text, T& value) {
 bool ParseSize(const std::string& text, int& w, int& h) {
   const size_t x = text.find('x');
   if (x == std::string::npos) return false;
-  return ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) && w >= 1 &&
-         h >= 1 && w <= kMaxSide && h <= kMaxSide;
+  return ParseWhole(text.substr(0, x), w) && ParseWhole(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
+         w <= kMaxSide && h <= kMaxSide;
 }
 
 // Reads the options; an error message and nullopt on bad input.
@@ -54,8 +54,7 @@ std::optional<RenderOptions> Parse(const Args& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue =
-        a == "-o" || a == "--output" || a == "--scale" || a == "--start" || a == "--size" ||
-        a == "--cursor";
+        a == "-o" || a == "--output" || a == "--scale" || a == "--start" || a == "--size" || a == "--cursor";
     if (takesValue) {
       if (i + 1 >= args.size()) return fail(a + " needs a value");
       const std::string& v = args[++i];

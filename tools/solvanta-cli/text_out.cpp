@@ -20,8 +20,7 @@ bool Output::Open(const std::string& path) {
   }
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) {
-    std::fprintf(stderr, "solvanta-cli: cannot create %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "solvanta-cli: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
     return false;
   }
   ownsFile_ = true;
@@ -37,8 +36,7 @@ void Output::FlushIfFull() {
 bool Output::Write() {
   if (file_ != nullptr && !failed_ && !buffer_.empty() &&
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
     failed_ = true;
   }
   buffer_.clear();
@@ -51,8 +49,7 @@ bool Output::Close() {
   const bool flushed = std::fflush(file_) == 0;
   const bool closed = !ownsFile_ || std::fclose(file_) == 0;
   if (!failed_ && (!flushed || !closed)) {
-    std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
     failed_ = true;
   }
   file_ = nullptr;

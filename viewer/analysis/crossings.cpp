@@ -18,8 +18,7 @@ double Fraction(const Sample& a, const Sample& b, double level) {
 
 }  // namespace
 
-std::vector<Crossing> CrossingsAbove(const std::vector<Sample>& samples, double threshold,
-                                     int64_t interval) {
+std::vector<Crossing> CrossingsAbove(const std::vector<Sample>& samples, double threshold, int64_t interval) {
   std::vector<Crossing> crossings;
   for (size_t i = 1; i < samples.size(); ++i) {
     const Sample& a = samples[i - 1];
@@ -40,8 +39,7 @@ std::vector<Crossing> CrossingsAbove(const std::vector<Sample>& samples, double 
   return crossings;
 }
 
-std::vector<Crossing> CrossingsBelow(const std::vector<Sample>& samples, double threshold,
-                                     int64_t interval) {
+std::vector<Crossing> CrossingsBelow(const std::vector<Sample>& samples, double threshold, int64_t interval) {
   return CrossingsAbove(Negated(samples), -threshold, interval);
 }
 

@@ -5,8 +5,8 @@
 
 namespace analysis {
 
-std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band,
-                        int64_t minMs, int64_t interval) {
+std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band, int64_t minMs,
+                        int64_t interval) {
   std::vector<Hold> holds;
   bool inRun = false;
   Hold run;

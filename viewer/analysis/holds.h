@@ -19,7 +19,7 @@ struct Hold {
 // least minMs. A gap (IsBreak) ends a run, so do readings outside the band
 // from the first to the last of which is a gap's length (IsGap): a spike of
 // a few readings out of the band does not.
-std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band,
-                        int64_t minMs, int64_t interval);
+std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band, int64_t minMs,
+                        int64_t interval);
 
 }  // namespace analysis

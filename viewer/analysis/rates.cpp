@@ -10,8 +10,7 @@ using Run = std::vector<Sample>::const_iterator;
 // The temperature at time ms on the line through [first, last), which holds
 // times in order with first->ms <= ms <= (last - 1)->ms.
 double ValueAt(Run first, Run last, int64_t ms) {
-  const Run after = std::upper_bound(first, last, ms,
-                                     [](int64_t t, const Sample& s) { return t < s.ms; });
+  const Run after = std::upper_bound(first, last, ms, [](int64_t t, const Sample& s) { return t < s.ms; });
   const Sample& a = *(after - 1);
   if (a.ms == ms || after == last) return a.temperature;
   const double f = static_cast<double>(ms - a.ms) / static_cast<double>(after->ms - a.ms);

@@ -39,15 +39,13 @@ void LoadProgressDialog::Close() {
   dialog_.hide();
 }
 
-void LoadProgressDialog::ClosingPrompts::ShowMessage(const std::string& text,
-                                                     const std::string& caption,
+void LoadProgressDialog::ClosingPrompts::ShowMessage(const std::string& text, const std::string& caption,
                                                      platform::MessageIcon icon) {
   owner_.Close();
   inner_.ShowMessage(text, caption, icon);
 }
 
-bool LoadProgressDialog::ClosingPrompts::AskYesNo(const std::string& text,
-                                                  const std::string& caption,
+bool LoadProgressDialog::ClosingPrompts::AskYesNo(const std::string& text, const std::string& caption,
                                                   platform::MessageIcon icon) {
   owner_.Close();
   return inner_.AskYesNo(text, caption, icon);

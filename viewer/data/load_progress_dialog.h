@@ -20,12 +20,10 @@ class LoadProgressDialog {
  private:
   class ClosingPrompts final : public platform::UserPrompts {
    public:
-    ClosingPrompts(LoadProgressDialog& owner, platform::UserPrompts& inner)
-        : owner_(owner), inner_(inner) {}
+    ClosingPrompts(LoadProgressDialog& owner, platform::UserPrompts& inner) : owner_(owner), inner_(inner) {}
     void ShowMessage(const std::string& text, const std::string& caption,
                      platform::MessageIcon icon) override;
-    bool AskYesNo(const std::string& text, const std::string& caption,
-                  platform::MessageIcon icon) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, platform::MessageIcon icon) override;
 
    private:
     LoadProgressDialog& owner_;

@@ -58,9 +58,8 @@ void ReserveSeries(CSolvantaDoc& doc, uint64_t bytesSoFar, uint64_t bytesTotal) 
 
 }  // namespace
 
-LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
-                         platform::UserPrompts& prompts, const LoadProgressCallback& progress,
-                         bool growing) {
+LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
+                         const LoadProgressCallback& progress, bool growing) {
   doc.ClearSeries();
   LoadResult result;
   const FolderHandle dir(folder);
@@ -85,8 +84,7 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
     // A line that the writer has not finished yet, in the file it is writing.
     const auto unfinished = [&] {
       return growing && reader.lineUnterminated() &&
-             (j + 1 >= kFileLimit ||
-              RegularFileSizeAt(dir.fd(), logformat::DataFileName(j + 1)) < 0);
+             (j + 1 >= kFileLimit || RegularFileSizeAt(dir.fd(), logformat::DataFileName(j + 1)) < 0);
     };
     const std::string_view firstLine = reader.Next();
     if (unfinished()) break;

@@ -30,8 +30,8 @@ struct LoadResult {
     FormatError,  // a header line failed its check; the message has been shown
   };
   Outcome outcome = Outcome::NotEntered;
-  int filesLoaded = 0;          // data files whose header passed (empty ones not counted)
-  std::string failedFile;       // the data file with the bad header
+  int filesLoaded = 0;     // data files whose header passed (empty ones not counted)
+  std::string failedFile;  // the data file with the bad header
 };
 
 // A data file's header holds a date-time that the calendar conversion
@@ -66,8 +66,7 @@ class LogCalendarError : public std::invalid_argument {
 // growing: the folder may be being written. The newest data file's last
 // line, when no line feed ends it yet, is left for a later load, and so is
 // that file when its header is such a line.
-LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc,
-                         platform::UserPrompts& prompts,
+LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
                          const LoadProgressCallback& progress = {}, bool growing = false);
 
 }  // namespace viewer

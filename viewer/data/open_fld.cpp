@@ -42,8 +42,8 @@ QString CommentForDisplay(const std::string& comment) {
 std::string CurrentRootEntry(const std::string& dir) {
   const std::string home = platform::HomeFolder();
   if (!home.empty() && home != "/" &&
-      (dir == home || (dir.size() > home.size() && dir.compare(0, home.size(), home) == 0 &&
-                       dir[home.size()] == '/'))) {
+      (dir == home ||
+       (dir.size() > home.size() && dir.compare(0, home.size(), home) == 0 && dir[home.size()] == '/'))) {
     return "[-" + home + "-]";
   }
   return "[-/-]";

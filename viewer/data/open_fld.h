@@ -41,7 +41,7 @@ class COpenFld : public QDialog {
   QListWidget* m_folders;   // control 1014
   std::string m_curFolder;  // control 1016; the folder listed
   CSolvantaDoc* m_pDoc = nullptr;
-  std::string m_comment;    // control 1000; line breaks as read (CR LF)
+  std::string m_comment;  // control 1000; line breaks as read (CR LF)
   // The folder that OK loaded last (to read it again); empty before that.
   const std::string& LoadedFolder() const { return loadedFolder_; }
 

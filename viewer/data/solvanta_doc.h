@@ -34,8 +34,7 @@ class CSolvantaDoc {
   // none). Only its milliseconds are kept of its date-time: the rest is the
   // local breakdown of `placed`, or the failed date-time.
   void Append(const Reading& reading, platform::CalendarTime placed) {
-    m_series.push_back({viewer::StoredCalendarMs(placed, reading.time.wMilliseconds),
-                        reading.temperature});
+    m_series.push_back({viewer::StoredCalendarMs(placed, reading.time.wMilliseconds), reading.temperature});
   }
 
   // Read access to the series.

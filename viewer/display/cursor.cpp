@@ -7,8 +7,7 @@
 
 namespace display {
 
-double CursorTemperature(bool sameReading, double x1, double t1, double x2, double t2,
-                         double c) {
+double CursorTemperature(bool sameReading, double x1, double t1, double x2, double t2, double c) {
   if (sameReading) return t1;
   if (x2 == x1) return (t1 + t2) / 2.0;
   // Before the first reading or after the last: that reading's temperature.
@@ -24,8 +23,8 @@ std::string CursorText(double c, double temperature) {
   const long long hours = static_cast<long long>(std::floor(c / 3600.0));
   const long long minutes = static_cast<long long>(std::floor(c / 60.0)) % 60;
   const int tenths = static_cast<int>((c - whole) * 10.0);
-  return platform::FormatC("Курсор: Время %lld:%02lld:%02lld.%01d   Температура %.1f", hours,
-                           minutes, seconds % 60, tenths, temperature);
+  return platform::FormatC("Курсор: Время %lld:%02lld:%02lld.%01d   Температура %.1f", hours, minutes,
+                           seconds % 60, tenths, temperature);
 }
 
 namespace {
@@ -36,18 +35,14 @@ double Signed(double v, double unit) { return std::fabs(v) < unit / 2 ? 0.0 : v;
 std::string CursorPairText(double dt, double dT) {
   const long long tenths = std::llround(std::fabs(dt) * 10.0);
   const long long seconds = tenths / 10;
-  const std::string time = platform::FormatC(
-      "%s%lld:%02lld:%02lld.%lld", dt < 0 && tenths > 0 ? "-" : "", seconds / 3600,
-      (seconds / 60) % 60, seconds % 60, tenths % 10);
+  const std::string time = platform::FormatC("%s%lld:%02lld:%02lld.%lld", dt < 0 && tenths > 0 ? "-" : "",
+                                             seconds / 3600, (seconds / 60) % 60, seconds % 60, tenths % 10);
   const std::string rate =
       dt == 0.0 ? std::string("—") : platform::FormatC("%+.1f", Signed(dT * 60.0 / dt, 0.1));
-  return platform::FormatC("Δt %s   ΔT %+.1f   %s °C/min", time.c_str(), Signed(dT, 0.1),
-                           rate.c_str());
+  return platform::FormatC("Δt %s   ΔT %+.1f   %s °C/min", time.c_str(), Signed(dT, 0.1), rate.c_str());
 }
 
-std::string StartText(const std::string& headerText) {
-  return "Начало: " + headerText;
-}
+std::string StartText(const std::string& headerText) { return "Начало: " + headerText; }
 
 std::string StatusText(const std::string& startText, const std::string& cursorText) {
   if (cursorText.empty()) return startText;

@@ -13,8 +13,7 @@ inline int ColumnOf(const Viewport& v, const SeriesTimes& times, size_t k) {
 
 }  // namespace
 
-std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first,
-                                size_t last) {
+std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first, size_t last) {
   std::vector<QPoint> points;
   if (last <= first) return points;
   const size_t n = last - first;

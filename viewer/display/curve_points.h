@@ -16,7 +16,6 @@ namespace display {
 // would draw, short peaks included, with at most four points per column.
 // Readings whose temperature is not a number get no point. Throws
 // std::bad_alloc when the buffer cannot be had.
-std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first,
-                                size_t last);
+std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first, size_t last);
 
 }  // namespace display

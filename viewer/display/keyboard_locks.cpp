@@ -22,9 +22,12 @@ LockKeys ReadLeds() {
   for (std::filesystem::directory_iterator it("/sys/class/leds", ec), end; !ec && it != end;
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.ends_with("::capslock")) keys.caps = keys.caps || Lit(it->path());
-    else if (name.ends_with("::numlock")) keys.num = keys.num || Lit(it->path());
-    else if (name.ends_with("::scrolllock")) keys.scroll = keys.scroll || Lit(it->path());
+    if (name.ends_with("::capslock"))
+      keys.caps = keys.caps || Lit(it->path());
+    else if (name.ends_with("::numlock"))
+      keys.num = keys.num || Lit(it->path());
+    else if (name.ends_with("::scrolllock"))
+      keys.scroll = keys.scroll || Lit(it->path());
   }
   return keys;
 }

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr platform::ProgramInfo kCommandLine{
-    display::kAppTitle, QUORREL_VERSION, "Plots the temperature recorded in a pyrometer log folder.", "FOLDER",
-    "a log folder to open at start-up, or one of its data files"};
+    display::kAppTitle, QUORREL_VERSION, "Plots the temperature recorded in a pyrometer log folder.",
+    "FOLDER", "a log folder to open at start-up, or one of its data files"};
 
 }  // namespace
 

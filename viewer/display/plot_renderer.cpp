@@ -38,10 +38,9 @@ int DrawTimeLabels(QPainter& p, const Viewport& v, int64_t elapsed, int64_t r) {
   const int64_t tau = elapsed - r + v.secPerDiv;
   for (int j = 0; j < kDivisions; ++j) {
     const int64_t t = tau + j * v.secPerDiv;
-    const QString label = Text(platform::FormatC("%02lld:%02lld:%02lld",
-                                                 static_cast<long long>(t / 3600),
-                                                 static_cast<long long>((t % 3600) / 60),
-                                                 static_cast<long long>(t % 60)));
+    const QString label =
+        Text(platform::FormatC("%02lld:%02lld:%02lld", static_cast<long long>(t / 3600),
+                               static_cast<long long>((t % 3600) / 60), static_cast<long long>(t % 60)));
     p.drawText(QPoint(ToPixel(static_cast<double>(DivisionX(v, r, j))), v.height), label);
   }
   return p.fontMetrics().height();
@@ -61,9 +60,8 @@ void DrawGrid(QPainter& p, const Viewport& v, int64_t r) {
 
 // The cursor line when the cursor lies inside the visible span, and the
 // status text in every case.
-std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& times,
-                       const Viewport& v, platform::CalendarTime start, double cursorDT,
-                       bool drawLine) {
+std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& times, const Viewport& v,
+                       platform::CalendarTime start, double cursorDT, bool drawLine) {
   const std::string startText = StartText(doc.m_headerText);
   const double elapsed = static_cast<double>(v.viewStart - start);
   const double span = static_cast<double>(v.Span());
@@ -82,9 +80,8 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
     return static_cast<double>(times.TimeAt(k) - start) + times.MillisecondsAt(k) * 0.001;
   };
   const CursorPair pair = CursorSearch(rel, times.size(), c);
-  const double t = CursorTemperature(pair.i1 == pair.i2, rel(pair.i1),
-                                     times.TemperatureAt(pair.i1), rel(pair.i2),
-                                     times.TemperatureAt(pair.i2), c);
+  const double t = CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times.TemperatureAt(pair.i1),
+                                     rel(pair.i2), times.TemperatureAt(pair.i2), c);
   return StatusText(startText, CursorText(c, t));
 }
 

@@ -19,11 +19,10 @@ struct PaintResult {
 // Paints the whole client area (v.width x v.height, from (0, 0) of the
 // painter): white background, axis caption, temperature and time labels,
 // grid, curve and the cursor line at cursorDT seconds from the log's start
-// (-1: none), and the second cursor's line at cursorB (-1: none). An empty series paints nothing and gives no result. A reading
-// that the calendar conversion rejects ends the paint with its error.
-std::optional<PaintResult> PaintPlot(QPainter& painter, const CSolvantaDoc& doc,
-                                     SeriesTimes& times, const Viewport& v, double cursorDT,
-                                     double cursorB = -1);
+// (-1: none), and the second cursor's line at cursorB (-1: none). An empty series paints nothing and gives no
+// result. A reading that the calendar conversion rejects ends the paint with its error.
+std::optional<PaintResult> PaintPlot(QPainter& painter, const CSolvantaDoc& doc, SeriesTimes& times,
+                                     const Viewport& v, double cursorDT, double cursorB = -1);
 
 // The axis caption drawn in the top left corner.
 inline constexpr const char* kAxisCaption = "T.,гр.С.";

@@ -33,8 +33,10 @@ std::optional<TempRange> FitTemperatureRange(const CSolvantaDoc& doc) {
   if (std::fabs(hi - lo) < 0.05) hi = lo + 1.0;
   TempRange range{TruncateToInt(lo), TruncateToInt(hi)};
   if (range.high == range.low) {
-    if (range.high == INT_MAX) --range.low;
-    else ++range.high;
+    if (range.high == INT_MAX)
+      --range.low;
+    else
+      ++range.high;
   }
   return range;
 }

@@ -27,8 +27,10 @@ void RecentFileList::Add(const QString& path, QSettings& settings) {
 void RecentFileList::Save(QSettings& settings) const {
   settings.beginGroup(kGroup);
   for (int i = 0; i < size_; ++i) {
-    if (i < entries_.size()) settings.setValue(Key(i), entries_[i]);
-    else settings.remove(Key(i));
+    if (i < entries_.size())
+      settings.setValue(Key(i), entries_[i]);
+    else
+      settings.remove(Key(i));
   }
   settings.endGroup();
   settings.sync();

@@ -37,15 +37,14 @@ struct RadioLayout {
 };
 
 constexpr RadioLayout kRadios[] = {
-    {"10 сек", 17, 22, 38, 10}, {"1 Мин", 17, 40, 36, 10},   {"5 Мин", 17, 57, 36, 10},
-    {"20 Мин", 18, 73, 40, 10}, {"1 Час", 17, 94, 35, 10},   {"5 Часов", 17, 111, 43, 10},
+    {"10 сек", 17, 22, 38, 10},    {"1 Мин", 17, 40, 36, 10}, {"5 Мин", 17, 57, 36, 10},
+    {"20 Мин", 18, 73, 40, 10},    {"1 Час", 17, 94, 35, 10}, {"5 Часов", 17, 111, 43, 10},
     {"20 Часов", 18, 131, 47, 10},
 };
 
 }  // namespace
 
-CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), prompts_(prompts) {
+CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("id130"));
   setWindowTitle(QStringLiteral("Масштаб"));
   setFont(platform::DialogFont());

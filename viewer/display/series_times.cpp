@@ -29,9 +29,7 @@ void SeriesTimes::Update(const CSolvantaDoc& doc) {
     lastTime_ = series.back().calendarMs;
   }
 
-  const auto before = [&](size_t a, size_t b) {
-    return series[a].calendarMs < series[b].calendarMs;
-  };
+  const auto before = [&](size_t a, size_t b) { return series[a].calendarMs < series[b].calendarMs; };
   bool ordered = true;
   for (size_t i = 0; i < length_ && ordered; ++i) {
     ordered = viewer::IsPlaced(series[i].calendarMs) && (i == 0 || !before(i, i - 1));

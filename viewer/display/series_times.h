@@ -32,9 +32,7 @@ class SeriesTimes {
   platform::CalendarTime TimeAt(size_t k) const {
     return viewer::StoredSeconds(series_[Index(k)].calendarMs);
   }
-  int MillisecondsAt(size_t k) const {
-    return viewer::StoredMilliseconds(series_[Index(k)].calendarMs);
-  }
+  int MillisecondsAt(size_t k) const { return viewer::StoredMilliseconds(series_[Index(k)].calendarMs); }
 
   // Positions first..last (both included) of the curve across the whole
   // seconds left..right: from the last reading at or before left (the first

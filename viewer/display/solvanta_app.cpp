@@ -10,8 +10,8 @@
 #include "viewer/display/about_dlg.h"
 #include "viewer/display/app_icon.h"
 #include "viewer/display/main_frame.h"
-#include "viewer/resources/resource_ids.h"
 #include "viewer/display/solvanta_view.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ bool IsDataFileName(const QString& name) {
 
 QSettings Profile() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                   QString::fromUtf8(CSolvantaApp::kRegistryKey),
-                   QString::fromUtf8(display::kAppTitle));
+                   QString::fromUtf8(CSolvantaApp::kRegistryKey), QString::fromUtf8(display::kAppTitle));
 }
 
 }  // namespace
@@ -59,14 +58,11 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
 
   using display::ID_APP_ABOUT;
   QObject::connect(frame_->Menu(ID_APP_ABOUT), &QAction::triggered, [this] { OnAppAbout(); });
-  QObject::connect(frame_->Accelerator(ID_APP_ABOUT), &QAction::triggered,
-                   [this] { OnAppAbout(); });
-  QObject::connect(frame_->Accelerator(display::ID_FILE_OPEN), &QAction::triggered,
-                   [this] { OnFileOpen(); });
+  QObject::connect(frame_->Accelerator(ID_APP_ABOUT), &QAction::triggered, [this] { OnAppAbout(); });
+  QObject::connect(frame_->Accelerator(display::ID_FILE_OPEN), &QAction::triggered, [this] { OnFileOpen(); });
   QObject::connect(frame_->Menu(display::ID_FILE_OPENDIR), &QAction::triggered,
                    [this] { view_->OnOpenDir(); });
-  QObject::connect(frame_->Menu(display::ID_VIEW_SCALE), &QAction::triggered,
-                   [this] { view_->OnScale(); });
+  QObject::connect(frame_->Menu(display::ID_VIEW_SCALE), &QAction::triggered, [this] { view_->OnScale(); });
   QObject::connect(frame_->Accelerator(display::ID_VIEW_SCALE), &QAction::triggered,
                    [this] { view_->OnScale(); });
   QObject::connect(frame_->Accelerator(display::ID_CURSOR_LEFT), &QAction::triggered,
@@ -77,8 +73,8 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
                    [this] { view_->OnCursorB(); });
   QObject::connect(frame_->Accelerator(display::ID_CURSOR_B_CLEAR), &QAction::triggered,
                    [this] { view_->OnClearCursorB(); });
-  for (QAction* reload : {frame_->Menu(display::ID_FILE_RELOAD),
-                          frame_->Accelerator(display::ID_FILE_RELOAD)}) {
+  for (QAction* reload :
+       {frame_->Menu(display::ID_FILE_RELOAD), frame_->Accelerator(display::ID_FILE_RELOAD)}) {
     QObject::connect(reload, &QAction::triggered, [this] { view_->OnReload(); });
   }
   QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_CSV), &QAction::triggered,
@@ -148,8 +144,7 @@ bool CSolvantaApp::OpenDocumentFile(const QString& path) {
   // The document reads nothing from the file, but it must be there to read.
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    prompts_.ShowMessage(display::kOpenFailedText, display::kAppTitle,
-                         platform::MessageIcon::Exclamation);
+    prompts_.ShowMessage(display::kOpenFailedText, display::kAppTitle, platform::MessageIcon::Exclamation);
     return false;
   }
   file.close();

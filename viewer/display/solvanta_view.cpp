@@ -25,9 +25,9 @@
 #include "viewer/data/log_loader.h"
 #include "viewer/data/open_fld.h"
 #include "viewer/data/text_file.h"
-#include "viewer/resources/resource_ids.h"
 #include "viewer/export/csv_export.h"
 #include "viewer/export/plot_export.h"
+#include "viewer/resources/resource_ids.h"
 
 // The client area: the plot's pixels, the clicks on it.
 class PlotClient final : public QWidget {
@@ -179,8 +179,7 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
       [&] { SetCursorPair(core_.CursorPairText()); },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
-    ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption,
-                platform::MessageIcon::Warning);
+    ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption, platform::MessageIcon::Warning);
   }
 }
 
@@ -197,22 +196,36 @@ void CSolvantaView::OnBarAction(int action) {
   using display::ScrollCode;
   ScrollCode code = ScrollCode::Other;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineRight; break;
-    case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineLeft; break;
-    case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageRight; break;
-    case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageLeft; break;
-    case QAbstractSlider::SliderToMinimum: code = ScrollCode::LeftEdge; break;
-    case QAbstractSlider::SliderToMaximum: code = ScrollCode::RightEdge; break;
-    case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepAdd:
+      code = ScrollCode::LineRight;
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      code = ScrollCode::LineLeft;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      code = ScrollCode::PageRight;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      code = ScrollCode::PageLeft;
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      code = ScrollCode::LeftEdge;
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      code = ScrollCode::RightEdge;
+      break;
+    case QAbstractSlider::SliderMove:
+      code = ScrollCode::ThumbTrack;
+      break;
+    default:
+      return;
   }
   // The bar has already moved its slider for the action; the view decides
   // where it goes instead. value() is still the position before the action.
   const int before = bar_->value();
   int after = before;
   Command([&] {
-    if (const std::optional<int> thumb =
-            core_.OnHScroll(code, bar_->sliderPosition(), before)) {
+    if (const std::optional<int> thumb = core_.OnHScroll(code, bar_->sliderPosition(), before)) {
       after = *thumb;
       client_->update();
     }
@@ -220,8 +233,7 @@ void CSolvantaView::OnBarAction(int action) {
   bar_->setSliderPosition(after);
   // An action without a mouse button held (a context menu entry, a test)
   // gets its end-of-scroll notification after it, as a click does.
-  if (!bar_->isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton &&
-      !endScrollQueued_) {
+  if (!bar_->isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton && !endScrollQueued_) {
     endScrollQueued_ = true;
     QTimer::singleShot(0, this, [this] {
       endScrollQueued_ = false;
@@ -272,8 +284,7 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::canonical(path, error);
   if (error || !viewer::CanOpenForReading((folder / logformat::kFirstDataFile).string())) {
-    prompts_.ShowMessage(display::kNoLogFolderText, display::kAppTitle,
-                         platform::MessageIcon::Warning);
+    prompts_.ShowMessage(display::kNoLogFolderText, display::kAppTitle, platform::MessageIcon::Warning);
     return false;
   }
   COpenFld::StartNextIn(folder.parent_path().string());
@@ -316,8 +327,7 @@ CSolvantaView::ReadResult CSolvantaView::ReadAgain(bool growing) {
   if (!ran || result.outcome == viewer::LoadResult::Outcome::FormatError) return ReadResult::Failed;
   // A folder out of reach (a network share gone for a moment), or one that
   // no longer holds readings, never replaces a log with nothing.
-  if (result.outcome == viewer::LoadResult::Outcome::NotEntered ||
-      (fresh.Empty() && !doc_.Empty())) {
+  if (result.outcome == viewer::LoadResult::Outcome::NotEntered || (fresh.Empty() && !doc_.Empty())) {
     return ReadResult::NotRead;
   }
   doc_ = std::move(fresh);
@@ -427,16 +437,16 @@ bool CSolvantaView::ExportPicture(const std::string& path) {
 }
 
 void CSolvantaView::OnExportCsv(bool visibleSpan) {
-  const std::string path = AskExportPath(
-      QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv);;All Files (*)"),
-      QStringLiteral("csv"));
+  const std::string path =
+      AskExportPath(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv);;All Files (*)"),
+                    QStringLiteral("csv"));
   if (!path.empty()) ExportCsv(path, visibleSpan);
 }
 
 void CSolvantaView::OnExportPicture() {
-  const std::string path = AskExportPath(
-      QStringLiteral("Export Picture"), QStringLiteral("PNG images (*.png);;All Files (*)"),
-      QStringLiteral("png"));
+  const std::string path =
+      AskExportPath(QStringLiteral("Export Picture"), QStringLiteral("PNG images (*.png);;All Files (*)"),
+                    QStringLiteral("png"));
   if (!path.empty()) ExportPicture(path);
 }
 

@@ -109,8 +109,7 @@ class CSolvantaView final : public QWidget {
   ReadResult ReadAgain(bool growing);
   void OnFollowTick();
   // The save dialog for an export; empty when cancelled.
-  std::string AskExportPath(const QString& caption, const QString& filter,
-                            const QString& suffix);
+  std::string AskExportPath(const QString& caption, const QString& filter, const QString& suffix);
   void PaintClient(QPaintEvent* event);
   void OnLButtonDown(int x);
   void OnShiftLButtonDown(int x);
@@ -127,8 +126,7 @@ class CSolvantaView final : public QWidget {
   void SetStatus(const std::string& text);
   void SetCursorPair(const std::string& text);
   // Shows an error after the current event (never from inside a paint).
-  void ReportLater(const std::string& text, const std::string& caption,
-                   platform::MessageIcon icon);
+  void ReportLater(const std::string& text, const std::string& caption, platform::MessageIcon icon);
   template <typename Handler>
   void Command(Handler&& handler);
 

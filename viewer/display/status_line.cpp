@@ -4,8 +4,7 @@
 
 namespace display {
 
-void DrawStatusLine(QPainter& painter, const QRect& area, const QString& text,
-                    const QColor& color) {
+void DrawStatusLine(QPainter& painter, const QRect& area, const QString& text, const QColor& color) {
   painter.save();
   painter.setPen(color);
   const QStringList parts = text.split(QLatin1Char('\t'));

@@ -20,9 +20,7 @@ void MessagePane::SetText(const QString& text) {
   update();
 }
 
-QSize MessagePane::sizeHint() const {
-  return QSize(200, fontMetrics().height() + 2 * kPadding);
-}
+QSize MessagePane::sizeHint() const { return QSize(200, fontMetrics().height() + 2 * kPadding); }
 
 QSize MessagePane::minimumSizeHint() const { return QSize(0, fontMetrics().height() + 2); }
 
@@ -32,8 +30,7 @@ void MessagePane::paintEvent(QPaintEvent*) {
                           palette().color(QPalette::WindowText));
 }
 
-KeyIndicatorPane::KeyIndicatorPane(const QString& text, QWidget* parent)
-    : QWidget(parent), text_(text) {}
+KeyIndicatorPane::KeyIndicatorPane(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
 
 void KeyIndicatorPane::SetOn(bool on) {
   if (on == on_) return;
@@ -43,8 +40,7 @@ void KeyIndicatorPane::SetOn(bool on) {
 }
 
 QSize KeyIndicatorPane::sizeHint() const {
-  return QSize(fontMetrics().horizontalAdvance(text_) + 4 * kPadding,
-               fontMetrics().height() + 2 * kPadding);
+  return QSize(fontMetrics().horizontalAdvance(text_) + 4 * kPadding, fontMetrics().height() + 2 * kPadding);
 }
 
 void KeyIndicatorPane::paintEvent(QPaintEvent*) {

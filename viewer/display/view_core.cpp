@@ -52,8 +52,8 @@ bool ViewCore::ZoomAt(int x, int clientWidth, int steps) {
   const platform::CalendarTime start = doc_.GetStartTime();
   const platform::CalendarTime end = std::max(EndTime(), start);
   // The moment under x, and the edge that keeps it there at the new scale.
-  const double moment = static_cast<double>(mViewStart - start) +
-                        share * static_cast<double>(kDivisions * mSecPerDiv);
+  const double moment =
+      static_cast<double>(mViewStart - start) + share * static_cast<double>(kDivisions * mSecPerDiv);
   const double edge = moment - share * static_cast<double>(kDivisions * secPerDiv);
   const double limit = static_cast<double>(end - start);
   mViewStart = start + static_cast<platform::CalendarTime>(std::llround(std::clamp(edge, 0.0, limit)));
@@ -166,8 +166,8 @@ std::optional<double> ViewCore::TemperatureAtCursor(double c) {
     return static_cast<double>(times_.TimeAt(k) - start) + times_.MillisecondsAt(k) * 0.001;
   };
   const CursorPair pair = CursorSearch(rel, times_.size(), c);
-  return CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times_.TemperatureAt(pair.i1),
-                           rel(pair.i2), times_.TemperatureAt(pair.i2), c);
+  return CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times_.TemperatureAt(pair.i1), rel(pair.i2),
+                           times_.TemperatureAt(pair.i2), c);
 }
 
 std::string ViewCore::CursorPairText() {

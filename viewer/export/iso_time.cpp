@@ -1,8 +1,8 @@
 #include "viewer/export/iso_time.h"
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 namespace viewer_export {
 
@@ -22,8 +22,8 @@ bool AppendIsoTime(std::string& out, int64_t calendarMs) {
   char text[64];
   const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld",
                               local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                              local.tm_min, local.tm_sec, static_cast<int>(millis),
-                              offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+                              local.tm_min, local.tm_sec, static_cast<int>(millis), offset < 0 ? '-' : '+',
+                              minutes / 60, minutes % 60);
   if (n <= 0 || n >= static_cast<int>(sizeof text)) return false;
   out.append(text, static_cast<size_t>(n));
   return true;

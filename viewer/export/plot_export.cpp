@@ -8,9 +8,9 @@
 #include <new>
 #include <optional>
 
-#include "viewer/resources/resource_ids.h"
 #include "viewer/display/status_line.h"
 #include "viewer/display/view_core.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace viewer_export {
 
@@ -40,8 +40,8 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
   }
 
   // The status bar: the view's text, or the idle prompt when nothing was painted.
-  const QString status = painted ? QString::fromStdString(painted->statusText)
-                                 : QString::fromUtf8(display::kIdlePrompt);
+  const QString status =
+      painted ? QString::fromStdString(painted->statusText) : QString::fromUtf8(display::kIdlePrompt);
   const int band = QFontMetrics(QGuiApplication::font()).height() + 8;
   result.image = QImage(o.width, o.height + band, QImage::Format_RGB32);
   result.image.fill(QGuiApplication::palette().color(QPalette::Window));

@@ -16,7 +16,7 @@ struct PlotOptions {
   int64_t start = 0;
   int width = 800;
   int height = 500;
-  double cursor = -1;  // seconds from the log's start; -1: none
+  double cursor = -1;   // seconds from the log's start; -1: none
   double cursorB = -1;  // the second cursor, the same way
   // The temperature range, when not the one fitted to the data.
   std::optional<int> tempLow;

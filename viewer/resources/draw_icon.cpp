@@ -1,7 +1,8 @@
 // Draws the viewer's icon, the picture its windows show, as the PNGs the
 // package installs (solvanta16.png to solvanta128.png). Not part of the
 // build; run it by hand after a change to the icon:
-//   cmake --build build --target draw_solvanta_icon && build/viewer/display/draw_solvanta_icon packaging/icons
+//   cmake --build build --target draw_solvanta_icon && build/viewer/display/draw_solvanta_icon
+//   packaging/icons
 #include <QString>
 #include <cstdio>
 

@@ -25,7 +25,8 @@ class QuietPrompts final : public platform::UserPrompts {
 // A key of the given size in value names "Extra0", "Extra1", ..., and the
 // interval, so that five of the six are missing and written back.
 std::string RegistryText(size_t bytes) {
-  std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n\"TimeBetweenSaving\"=dword:0000003c\n";
+  std::string text =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n\"TimeBetweenSaving\"=dword:0000003c\n";
   for (int i = 0; text.size() < bytes; ++i) text += "\"Extra" + std::to_string(i) + "\"=dword:00000001\n";
   return text;
 }

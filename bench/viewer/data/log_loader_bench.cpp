@@ -9,10 +9,10 @@
 #include <random>
 #include <stdexcept>
 
+#include "logformat/fast_atof.h"
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/dir_listing.h"
-#include "logformat/fast_atof.h"
 #include "viewer/data/log_loader.h"
 
 namespace {

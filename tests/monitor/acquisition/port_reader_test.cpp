@@ -141,8 +141,8 @@ TEST_F(PortReaderTest, PortNumberWithoutDeviceFailsToOpen) {
   reader.m_portNumber = 7;
   if (access("/dev/ttyS6", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/ttyS6";
   EXPECT_FALSE(reader.Open());
-  EXPECT_EQ(prompts_.Texts(),
-            std::vector<std::string>{"Не удалось открыть порт!\n/dev/ttyS6: " + std::string(std::strerror(ENOENT))});
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n/dev/ttyS6: " +
+                                                       std::string(std::strerror(ENOENT))});
 }
 
 // The message an ordinary user (uid 65534, no groups) gets for the device, or
@@ -181,23 +181,23 @@ TEST_F(PortReaderTest, DeviceOfAnotherUserOrInUseSaysSo) {
   ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0600), 0);
   const std::optional<std::string> denied = OpenMessageAsNobody(pty.SlavePath());
   if (!denied) GTEST_SKIP() << "cannot switch to uid 65534";
-  EXPECT_EQ(*denied, "Не удалось открыть порт!\n" + pty.SlavePath() +
-                         ": " + std::strerror(EACCES) + "\nДобавьте пользователя в группу dialout (sudo usermod "
+  EXPECT_EQ(*denied, "Не удалось открыть порт!\n" + pty.SlavePath() + ": " + std::strerror(EACCES) +
+                         "\nДобавьте пользователя в группу dialout (sudo usermod "
                          "-a -G dialout $USER) и войдите в систему заново.");
 
   ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
   PortReader holder(prompts_);
   holder.m_devicePath = pty.SlavePath();
   ASSERT_TRUE(holder.Open());
-  EXPECT_EQ(OpenMessageAsNobody(pty.SlavePath()),
-            "Не удалось открыть порт!\n" + pty.SlavePath() +
-                ": " + std::strerror(EBUSY) + "\nПорт занят другой программой.");
+  EXPECT_EQ(OpenMessageAsNobody(pty.SlavePath()), "Не удалось открыть порт!\n" + pty.SlavePath() + ": " +
+                                                      std::strerror(EBUSY) +
+                                                      "\nПорт занят другой программой.");
 }
 
 TEST_F(PortReaderTest, EveryFrameSentArrivesInOrder) {
   // Stray bytes, broken frames and a long silence inside a frame on the way.
-  PyrosimProcess sim({"--rate", "40", "--garbage", "--broken", "--pause-every", "1.5",
-                      "--pause-for", "2.5", "--seed", "7", "--log", dir_.Path("sent")});
+  PyrosimProcess sim({"--rate", "40", "--garbage", "--broken", "--pause-every", "1.5", "--pause-for", "2.5",
+                      "--seed", "7", "--log", dir_.Path("sent")});
   ScopedEnvVar com1("QUORREL_COM1", sim.Device());
   PortReader reader(prompts_);
   ASSERT_TRUE(reader.Open());

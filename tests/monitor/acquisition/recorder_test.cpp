@@ -82,8 +82,10 @@ TEST_F(RecorderTest, NameTakenByAnythingButAFileFails) {
   testing_support::WriteFileBytes(dir.Path("precious"), "keep me");
   const Fault faults[] = {
       {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-      {"a link to a file", [&](const std::string& path) { ASSERT_EQ(symlink(dir.Path("precious").c_str(), path.c_str()), 0); }},
-      {"a dangling link", [&](const std::string& path) { ASSERT_EQ(symlink(dir.Path("none").c_str(), path.c_str()), 0); }},
+      {"a link to a file",
+       [&](const std::string& path) { ASSERT_EQ(symlink(dir.Path("precious").c_str(), path.c_str()), 0); }},
+      {"a dangling link",
+       [&](const std::string& path) { ASSERT_EQ(symlink(dir.Path("none").c_str(), path.c_str()), 0); }},
       {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
   };
   Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);

@@ -12,8 +12,7 @@ using testing_support::ScopedTimeZone;
 
 // 12:00:00 plus an offset in seconds (up to a day).
 SystemTime Noon(int plusSeconds, int ms = 0) {
-  return MakeSystemTime(2024, 3, 5, 12 + plusSeconds / 3600, plusSeconds / 60 % 60,
-                        plusSeconds % 60, ms);
+  return MakeSystemTime(2024, 3, 5, 12 + plusSeconds / 3600, plusSeconds / 60 % 60, plusSeconds % 60, ms);
 }
 
 Reading At(int plusSeconds, double temperature = 1000.0, int ms = 0) {
@@ -52,9 +51,9 @@ TEST_F(RefreshTick, NothingSavedYetKeepsEveryReading) {
 }
 
 TEST_F(RefreshTick, DropsOlderThan600SecondsUpToTheMarker) {
-  buffer_.PushBack(At(0));         // 601 s old at the tick
-  buffer_.PushBack(At(0, 1, 999)); // same second, milliseconds do not count
-  buffer_.PushBack(At(1));         // exactly 600 s old: stays
+  buffer_.PushBack(At(0));          // 601 s old at the tick
+  buffer_.PushBack(At(0, 1, 999));  // same second, milliseconds do not count
+  buffer_.PushBack(At(1));          // exactly 600 s old: stays
   buffer_.PushBack(At(2));
   const Reading* marker = buffer_.At(0);
   TrimBuffer(buffer_, marker, Noon(601, 999));

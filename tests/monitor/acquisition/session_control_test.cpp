@@ -386,8 +386,7 @@ TEST_F(SessionControlTest, MissingFolderAnsweredYesIsCreatedOrNamed) {
 TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
   session.m_comment = "first";
   StartSession();
-  EXPECT_EQ(host.events,
-            (Events{"exchange in", "arm 2 300000", "disable 2", "disable 1", "enable 1029"}));
+  EXPECT_EQ(host.events, (Events{"exchange in", "arm 2 300000", "disable 2", "disable 1", "enable 1029"}));
   EXPECT_EQ(ReadFileBytes(log + "/dirinfo"), "first");
   EXPECT_EQ(session.m_lastSaved, nullptr);
 
@@ -403,7 +402,8 @@ TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
   EXPECT_FALSE(session.m_recording);
   EXPECT_FALSE(reader.ThreadRunning());
   // The last save, then the timer stopped for good.
-  EXPECT_EQ(host.events, (Events{"enable 2", "enable 1", "disable 1029", "kill 2", "arm 2 300000", "kill 2"}));
+  EXPECT_EQ(host.events,
+            (Events{"enable 2", "enable 1", "disable 1029", "kill 2", "arm 2 300000", "kill 2"}));
   EXPECT_FALSE(File("0001").empty());
   EXPECT_EQ(reader.Shared().Size(), 0);
   EXPECT_EQ(session.m_lastSaved, nullptr);

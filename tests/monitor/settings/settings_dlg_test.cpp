@@ -85,9 +85,9 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
     const char* typed;
     int baud;  // 0: refused
   } cases[] = {
-      {"9600 ", 9600}, {"9600\t", 9600}, {"57600", 57600}, {"7200", 7200},   {"14400", 14400},
-      {"09600", 0},    {"+9600", 0},      {"abc", 0},       {" 9600", 0},    {"", 0},
-      {"0", 0},        {"-9600", 0},      {"99999999999", 0}, {"4000001", 0},
+      {"9600 ", 9600}, {"9600\t", 9600}, {"57600", 57600},   {"7200", 7200}, {"14400", 14400},
+      {"09600", 0},    {"+9600", 0},     {"abc", 0},         {" 9600", 0},   {"", 0},
+      {"0", 0},        {"-9600", 0},     {"99999999999", 0}, {"4000001", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -214,11 +214,10 @@ class DeviceListTest : public SettingsDlgTest {
 TEST_F(DeviceListTest, ListsAdaptersByNameThenByNumberAndRefreshFindsNewOnes) {
   const QString byId = QString::fromStdString(Dev("serial/by-id/"));
   Run([&] {
-    EXPECT_EQ(DeviceList(), (QStringList{byId + "usb-FTDI_FT232R_A1-if00-port0",
-                                         byId + "usb-Prolific_PL2303-if00-port0",
-                                         QString::fromStdString(Dev("ttyUSB2")),
-                                         QString::fromStdString(Dev("ttyUSB10")),
-                                         QString::fromStdString(Dev("ttyS1"))}));
+    EXPECT_EQ(DeviceList(),
+              (QStringList{byId + "usb-FTDI_FT232R_A1-if00-port0", byId + "usb-Prolific_PL2303-if00-port0",
+                           QString::fromStdString(Dev("ttyUSB2")), QString::fromStdString(Dev("ttyUSB10")),
+                           QString::fromStdString(Dev("ttyS1"))}));
     EXPECT_EQ(Device()->currentText(), "");  // no choice yet: the default device
     // Plugged in while the dialog is open; what the user typed stays.
     Link("ttyACM0", later);

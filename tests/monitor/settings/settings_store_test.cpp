@@ -48,8 +48,7 @@ class SettingsStoreTest : public ::testing::Test {
   RegistryKey Key() { return *RegistryKey::Open(RegPath(), settings::kRegistryKeyName); }
   void Store(const std::string& lines) {
     std::filesystem::create_directories(dir.Path("Quorrel"));
-    WriteFileBytes(RegPath(),
-                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n" + lines + "\n");
+    WriteFileBytes(RegPath(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n" + lines + "\n");
   }
 };
 
@@ -99,8 +98,7 @@ TEST_F(SettingsStoreTest, DeviceChoicesAreKeptBesideTheSixAndOlderKeysStillRead)
 
   held.devices = {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0", ""};
   settings::WriteSettingsToRegistry(held.Refs());
-  EXPECT_EQ(Key().Query("DevicePath1"),
-            Text("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
+  EXPECT_EQ(Key().Query("DevicePath1"), Text("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
   EXPECT_EQ(Key().Query("DevicePath2"), Text(""));
   Held again;
   settings::ReadSettingsFromRegistry(again.Refs(), prompts);
@@ -111,12 +109,15 @@ TEST_F(SettingsStoreTest, DeviceChoicesAreKeptBesideTheSixAndOlderKeysStillRead)
 }
 
 TEST_F(SettingsStoreTest, MistypedOrOverlongValuesAreReplacedByTheirDefaults) {
-  Store("\"BaudRate\"=\"19200\"\n"
-        "\"PortNumber\"=dword:00000002\n"
-        "\"TimeBetweenSaving\"=dword:0000000a\n"
-        "\"SavingPath\"=\"" + std::string(260, 'a') + "\"\n"
-        "\"MinT\"=dword:ffffffce\n"
-        "\"MaxT\"=garbage\n");
+  Store(
+      "\"BaudRate\"=\"19200\"\n"
+      "\"PortNumber\"=dword:00000002\n"
+      "\"TimeBetweenSaving\"=dword:0000000a\n"
+      "\"SavingPath\"=\"" +
+      std::string(260, 'a') +
+      "\"\n"
+      "\"MinT\"=dword:ffffffce\n"
+      "\"MaxT\"=garbage\n");
   Held held;
   settings::ReadSettingsFromRegistry(held.Refs(), prompts);
   EXPECT_TRUE(prompts.All().empty());
@@ -198,7 +199,10 @@ TEST(StripSessionFolder, RemovesOnlyASessionNameAtTheEnd) {
       {R"(D:\logs\)", R"(D:\logs)"},
       {"/data/logs/12345678", "/data/logs/12345678"},  // seventh character not a letter
       {"/data/0612a5", "/data/0612a5"},                // shorter than a session name
-      {"/data/06121\xd0\xb9" "1", "/data/06121\xd0\xb9" "1"},
+      {"/data/06121\xd0\xb9"
+       "1",
+       "/data/06121\xd0\xb9"
+       "1"},
       {"/data/x061214A0", "/data/x"},  // the name need not follow a separator
       {"061214A0", ""},
       {"/061214A0", "/"},
@@ -294,7 +298,8 @@ TEST_F(SettingsStoreTest, RegistryFileThatIsNoRegularFileWarnsAtOnce) {
 // Over a megabyte the file is damaged: the defaults, written back in place of it.
 TEST_F(SettingsStoreTest, OversizedRegistryFileReadsAsDamaged) {
   std::string lines = "\"BaudRate\"=dword:00004b00\n";
-  while (lines.size() <= (1u << 20)) lines += "\"Filler" + std::to_string(lines.size()) + "\"=dword:00000001\n";
+  while (lines.size() <= (1u << 20))
+    lines += "\"Filler" + std::to_string(lines.size()) + "\"=dword:00000001\n";
   Store(lines);
   Held held;
   settings::ReadSettingsFromRegistry(held.Refs(), prompts);

@@ -45,8 +45,8 @@ TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
 
 TEST(MonitorDialogLayout, MessageBoxesAreWideEnoughForTheirCaption) {
   for (const char* caption : {"Ошибка чтения данных", "Предупреждение", "Ошибка"}) {
-    auto box = platform::QtPrompts::MakeBox("OK", caption, platform::MessageIcon::Error,
-                                            QMessageBox::Ok, nullptr);
+    auto box =
+        platform::QtPrompts::MakeBox("OK", caption, platform::MessageIcon::Error, QMessageBox::Ok, nullptr);
     box->show();
     QApplication::processEvents();
     EXPECT_GE(box->width(), platform::QtPrompts::CaptionRoom(QString::fromUtf8(caption))) << caption;

@@ -132,8 +132,7 @@ TEST_F(DialogWindowsTest, ShownGraphRepaintsEverySecondWhileReadingsArrive) {
   ASSERT_TRUE(WaitFor([&] { return counter.paints >= 3; }));
   // About one paint a second from the refresh tick, not a stream of them
   // (loose: a slow machine may lose some, and run late).
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - painting).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - painting).count();
   EXPECT_LE(counter.paints, 5 + static_cast<int>(5 * seconds));
 
   // The curve is on screen, in the plot.

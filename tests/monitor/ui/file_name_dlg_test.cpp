@@ -9,8 +9,8 @@
 #include <QtTest/QTest>
 #include <functional>
 
-#include "tests/support/qt_application.h"
 #include <string>
+#include "tests/support/qt_application.h"
 
 namespace {
 

@@ -31,11 +31,11 @@ TEST(SessionSubfolder, ProposalForEachFolderContent) {
       {{"061214a9"}, "061214B0", true},
       {{"061214B3", "061214A7"}, "061214B4", true},
       {{"061214A7", "061214B3"}, "061214B4", true},
-      {{"061214xyz"}, "061214A1", true},      // the day's prefix, not the pattern
-      {{"061214"}, "061214A1", true},         // exactly the prefix
+      {{"061214xyz"}, "061214A1", true},  // the day's prefix, not the pattern
+      {{"061214"}, "061214A1", true},     // exactly the prefix
       {{"061214Z9"}, "******", false},
       {{"061214Y9"}, "061214Z0", true},
-      {{"061214C5 old run"}, "061214C6", true},  // characters after the eighth ignored
+      {{"061214C5 old run"}, "061214C6", true},                   // characters after the eighth ignored
       {{"061213B5", "161214A3", "x061214A3"}, "061214A0", true},  // other days and names
       {{"0612141", "061214A", "061214AA"}, "061214A1", true},
   };

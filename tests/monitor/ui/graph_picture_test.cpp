@@ -203,8 +203,8 @@ TEST_F(GraphPicture, ClicksOutsideThePlot) {
     int x, w;
     int64_t cursorSec;
   };
-  for (const Case& c : {Case{39, 392, 0}, Case{10, 392, -55}, Case{352, 392, 600},
-                        Case{391, 392, 674}, Case{0, 1, -1}, Case{5, 0, -1}}) {
+  for (const Case& c : {Case{39, 392, 0}, Case{10, 392, -55}, Case{352, 392, 600}, Case{391, 392, 674},
+                        Case{0, 1, -1}, Case{5, 0, -1}}) {
     EXPECT_EQ(graph::MarkerFromClick(c.x, c.w), c.cursorSec) << c.x << " " << c.w;
   }
 

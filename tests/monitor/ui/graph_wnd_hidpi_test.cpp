@@ -44,9 +44,9 @@ TEST(HighDpi, LiveGraphPaintsAtTheScreensPixelDensity) {
   QImage one(wnd.width(), wnd.height(), QImage::Format_RGB32);
   {
     QPainter painter(&one);
-    graph::PaintGraph(painter, graph::ComposeGraph(one.width(), one.height(), view,
-                                                   graph::SampleCurve(buffer, kNow, view, one.width(),
-                                                                      one.height())));
+    graph::PaintGraph(painter,
+                      graph::ComposeGraph(one.width(), one.height(), view,
+                                          graph::SampleCurve(buffer, kNow, view, one.width(), one.height())));
   }
   ExpectSharpWithTheSameGeometry(one, two);
 }

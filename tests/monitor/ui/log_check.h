@@ -77,7 +77,8 @@ inline std::vector<LoggedReading> LoadFilesWithViewer(const std::string& folder,
   const std::string log = scratch.Path("log");
   std::filesystem::create_directories(log);
   for (size_t i = 0; i < names.size(); ++i) {
-    std::filesystem::copy_file(folder + "/" + names[i], log + "/" + logformat::DataFileName(static_cast<int>(i)));
+    std::filesystem::copy_file(folder + "/" + names[i],
+                               log + "/" + logformat::DataFileName(static_cast<int>(i)));
   }
   return LoadWithViewer(log);
 }
@@ -92,8 +93,7 @@ inline constexpr int64_t kPortOpenSlackMs = 500;
 // among them. The time each reading gives back lies just after its frame was
 // sent. frames: send times and temperature texts, as SentReadings gives them.
 inline void ExpectEveryFrameOnce(const std::vector<LoggedReading>& logged,
-                                 const std::vector<LoggedReading>& frames, int64_t startMs,
-                                 int64_t stopMs) {
+                                 const std::vector<LoggedReading>& frames, int64_t startMs, int64_t stopMs) {
   ASSERT_FALSE(logged.empty());
   const size_t first = LongestRun(logged, frames, startMs).first;
   ASSERT_LT(first, frames.size()) << "the first loaded reading was never sent";
@@ -106,8 +106,8 @@ inline void ExpectEveryFrameOnce(const std::vector<LoggedReading>& logged,
   for (size_t i = 0; i < logged.size(); ++i, ++k) {
     ASSERT_LT(k, frames.size()) << "more readings loaded than sent";
     ASSERT_TRUE(SavedFrom(logged[i], frames[k]))
-        << "reading " << i << " (" << logged[i].ms << ", " << logged[i].temperature
-        << ") is not frame " << k << " (" << frames[k].ms << ", " << frames[k].temperature << ")";
+        << "reading " << i << " (" << logged[i].ms << ", " << logged[i].temperature << ") is not frame " << k
+        << " (" << frames[k].ms << ", " << frames[k].temperature << ")";
   }
   for (; k < frames.size(); ++k) {
     EXPECT_GT(frames[k].ms, stopMs - 1000) << "frame " << k << " sent well before Stop is missing";
@@ -115,8 +115,7 @@ inline void ExpectEveryFrameOnce(const std::vector<LoggedReading>& logged,
 }
 
 inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
-                                       const std::vector<SentFrame>& sent, int64_t startMs,
-                                       int64_t stopMs) {
+                                       const std::vector<SentFrame>& sent, int64_t startMs, int64_t stopMs) {
   const std::optional<std::vector<LoggedReading>> frames = SentReadings(sent);
   ASSERT_TRUE(frames) << "a send time in pyrosim's log does not read";
   ExpectEveryFrameOnce(logged, *frames, startMs, stopMs);

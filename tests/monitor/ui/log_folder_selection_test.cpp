@@ -26,15 +26,18 @@ class ChooseLogFolderTest : public ::testing::Test {
   // Runs the chooser side of the folder button in `start` with the path
   // `held`; the chooser records where it started, then does `browse` and
   // returns `outcome`.
-  void Run(const std::string& start, const std::string& held, ChooserOutcome outcome,
-           const std::function<void()>& browse = [] {}) {
+  void Run(
+      const std::string& start, const std::string& held, ChooserOutcome outcome,
+      const std::function<void()>& browse = [] {}) {
     platform::SetCurrentDirectory(start);
     path_ = held;
     edit_ = held;
     LogFolderHooks hooks;
     hooks.exchange = [this](bool toMembers) {
-      if (toMembers) path_ = edit_;
-      else edit_ = path_;
+      if (toMembers)
+        path_ = edit_;
+      else
+        edit_ = path_;
     };
     hooks.runChooser = [&] {
       chooserStart_ = platform::CurrentDirectory();

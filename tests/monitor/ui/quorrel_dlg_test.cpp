@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <thread>
-#include <filesystem>
 
 #include "logformat/logformat.h"
 #include "monitor/settings/settings_store.h"
@@ -137,8 +137,7 @@ TEST_F(QuorrelDlgTest, DeviceChosenInTheSettingsIsUsedUnlessTheEnvironmentNamesO
     ScopedEnvVar over("QUORREL_COM2", dir.Path("elsewhere"));
     Click(1);
     EXPECT_FALSE(dlg->m_session.m_recording);
-    ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n" +
-                                                        dir.Path("elsewhere") +
+    ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n" + dir.Path("elsewhere") +
                                                         ": " + std::strerror(ENOENT)});
   }
   prompts.Clear();
@@ -214,9 +213,8 @@ TEST_F(QuorrelDlgTest, StoresAreWrittenAtTheirMoments) {
   };
 
   const auto settingsOk = [&] {
-    QTimer::singleShot(0, &dlg->m_settingsDlg, [&] {
-      dlg->m_settingsDlg.findChild<QPushButton*>("id1")->click();
-    });
+    QTimer::singleShot(0, &dlg->m_settingsDlg,
+                       [&] { dlg->m_settingsDlg.findChild<QPushButton*>("id1")->click(); });
     Click(1000);
   };
   EXPECT_EQ(written(settingsOk), std::make_pair(false, true));

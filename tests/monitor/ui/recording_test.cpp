@@ -75,8 +75,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   ASSERT_EQ(prompts.All().size(), 1u);
   EXPECT_EQ(prompts.All()[0].text, "Папка, которую вы задали не существует. Хотите ли вы её создать?");
   EXPECT_EQ(prompts.All()[0].caption, "Quorrel");
-  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")),
-            platform::Utf8ToCp1251("Печь 3\r\r\nобразец \"A\""));
+  EXPECT_EQ(ReadFileBytes(LogFile("dirinfo")), platform::Utf8ToCp1251("Печь 3\r\r\nобразец \"A\""));
   EXPECT_FALSE(Enabled(1));
   EXPECT_TRUE(Enabled(1029));
   EXPECT_FALSE(Enabled(2));
@@ -109,17 +108,19 @@ TEST_F(RecordingTest, SilenceLongerThanTheSaveInterval) {
   ASSERT_TRUE(dlg->m_session.m_recording);
   startMs = PortOpenedMs();
   // Two silences, and a second of frames after the second one.
-  ASSERT_TRUE(WaitFor([&] {
-    const std::vector<SentFrame> sent = ReadPyrosimLog(SimLog());
-    int gaps = 0;
-    for (size_t k = 1; k < sent.size(); ++k) {
-      const int64_t gap = *SentMilliseconds(sent[k]) - *SentMilliseconds(sent[k - 1]);
-      if (gap >= 1000) ++gaps;
-      if (gaps == 2 && *SentMilliseconds(sent.back()) - *SentMilliseconds(sent[k]) >= 1000) return true;
-      if (gaps == 2) break;
-    }
-    return false;
-  }, 40000));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::vector<SentFrame> sent = ReadPyrosimLog(SimLog());
+        int gaps = 0;
+        for (size_t k = 1; k < sent.size(); ++k) {
+          const int64_t gap = *SentMilliseconds(sent[k]) - *SentMilliseconds(sent[k - 1]);
+          if (gap >= 1000) ++gaps;
+          if (gaps == 2 && *SentMilliseconds(sent.back()) - *SentMilliseconds(sent[k]) >= 1000) return true;
+          if (gaps == 2) break;
+        }
+        return false;
+      },
+      40000));
   StopSession();
   sim->Stop();
   EXPECT_TRUE(prompts.All().empty());
@@ -208,7 +209,8 @@ TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
 // that none of them is read as part of the new, shorter one.
 TEST_F(RecordingTest, SessionOverALongerEarlierOne) {
   std::filesystem::create_directories(Log());
-  for (int n = 0; n < 6; ++n) WriteFileBytes(LogFile(logformat::DataFileName(n)), "1.1.2020 0:0:0\r\n0 1\r\n");
+  for (int n = 0; n < 6; ++n)
+    WriteFileBytes(LogFile(logformat::DataFileName(n)), "1.1.2020 0:0:0\r\n0 1\r\n");
   WriteFileBytes(LogFile("notes.txt"), "kept");
   WriteFileBytes(LogFile("extra"), "kept");
   std::filesystem::create_directories(LogFile("12345"));

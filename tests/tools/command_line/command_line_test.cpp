@@ -1,9 +1,9 @@
 // The command line of the four programs, run as built.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -19,7 +19,8 @@ using testing_support::ProcessRun;
 ProcessRun Start(const char* program, const QStringList& args, bool display, const QString& dir = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    env.remove(QString::fromLatin1(name));
   if (display) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   process.setProcessEnvironment(env);
   if (!dir.isEmpty()) process.setWorkingDirectory(dir);
@@ -87,9 +88,9 @@ TEST(CommandLine, InlineValuesAreTakenLikeSeparateOnes) {
   data.close();
   const QString png = dir.filePath(QStringLiteral("a.png"));
   const ProcessRun run = Start(SOLVANTA_CLI_PATH,
-                        {QStringLiteral("render"), log, QStringLiteral("--output=") + png,
-                         QStringLiteral("--scale=3"), QStringLiteral("--size=200x100")},
-                        false);
+                               {QStringLiteral("render"), log, QStringLiteral("--output=") + png,
+                                QStringLiteral("--scale=3"), QStringLiteral("--size=200x100")},
+                               false);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(QFile::exists(png));
 }

@@ -28,9 +28,27 @@ pyrosim::ParseResult Parse(std::vector<const char*> args) {
 }
 
 TEST(PyrosimOptions, GoodCommandLines) {
-  const auto all = Parse({"--rate", "2.5", "--link", "/tmp/x", "--garbage", "--broken", "--pause-every",
-                          "3", "--pause-for=0.5", "--unplug-after", "4", "--plug-back-after", "1",
-                          "--duration", "9", "--seed", "42", "--constant", "0x2D2A", "--log", "f"});
+  const auto all = Parse({"--rate",
+                          "2.5",
+                          "--link",
+                          "/tmp/x",
+                          "--garbage",
+                          "--broken",
+                          "--pause-every",
+                          "3",
+                          "--pause-for=0.5",
+                          "--unplug-after",
+                          "4",
+                          "--plug-back-after",
+                          "1",
+                          "--duration",
+                          "9",
+                          "--seed",
+                          "42",
+                          "--constant",
+                          "0x2D2A",
+                          "--log",
+                          "f"});
   ASSERT_EQ(all.error, "");
   const pyrosim::Options& o = all.options;
   EXPECT_EQ(o.rate, 2.5);
@@ -54,12 +72,25 @@ TEST(PyrosimOptions, GoodCommandLines) {
 }
 
 TEST(PyrosimOptions, BadCommandLinesAreRefused) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--rate"}, {"--rate", "0"}, {"--rate", "-1"}, {"--rate", "ten"}, {"--rate", "nan"},
-      {"--constant", "65536"}, {"--constant", "0x10000"}, {"--constant", "-1"}, {"--constant", "2D2A"},
-      {"--seed", "x"}, {"--duration", "1s"}, {"--pause-every", "1"}, {"--pause-for", "1"},
-      {"--plug-back-after", "1"}, {"--link"}, {"--link", ""}, {"--frobnicate"}, {"--garbage=1"},
-      {"extra"}};
+  const std::vector<std::vector<const char*>> bad = {{"--rate"},
+                                                     {"--rate", "0"},
+                                                     {"--rate", "-1"},
+                                                     {"--rate", "ten"},
+                                                     {"--rate", "nan"},
+                                                     {"--constant", "65536"},
+                                                     {"--constant", "0x10000"},
+                                                     {"--constant", "-1"},
+                                                     {"--constant", "2D2A"},
+                                                     {"--seed", "x"},
+                                                     {"--duration", "1s"},
+                                                     {"--pause-every", "1"},
+                                                     {"--pause-for", "1"},
+                                                     {"--plug-back-after", "1"},
+                                                     {"--link"},
+                                                     {"--link", ""},
+                                                     {"--frobnicate"},
+                                                     {"--garbage=1"},
+                                                     {"extra"}};
   for (const auto& args : bad) {
     std::string shown;
     for (const char* a : args) shown += std::string(a) + " ";
@@ -71,7 +102,8 @@ TEST(PyrosimProfile, RawValuesAndCurve) {
   struct {
     double celsius;
     unsigned raw;
-  } cases[] = {{0.0, 2732}, {883.0, 0x2D2A}, {883.54, 0x2D2F}, {-273.2, 0}, {-500, 0}, {6280.3, 65535}, {9999, 65535}};
+  } cases[] = {{0.0, 2732}, {883.0, 0x2D2A}, {883.54, 0x2D2F}, {-273.2, 0},
+               {-500, 0},   {6280.3, 65535}, {9999, 65535}};
   for (const auto& c : cases) EXPECT_EQ(FurnaceProfile::ToRaw(c.celsius), c.raw) << c.celsius;
 
   // The curve stays between the furnace's limits and has no jumps, even where

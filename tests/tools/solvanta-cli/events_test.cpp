@@ -31,7 +31,8 @@ std::string DataFile(const platform::SystemTime& header, const std::vector<std::
     const auto [t0, v0] = corners[c - 1];
     const auto [t1, v1] = corners[c];
     for (int t = t0; t < t1 || (c + 1 == corners.size() && t == t1); ++t) {
-      bytes += logformat::ReadingLine(t, v0 + (v1 - v0) * (t - t0) / (t1 - t0)) + std::string(logformat::kLineEnd);
+      bytes +=
+          logformat::ReadingLine(t, v0 + (v1 - v0) * (t - t0) / (t1 - t0)) + std::string(logformat::kLineEnd);
     }
   }
   return bytes;
@@ -42,18 +43,22 @@ std::string DataFile(const platform::SystemTime& header, const std::vector<std::
 struct EventsCliTest : ::testing::Test {
   EventsCliTest() {
     std::filesystem::create_directories(dir.Path("firing"));
-    testing_support::WriteFileBytes(
-        dir.Path("firing/0000"),
-        DataFile(platform::MakeSystemTime(2006, 3, 5, 14, 7, 9),
-                 {{0, 900}, {200, 940}, {260, 958}, {470, 1000}, {1100, 1000}, {1200, 950}, {1260, 890},
-                  {1300, 870}}));
+    testing_support::WriteFileBytes(dir.Path("firing/0000"),
+                                    DataFile(platform::MakeSystemTime(2006, 3, 5, 14, 7, 9), {{0, 900},
+                                                                                              {200, 940},
+                                                                                              {260, 958},
+                                                                                              {470, 1000},
+                                                                                              {1100, 1000},
+                                                                                              {1200, 950},
+                                                                                              {1260, 890},
+                                                                                              {1300, 870}}));
   }
   TempDir dir;
 };
 
 TEST_F(EventsCliTest, CrossingsRatesAndHoldAsText) {
-  const CliRun run = Cli({"events", dir.Path("firing"), "--above", "950.05", "--below=880", "--hold", "1000",
-                          "--band", "2"});
+  const CliRun run = Cli(
+      {"events", dir.Path("firing"), "--above", "950.05", "--below=880", "--hold", "1000", "--band", "2"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -115,10 +120,10 @@ TEST_F(EventsCliTest, JsonHoldsTheSameAnswers) {
 TEST_F(EventsCliTest, CrossingAcrossAGapIsToldAfterIt) {
   const std::string folder = dir.Path("stopped");
   std::filesystem::create_directories(folder);
-  testing_support::WriteFileBytes(folder + "/0000",
-                                  DataFile(platform::MakeSystemTime(2006, 3, 5, 14, 0, 0), {{0, 980}, {10, 990}}));
-  testing_support::WriteFileBytes(folder + "/0001",
-                                  DataFile(platform::MakeSystemTime(2006, 3, 5, 14, 10, 0), {{0, 1010}, {10, 1020}}));
+  testing_support::WriteFileBytes(
+      folder + "/0000", DataFile(platform::MakeSystemTime(2006, 3, 5, 14, 0, 0), {{0, 980}, {10, 990}}));
+  testing_support::WriteFileBytes(
+      folder + "/0001", DataFile(platform::MakeSystemTime(2006, 3, 5, 14, 10, 0), {{0, 1010}, {10, 1020}}));
   const CliRun run = Cli({"events", folder, "--above", "1000", "--rate-window", "5"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,

@@ -38,7 +38,8 @@ std::string LeakSuppressions() {
 
 int RunCli(const std::vector<std::string>& args, const char* locale = "C") {
   return testing_support::RunSolvantaCli(
-             args, "", {{"TZ", kZone}, {"LC_ALL", locale}, {"LSAN_OPTIONS", "suppressions=" + LeakSuppressions()}})
+             args, "",
+             {{"TZ", kZone}, {"LC_ALL", locale}, {"LSAN_OPTIONS", "suppressions=" + LeakSuppressions()}})
       .exitCode;
 }
 
@@ -66,8 +67,8 @@ struct RenderCliTest : ::testing::Test {
   void SetUp() override { testing_support::EnsureGuiApp(); }
 
   // The client area the viewer paints for this folder and these settings.
-  QImage ViewerClient(const std::string& folder, int scaleIndex, int64_t start, double cursor,
-                      int w, int h, std::string* status) {
+  QImage ViewerClient(const std::string& folder, int scaleIndex, int64_t start, double cursor, int w, int h,
+                      std::string* status) {
     testing_support::CurrentDirGuard cwd;
     const std::filesystem::path path(folder);
     platform::SetCurrentDirectory(path.parent_path().string());
@@ -96,8 +97,8 @@ TEST_F(RenderCliTest, TheTopOfThePictureIsTheViewersClientArea) {
   const std::string log = dir.Path("logs/run");
   WriteLog(log);
   const std::string png = dir.Path("plot.png");
-  ASSERT_EQ(RunCli({"render", log, "-o", png, "--scale", "2", "--start", "60", "--size",
-                    "400x300", "--cursor", "350.5"}),
+  ASSERT_EQ(RunCli({"render", log, "-o", png, "--scale", "2", "--start", "60", "--size", "400x300",
+                    "--cursor", "350.5"}),
             0);
   QImage picture(QString::fromStdString(png));
   ASSERT_FALSE(picture.isNull());
@@ -129,8 +130,7 @@ TEST_F(RenderCliTest, DefaultsAndTheLocaleDoNotChangeThePicture) {
   const std::string log = dir.Path("run");
   WriteLog(log);
   ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("c.png"), "--cursor", "100"}), 0);
-  ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("ru.png"), "--cursor", "100"}, "ru_RU.UTF-8"),
-            0);
+  ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("ru.png"), "--cursor", "100"}, "ru_RU.UTF-8"), 0);
   const QImage c(QString::fromStdString(dir.Path("c.png")));
   const QImage ru(QString::fromStdString(dir.Path("ru.png")));
   ASSERT_FALSE(c.isNull());
@@ -149,8 +149,8 @@ TEST_F(RenderCliTest, ExitCodesAsForCsv) {
   };
   const std::string out = dir.Path("x.png");
   const Case cases[] = {
-      {{"render", log}, 64},                                        // no output
-      {{"render", "-o", out}, 64},                                  // no folder
+      {{"render", log}, 64},        // no output
+      {{"render", "-o", out}, 64},  // no folder
       {{"render", log, "-o", out, "--scale", "7"}, 64},
       {{"render", log, "-o", out, "--scale", "1x"}, 64},
       {{"render", log, "-o", out, "--start", "-5"}, 64},
@@ -160,7 +160,7 @@ TEST_F(RenderCliTest, ExitCodesAsForCsv) {
       {{"render", log, "-o", out, "--cursor", "nan"}, 64},
       {{"render", log, "-o", out, "--bogus"}, 64},
       {{"render", dir.Path("missing"), "-o", out}, 4},
-      {{"render", dir.path(), "-o", out}, 4},                       // no "0000"
+      {{"render", dir.path(), "-o", out}, 4},  // no "0000"
       {{"render", log, "-o", dir.Path("no/such/dir/x.png")}, 1},
   };
   for (const Case& c : cases) {
@@ -223,9 +223,7 @@ TEST_F(RenderCliTest, TheCurveReachesBothEndsOfARamp) {
 
   // Scrolled into the ramp: the line enters at the plot's left edge.
   const std::string later = dir.Path("later.png");
-  ASSERT_EQ(RunCli({"render", log, "-o", later, "--scale", "0", "--start", "5", "--size",
-                    "350x200"}),
-            0);
+  ASSERT_EQ(RunCli({"render", log, "-o", later, "--scale", "0", "--start", "5", "--size", "350x200"}), 0);
   const QImage part = QImage(QString::fromStdString(later)).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(CurveColumns(part, 200).first, 50);
 }

@@ -18,7 +18,8 @@ inline CliRun RunSolvantaCli(const std::vector<std::string>& args, const std::st
                              const std::vector<std::pair<std::string, std::string>>& env) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const auto& [name, value] : env) environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+  for (const auto& [name, value] : env)
+    environment.insert(QString::fromStdString(name), QString::fromStdString(value));
   process.setProcessEnvironment(environment);
   if (!dir.empty()) process.setWorkingDirectory(QString::fromStdString(dir));
   QStringList list;

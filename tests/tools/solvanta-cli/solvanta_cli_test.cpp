@@ -6,8 +6,8 @@
 
 #include <QProcess>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +33,9 @@ std::string ExpectedCsv(const std::vector<Reading>& readings) {
   char line[128];
   for (const Reading& r : readings) {
     const auto& t = r.time;
-    std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u.%03u,%.10g\n",
-                  unsigned{t.wYear}, unsigned{t.wMonth}, unsigned{t.wDay}, unsigned{t.wHour},
-                  unsigned{t.wMinute}, unsigned{t.wSecond}, unsigned{t.wMilliseconds},
-                  r.temperature);
+    std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u.%03u,%.10g\n", unsigned{t.wYear},
+                  unsigned{t.wMonth}, unsigned{t.wDay}, unsigned{t.wHour}, unsigned{t.wMinute},
+                  unsigned{t.wSecond}, unsigned{t.wMilliseconds}, r.temperature);
     csv += line;
   }
   return csv;
@@ -71,29 +70,28 @@ TEST_P(CliCaseTest, CsvOfEveryLoaderCase) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, CliCaseTest,
-                         ::testing::ValuesIn(testing_support::LoaderCases()),
+INSTANTIATE_TEST_SUITE_P(Folders, CliCaseTest, ::testing::ValuesIn(testing_support::LoaderCases()),
                          [](const auto& info) { return info.param.name; });
 
 class CliTest : public ::testing::Test {
  protected:
   CliTest() {
-    MakeFolder(dir_.Path("logs/2006-03-05"),
-               {{"0000", "5.3.2006 14:7:9\r\n0 1234.5\r\n1.5 1240.1\r\n"},
-                {"0001", "5.3.2006 14:12:9\r\n0.25 1250.5\r\n"}});
+    MakeFolder(dir_.Path("logs/2006-03-05"), {{"0000", "5.3.2006 14:7:9\r\n0 1234.5\r\n1.5 1240.1\r\n"},
+                                              {"0001", "5.3.2006 14:12:9\r\n0.25 1250.5\r\n"}});
   }
   TempDir dir_;
 };
 
 TEST_F(CliTest, TemperaturesInTenSignificantDigits) {
-  MakeFolder(dir_.Path("t"), {{"0000", "5.3.2006 14:7:9\r\n0 1e-5\r\n0 123456789012\r\n"
-                                       "0 -273.2\r\n0 0.1\r\n0 6280.3\r\n0 1.5e300\r\n"
-                                       "0 -inf\r\n0 nan\r\n0 -0\r\n"}});
+  MakeFolder(dir_.Path("t"), {{"0000",
+                               "5.3.2006 14:7:9\r\n0 1e-5\r\n0 123456789012\r\n"
+                               "0 -273.2\r\n0 0.1\r\n0 6280.3\r\n0 1.5e300\r\n"
+                               "0 -inf\r\n0 nan\r\n0 -0\r\n"}});
   const CliRun run = Cli(dir_.path(), {"csv", dir_.Path("t")});
   EXPECT_EQ(run.exitCode, 0);
   const auto at = [](double t) { return testing_support::R(2006, 3, 5, 14, 7, 9, 0, t); };
-  EXPECT_EQ(run.out, ExpectedCsv({at(1e-5), at(123456789012), at(-273.2), at(0.1), at(6280.3),
-                                  at(1.5e300), at(-INFINITY), at(NAN), at(-0.0)}));
+  EXPECT_EQ(run.out, ExpectedCsv({at(1e-5), at(123456789012), at(-273.2), at(0.1), at(6280.3), at(1.5e300),
+                                  at(-INFINITY), at(NAN), at(-0.0)}));
 }
 
 TEST_F(CliTest, OutputFileInsteadOfStandardOutput) {
@@ -154,8 +152,8 @@ TEST_F(CliTest, InfoSummarisesTheFolder) {
 
 // The files before the one with a rejected date still count, as their readings do.
 TEST_F(CliTest, InfoAfterARejectedHeaderDateCountsTheFilesBefore) {
-  MakeFolder(dir_.Path("late"), {{"0000", "5.3.2006 14:7:9\r\n1 1\r\n"},
-                                 {"0001", "1.1.3001 0:0:0\r\n1 2\r\n"}});
+  MakeFolder(dir_.Path("late"),
+             {{"0000", "5.3.2006 14:7:9\r\n1 1\r\n"}, {"0001", "1.1.3001 0:0:0\r\n1 2\r\n"}});
   const CliRun run = Cli(dir_.path(), {"info", "late"});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.out,
@@ -176,9 +174,15 @@ TEST_F(CliTest, NotALogFolderExits4) {
 }
 
 TEST_F(CliTest, UsageErrorsExit64) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"render"}, {"csv"}, {"csv", "-o"}, {"csv", "a", "b"}, {"csv", "--wrong", "a"}, {"csv", "--iso"},
-      {"info"}, {"info", "a", "b"}};
+  const std::vector<std::vector<std::string>> cases = {{},
+                                                       {"render"},
+                                                       {"csv"},
+                                                       {"csv", "-o"},
+                                                       {"csv", "a", "b"},
+                                                       {"csv", "--wrong", "a"},
+                                                       {"csv", "--iso"},
+                                                       {"info"},
+                                                       {"info", "a", "b"}};
   for (const auto& args : cases) {
     const CliRun run = Cli(dir_.path(), args);
     EXPECT_EQ(run.exitCode, 64) << (args.empty() ? "" : args[0]) << ' ' << args.size();
@@ -210,7 +214,9 @@ TEST_F(CliTest, FilesBeyondTheEndOfTheScanAreNamed) {
     SCOPED_TRACE(c.what);
     const std::string folder = dir_.Path("gap " + c.what);
     const std::string file = "5.3.2006 14:7:9\r\n1 1\r\n";
-    MakeFolder(folder, {{"0000", file}, {"0001", file}, {"0003", file}, {"0004", file}, {"0007", file}, {"00x8", file}});
+    MakeFolder(
+        folder,
+        {{"0000", file}, {"0001", file}, {"0003", file}, {"0004", file}, {"0007", file}, {"00x8", file}});
     c.make(folder + "/0002");
     const CliRun run = Cli(dir_.path(), {"info", "gap " + c.what});
     EXPECT_EQ(run.exitCode, 0);
@@ -228,8 +234,8 @@ CliRun CliWith(const std::string& dir, const std::vector<std::string>& args, rli
   QStringList list;
   QString program = QStringLiteral(SOLVANTA_CLI_PATH);
   if (::geteuid() == 0) {
-    list << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups")
-         << QStringLiteral("--") << program;
+    list << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
+         << QStringLiteral("--clear-groups") << QStringLiteral("--") << program;
     program = QStringLiteral("/usr/bin/setpriv");
   }
   for (const auto& a : args) list << QString::fromStdString(a);

@@ -30,7 +30,8 @@ using Samples = std::vector<Sample>;
 // Samples one second apart from time 0, with the temperatures given.
 Samples EverySecond(const std::vector<double>& temperatures) {
   Samples s;
-  for (size_t i = 0; i < temperatures.size(); ++i) s.push_back({static_cast<int64_t>(i) * 1000, temperatures[i]});
+  for (size_t i = 0; i < temperatures.size(); ++i)
+    s.push_back({static_cast<int64_t>(i) * 1000, temperatures[i]});
   return s;
 }
 
@@ -67,8 +68,8 @@ TEST(ReadingIntervalTest, MedianOfTheStepsForward) {
 
 TEST(SummaryTest, DurationMeanRateAndGaps) {
   // Half-second steps; steps of 1.5 s are not gaps, 1.501 s are.
-  const Samples s = {{0, 900}, {500, 901}, {1000, 902}, {2500, 903}, {3000, 904}, {4501, 905},
-                     {5001, 906}, {65001, 910}};
+  const Samples s = {{0, 900},    {500, 901},  {1000, 902}, {2500, 903},
+                     {3000, 904}, {4501, 905}, {5001, 906}, {65001, 910}};
   const analysis::LogSummary summary = analysis::Summarise(s);
   EXPECT_EQ(summary.interval, 500);
   EXPECT_EQ(summary.gaps, 2u);
@@ -104,19 +105,34 @@ TEST(CrossingsTest, TimesOnTheLineBetweenTheReadingsEitherSide) {
   const std::vector<Case> cases = {
       {"rise halfway", EverySecond({990, 1010}), 1000, {{500, true, false}}, {{500, false, false}}},
       {"fall halfway", EverySecond({1010, 990}), 1000, {{500, false, false}}, {{500, true, false}}},
-      {"a third, to the millisecond", EverySecond({990, 1020}), 1000, {{333, true, false}}, {{333, false, false}}},
+      {"a third, to the millisecond",
+       EverySecond({990, 1020}),
+       1000,
+       {{333, true, false}},
+       {{333, false, false}}},
       {"two thirds, rounded", EverySecond({980, 1010}), 1000, {{667, true, false}}, {{667, false, false}}},
       // Strictly above or below: touching from below leaves "below" for an instant.
-      {"touching is not crossing", EverySecond({990, 1000, 990}), 1000, {},
+      {"touching is not crossing",
+       EverySecond({990, 1000, 990}),
+       1000,
+       {},
        {{1000, false, false}, {1000, true, false}}},
-      {"leaving from the threshold", EverySecond({1000, 1010, 1000}), 1000,
-       {{0, true, false}, {2000, false, false}}, {}},
+      {"leaving from the threshold",
+       EverySecond({1000, 1010, 1000}),
+       1000,
+       {{0, true, false}, {2000, false, false}},
+       {}},
       {"starting above", EverySecond({1010, 1020}), 1000, {}, {}},
       {"across a gap: at the first reading after it",
-       {{0, 990}, {1000, 995}, {2000, 998}, {5001, 1010}, {6001, 990}}, 1000,
-       {{5001, true, true}, {5501, false, false}}, {{5001, false, true}, {5501, true, false}}},
-      {"across a step back in time", {{0, 990}, {1000, 995}, {2000, 998}, {1500, 1010}}, 1000,
-       {{1500, true, true}}, {{1500, false, true}}},
+       {{0, 990}, {1000, 995}, {2000, 998}, {5001, 1010}, {6001, 990}},
+       1000,
+       {{5001, true, true}, {5501, false, false}},
+       {{5001, false, true}, {5501, true, false}}},
+      {"across a step back in time",
+       {{0, 990}, {1000, 995}, {2000, 998}, {1500, 1010}},
+       1000,
+       {{1500, true, true}},
+       {{1500, false, true}}},
   };
   for (const Case& c : cases) {
     const int64_t interval = analysis::ReadingInterval(c.samples);
@@ -137,8 +153,11 @@ TEST(CrossingsTest, TimeOnEachSide) {
       {"a peak", EverySecond({990, 1010, 990}), 1000, 1000, 1000},
       {"flat on the threshold is neither", EverySecond({1000, 1000, 1000}), 1000, 0, 0},
       {"a quarter", EverySecond({990, 1030}), 1000, 750, 250},
-      {"nothing across a gap", {{0, 1010}, {1000, 1010}, {2000, 1010}, {9000, 1010}, {10000, 990}}, 1000,
-       2500, 500},
+      {"nothing across a gap",
+       {{0, 1010}, {1000, 1010}, {2000, 1010}, {9000, 1010}, {10000, 990}},
+       1000,
+       2500,
+       500},
   };
   for (const Case& c : cases) {
     const int64_t interval = analysis::ReadingInterval(c.samples);
@@ -150,8 +169,8 @@ TEST(CrossingsTest, TimeOnEachSide) {
 TEST(RatesTest, SteepestWindowsOfAKnownCurve) {
   // 12 °C/min, then 18 °C/min for a minute, 12 again, a plateau, -30, then
   // -60 for a minute and -30 again.
-  const Samples s = Corners({{0, 900}, {200, 940}, {260, 958}, {470, 1000}, {1100, 1000},
-                             {1200, 950}, {1260, 890}, {1300, 870}});
+  const Samples s = Corners(
+      {{0, 900}, {200, 940}, {260, 958}, {470, 1000}, {1100, 1000}, {1200, 950}, {1260, 890}, {1300, 870}});
   const analysis::MaxRates rates = analysis::SteepestRates(s, 60000, 1000);
   ASSERT_TRUE(rates.heating && rates.cooling);
   EXPECT_NEAR(rates.heating->perMinute, 18, 1e-9);
@@ -200,13 +219,19 @@ TEST(HoldsTest, RunsWithinTheBand) {
   const std::vector<Case> cases = {
       {"bounds included", EverySecond({990, 995, 1000, 1005, 1006}), 0, {{1000, 3000}}},
       {"a spike out of the band", EverySecond({1000, 1001, 1010, 900, 1010, 1010, 999}), 0, {{0, 6000}}},
-      {"a longer excursion", EverySecond({1000, 1001, 1010, 1010, 1010, 1010, 1010, 999, 998, 997}), 0,
+      {"a longer excursion",
+       EverySecond({1000, 1001, 1010, 1010, 1010, 1010, 1010, 999, 998, 997}),
+       0,
        {{0, 1000}, {7000, 9000}}},
-      {"too short", EverySecond({1000, 1001, 1010, 1010, 1010, 1010, 1010, 999, 998, 997}), 1500,
+      {"too short",
+       EverySecond({1000, 1001, 1010, 1010, 1010, 1010, 1010, 999, 998, 997}),
+       1500,
        {{7000, 9000}}},
       {"leaving for good", EverySecond({1000, 1001, 1010}), 0, {{0, 1000}}},
       {"a lone reading at the minimum of 0", EverySecond({990, 1000, 1010}), 0, {{1000, 1000}}},
-      {"a gap ends a run", {{0, 1000}, {1000, 1000}, {2000, 1000}, {9000, 1000}, {10000, 1000}}, 0,
+      {"a gap ends a run",
+       {{0, 1000}, {1000, 1000}, {2000, 1000}, {9000, 1000}, {10000, 1000}},
+       0,
        {{0, 2000}, {9000, 10000}}},
       {"never within", EverySecond({900, 1100}), 0, {}},
   };
@@ -217,14 +242,15 @@ TEST(HoldsTest, RunsWithinTheBand) {
 }
 
 TEST(EventsTest, AllQuestionsOfOneLog) {
-  const Samples s = Corners({{0, 900}, {200, 940}, {260, 958}, {470, 1000}, {1100, 1000},
-                             {1200, 950}, {1260, 890}, {1300, 870}});
+  const Samples s = Corners(
+      {{0, 900}, {200, 940}, {260, 958}, {470, 1000}, {1100, 1000}, {1200, 950}, {1260, 890}, {1300, 870}});
   analysis::EventsQuery q;
   q.thresholds = {{950.05, true}, {880, false}};
   q.hold = analysis::HoldQuery{1000, 2, 60000};
   const analysis::Events e = analysis::FindEvents(s, q);
   ASSERT_EQ(e.thresholds.size(), 2u);
-  EXPECT_EQ(e.thresholds[0].crossings, (std::vector<Crossing>{{233500, true, false}, {1199900, false, false}}));
+  EXPECT_EQ(e.thresholds[0].crossings,
+            (std::vector<Crossing>{{233500, true, false}, {1199900, false, false}}));
   EXPECT_NEAR(e.thresholds[0].millisOnSide, 966400, 1e-6);
   EXPECT_EQ(e.thresholds[1].crossings, (std::vector<Crossing>{{1280000, true, false}}));
   EXPECT_NEAR(e.thresholds[1].millisOnSide, 20000, 1e-6);

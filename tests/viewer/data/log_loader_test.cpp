@@ -53,8 +53,7 @@ class LoaderTest : public ::testing::Test {
   ScriptedPrompts prompts_;
 };
 
-class LoaderCaseTest : public LoaderTest,
-                       public ::testing::WithParamInterface<LoaderCase> {};
+class LoaderCaseTest : public LoaderTest, public ::testing::WithParamInterface<LoaderCase> {};
 
 TEST_P(LoaderCaseTest, LoadsAsTheRulesSay) {
   const LoaderCase& c = GetParam();
@@ -107,8 +106,7 @@ TEST_P(LoaderCaseTest, LoadsAsTheRulesSay) {
   EXPECT_TRUE(SameFolder(platform::CurrentDirectory(), dir_.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, LoaderCaseTest,
-                         ::testing::ValuesIn(testing_support::LoaderCases()),
+INSTANTIATE_TEST_SUITE_P(Folders, LoaderCaseTest, ::testing::ValuesIn(testing_support::LoaderCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(LoaderTest, FolderThatCannotBeEnteredLeavesHeaderAndStartButNotTheSeries) {
@@ -155,8 +153,7 @@ TEST_F(LoaderTest, ProgressCountsFilesAndBytesUpToTheTotal) {
   const uint64_t total = big.size() + 22;
 
   std::vector<viewer::LoadProgress> seen;
-  viewer::LoadLogFolder("log", doc_, prompts_,
-                        [&seen](const viewer::LoadProgress& p) { seen.push_back(p); });
+  viewer::LoadLogFolder("log", doc_, prompts_, [&seen](const viewer::LoadProgress& p) { seen.push_back(p); });
   ASSERT_GE(seen.size(), 4u);  // start, within the big file, after each file
   EXPECT_EQ(seen.front().bytesDone, 0u);
   for (size_t i = 1; i < seen.size(); ++i) {
@@ -177,10 +174,8 @@ TEST_F(LoaderTest, FolderWrittenByTheLogFormatLoadsBack) {
   std::uniform_int_distribution<int> jitter(0, 99);
   std::uniform_int_distribution<int> raw(0, 65535);
   // 26 March 2006, 01:55:00 local; clocks went from 02:00 to 03:00.
-  const platform::CalendarTime sessionStart =
-      platform::ToCalendarTime(MakeSystemTime(2006, 3, 26, 1, 55, 0));
-  const platform::CalendarTime periodStarts[] = {sessionStart, sessionStart + 300,
-                                                 sessionStart + 600};
+  const platform::CalendarTime sessionStart = platform::ToCalendarTime(MakeSystemTime(2006, 3, 26, 1, 55, 0));
+  const platform::CalendarTime periodStarts[] = {sessionStart, sessionStart + 300, sessionStart + 600};
 
   std::vector<Reading> written;
   std::filesystem::create_directory(dir_.Path("log"));
@@ -250,26 +245,31 @@ TEST_F(LoaderTest, AGrowingFolderLeavesTheNewestFilesUnfinishedLineForLater) {
     Outcome wholeOutcome = Outcome::Complete;
   };
   const Case cases[] = {
-      {"half a reading", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n2 10"}},
-       {1000, 1034.5}, {1000, 1034.5, 10}},
-      {"every line ended", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n"}},
-       {1000, 1034.5}, {1000, 1034.5}},
+      {"half a reading",
+       {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n2 10"}},
+       {1000, 1034.5},
+       {1000, 1034.5, 10}},
+      {"every line ended",
+       {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n"}},
+       {1000, 1034.5},
+       {1000, 1034.5}},
       // Only the newest file is being written; an older one is as it is.
       {"older file unended",
        {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1100"}, {"0001", "1.2.2007 10:5:0\r\n0 1200\r\n"}},
-       {1000, 1100, 1200}, {1000, 1100, 1200}},
+       {1000, 1100, 1200},
+       {1000, 1100, 1200}},
       // As a finished folder the cut header is a format error, with its message.
       {"half a header",
-       {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", "1.2.20"}}, {1000}, {1000},
+       {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", "1.2.20"}},
+       {1000},
+       {1000},
        Outcome::FormatError},
-      {"empty newest file", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", ""}},
-       {1000}, {1000}},
+      {"empty newest file", {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", ""}}, {1000}, {1000}},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_.Path("log"));
     MakeFolder(dir_.Path("log"), c.files);
-    ASSERT_EQ(viewer::LoadLogFolder("log", doc_, prompts_, {}, true).outcome, Outcome::Complete)
-        << c.name;
+    ASSERT_EQ(viewer::LoadLogFolder("log", doc_, prompts_, {}, true).outcome, Outcome::Complete) << c.name;
     EXPECT_TRUE(prompts_.All().empty()) << c.name;
     EXPECT_EQ(Temperatures(doc_), c.growing) << c.name;
     ScriptedPrompts whole;

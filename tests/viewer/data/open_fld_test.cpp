@@ -108,8 +108,8 @@ TEST_F(OpenFldTest, FirstShowingListsTheCurrentFolder) {
   }
   dlg_.show();
   EXPECT_EQ(dlg_.windowTitle().toStdString(), "Выбор папки протоколов");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"[..]", "[2006-03-05]", "[bad]", "[empty]",
-                                                  "[Nocomment]", "[old]"}));
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"[..]", "[2006-03-05]", "[bad]", "[empty]", "[Nocomment]", "[old]"}));
   EXPECT_TRUE(folders_->selectedItems().isEmpty());
   EXPECT_FALSE(ok_->isEnabled());
   EXPECT_TRUE(comment_->toPlainText().isEmpty());
@@ -131,11 +131,8 @@ TEST_F(OpenFldTest, SelectionEnablesOkExactlyForALogAndShowsItsComment) {
     std::string comment;
   };
   const Case cases[] = {
-      {"[2006-03-05]", true, kComment},
-      {"[empty]", false, ""},  // a dirinfo without "0000" is not shown
-      {"[2006-03-05]", true, kComment},
-      {"[..]", false, ""},
-      {"[Nocomment]", true, ""},
+      {"[2006-03-05]", true, kComment}, {"[empty]", false, ""},  // a dirinfo without "0000" is not shown
+      {"[2006-03-05]", true, kComment}, {"[..]", false, ""},    {"[Nocomment]", true, ""},
   };
   for (const Case& c : cases) {
     Select(c.entry);
@@ -170,8 +167,10 @@ TEST_F(OpenFldTest, HugeCommentFileIsCutAndSaysSo) {
   const std::string note = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
   Select("[huge]");
   EXPECT_TRUE(ok_->isEnabled());
-  EXPECT_EQ(dlg_.m_comment, "first line\n" + std::string(viewer::kMaxCommentBytes - start.size(), 'x') + note);
-  EXPECT_TRUE(comment_->toPlainText().endsWith(QString::fromUtf8("\n\n[…показаны только первые 64 КБ комментария]")));
+  EXPECT_EQ(dlg_.m_comment,
+            "first line\n" + std::string(viewer::kMaxCommentBytes - start.size(), 'x') + note);
+  EXPECT_TRUE(
+      comment_->toPlainText().endsWith(QString::fromUtf8("\n\n[…показаны только первые 64 КБ комментария]")));
   Select("[exact]");
   EXPECT_EQ(dlg_.m_comment, "first line\n" + std::string(viewer::kMaxCommentBytes - start.size(), 'x'));
 }

@@ -57,19 +57,19 @@ TEST(SolvantaDoc, KeepsEachReadingAsTheLoaderWorkedItOut) {
   };
   const Case cases[] = {
       {s, 0.0},
-      {s, 10.1},             // 99 ms: truncated, as read
-      {s, 59.9995},          // 999 ms
-      {s, -1e-18},           // a fraction that rounds to 1: still 999 ms
-      {fallBack, 1800.5},    // 02:30:00.500 CEST
-      {fallBack, 5400.25},   // 02:30:00.250 CET, the same fields an hour later
-      {0, 0.0},              // the calendar's first second
+      {s, 10.1},            // 99 ms: truncated, as read
+      {s, 59.9995},         // 999 ms
+      {s, -1e-18},          // a fraction that rounds to 1: still 999 ms
+      {fallBack, 1800.5},   // 02:30:00.500 CEST
+      {fallBack, 5400.25},  // 02:30:00.250 CET, the same fields an hour later
+      {0, 0.0},             // the calendar's first second
       {platform::kLastCalendarTime, 0.75},
       {platform::kLastCalendarTime, 1.75},  // past its last: the failed date-time
-      {0, -0.5},             // before its first
-      {s, std::nan("")},     // milliseconds 0
+      {0, -0.5},                            // before its first
+      {s, std::nan("")},                    // milliseconds 0
       {s, INFINITY},
-      {s, 1e300},            // whole seconds beyond 64 bits
-      {INT64_MAX, 1.125},    // the sum beyond 64 bits
+      {s, 1e300},          // whole seconds beyond 64 bits
+      {INT64_MAX, 1.125},  // the sum beyond 64 bits
   };
   CSolvantaDoc doc;
   std::vector<Reading> expected;

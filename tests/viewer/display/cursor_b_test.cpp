@@ -22,9 +22,9 @@ TEST(CursorPairText, DifferencesAndTheMeanRateFromAToB) {
       {-90.0, 30.0, "Δt -0:01:30.0   ΔT +30.0   -20.0 °C/min"},  // B before A
       {600.0, -250.0, "Δt 0:10:00.0   ΔT -250.0   -25.0 °C/min"},
       {0.7 - 0.4, 1.0, "Δt 0:00:00.3   ΔT +1.0   +200.0 °C/min"},  // rounded, not truncated
-      {90061.96, 0.0, "Δt 25:01:02.0   ΔT +0.0   +0.0 °C/min"},     // no day wrap
-      {0.0, 5.0, "Δt 0:00:00.0   ΔT +5.0   — °C/min"},              // one moment: no rate
-      {60.0, -0.01, "Δt 0:01:00.0   ΔT +0.0   +0.0 °C/min"},         // no "-0.0"
+      {90061.96, 0.0, "Δt 25:01:02.0   ΔT +0.0   +0.0 °C/min"},    // no day wrap
+      {0.0, 5.0, "Δt 0:00:00.0   ΔT +5.0   — °C/min"},             // one moment: no rate
+      {60.0, -0.01, "Δt 0:01:00.0   ΔT +0.0   +0.0 °C/min"},       // no "-0.0"
   };
   for (const Case& c : cases) EXPECT_EQ(CursorPairText(c.dt, c.dT), c.text) << c.dt;
 }
@@ -62,7 +62,7 @@ struct CursorBFixture : ::testing::Test, testing_support::DocView {
 
 TEST_F(CursorBFixture, PaneShowsTheRampBetweenTheCursors) {
   LoadRamp();
-  EXPECT_EQ(view.CursorPairText(), "");  // no cursor
+  EXPECT_EQ(view.CursorPairText(), "");           // no cursor
   ASSERT_TRUE(view.OnLButtonDown(50 + 30, 350));  // 30 s
   EXPECT_EQ(view.CursorPairText(), "");           // A alone
   ASSERT_TRUE(view.PlaceCursorB(50 + 270, 350));  // 270 s
@@ -86,7 +86,7 @@ TEST_F(CursorBFixture, PaneShowsTheRampBetweenTheCursors) {
 }
 
 TEST_F(CursorBFixture, KeysMoveTheCursorSetLast) {
-  LoadRamp();  // 60 s a division: steps of 6 s
+  LoadRamp();                                      // 60 s a division: steps of 6 s
   ASSERT_TRUE(view.OnLButtonDown(50 + 100, 350));  // A at 100 s
   view.OnCursorRight();
   EXPECT_EQ(view.mCursorDT, 106.0);

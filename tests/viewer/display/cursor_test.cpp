@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <vector>
 
-#include "tests/support/scoped_env.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/view_core.h"
@@ -98,8 +98,7 @@ TEST_F(CursorFixture, ClickInTheMiddleShowsTimeAndInterpolatedTemperature) {
   EXPECT_EQ(PaintStatus(view), "Начало: 5.3.2006 14:7:9");
   ASSERT_TRUE(view.OnLButtonDown(50 + 300 / 2, 350));
   EXPECT_DOUBLE_EQ(view.mCursorDT, 150.0);
-  EXPECT_EQ(PaintStatus(view),
-            "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:02:30.0   Температура 1050.0");
+  EXPECT_EQ(PaintStatus(view), "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:02:30.0   Температура 1050.0");
 }
 
 TEST_F(CursorFixture, MillisecondsCountInTheInterpolation) {

@@ -18,12 +18,10 @@ inline constexpr platform::SystemTime kLogStart = platform::MakeSystemTime(2006,
 // A reading `offset` seconds after `start`, its date-time rebuilt as the
 // loader does it: whole seconds by the local-time breakdown, the fraction as
 // milliseconds.
-inline Reading ReadingAt(double offset, double temperature,
-                         const platform::SystemTime& start = kLogStart) {
+inline Reading ReadingAt(double offset, double temperature, const platform::SystemTime& start = kLogStart) {
   const double whole = std::floor(offset);
   Reading r;
-  if (!platform::BreakDownLocal(platform::ToCalendarTime(start) +
-                                    static_cast<platform::CalendarTime>(whole),
+  if (!platform::BreakDownLocal(platform::ToCalendarTime(start) + static_cast<platform::CalendarTime>(whole),
                                 r.time)) {
     throw std::runtime_error("reading outside the calendar");
   }

@@ -35,9 +35,9 @@ struct ExportTest : ::testing::Test {
     std::string first = logformat::HeaderLine(testing_support::kLogStart) + "\r\n";
     for (int s = 0; s < 300; s += 7) first += logformat::ReadingLine(s + 0.25, 900 + s * 0.5) + "\r\n";
     testing_support::WriteFileBytes(folder + "/0000", first);
-    testing_support::WriteFileBytes(
-        folder + "/0001", logformat::HeaderLine(platform::MakeSystemTime(2006, 3, 5, 14, 12, 9)) +
-                              "\r\n0 1100\r\n150.5 1180.75\r\n400 1020\r\n");
+    testing_support::WriteFileBytes(folder + "/0001",
+                                    logformat::HeaderLine(platform::MakeSystemTime(2006, 3, 5, 14, 12, 9)) +
+                                        "\r\n0 1100\r\n150.5 1180.75\r\n400 1020\r\n");
     view = std::make_unique<CSolvantaView>(doc, prompts);
     view->resize(350, 200 + view->ScrollBar()->sizeHint().height());
     view->show();
@@ -48,8 +48,8 @@ struct ExportTest : ::testing::Test {
     // Under the address sanitizer: fontconfig's cache, never freed, is no leak of ours.
     const std::string suppressions = temp.Path("lsan.supp");
     testing_support::WriteFileBytes(suppressions, "leak:libfontconfig.so\n");
-    const testing_support::CliRun run = testing_support::RunSolvantaCli(
-        args, "", {{"LSAN_OPTIONS", "suppressions=" + suppressions}});
+    const testing_support::CliRun run =
+        testing_support::RunSolvantaCli(args, "", {{"LSAN_OPTIONS", "suppressions=" + suppressions}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return run.out;
   }
@@ -89,14 +89,12 @@ TEST_F(ExportTest, ThePictureIsTheCommandLinesRenderOfTheSameView) {
   ASSERT_TRUE(view->ExportPicture(temp.Path("view.png")));
   const QSize client = view->ClientArea()->size();
   Cli({"render", folder, "-o", temp.Path("cli.png"), "--scale", "2", "--start", "60", "--size",
-       std::to_string(client.width()) + "x" + std::to_string(client.height()), "--cursor",
-       "250.5"});
+       std::to_string(client.width()) + "x" + std::to_string(client.height()), "--cursor", "250.5"});
   const QImage exported(QString::fromStdString(temp.Path("view.png")));
   const QImage cli(QString::fromStdString(temp.Path("cli.png")));
   ASSERT_FALSE(exported.isNull());
   EXPECT_EQ(exported.size(), cli.size());
-  EXPECT_TRUE(exported.convertToFormat(QImage::Format_RGB32) ==
-              cli.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(exported.convertToFormat(QImage::Format_RGB32) == cli.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported) {

@@ -32,11 +32,11 @@ TEST_F(NavigationFixture, ZoomKeepsTheMomentUnderThePointer) {
     int64_t edge;  // left edge after the step
   };
   const Step steps[] = {
-      {50 + 150, 1, 0, 1125},   // 1150 s stays mid-plot: 1125..1175
-      {50 + 150, -2, 2, 400},   // and back out past 60 s: 400..1900
-      {20, -1, 3, 400},         // in the margin: the left edge stays
-      {350, 1, 2, 4900},        // at the right edge: 400 + 6000 stays there
-      {400, 2, 0, 6350},        // beyond the plot: as at its right edge
+      {50 + 150, 1, 0, 1125},  // 1150 s stays mid-plot: 1125..1175
+      {50 + 150, -2, 2, 400},  // and back out past 60 s: 400..1900
+      {20, -1, 3, 400},        // in the margin: the left edge stays
+      {350, 1, 2, 4900},       // at the right edge: 400 + 6000 stays there
+      {400, 2, 0, 6350},       // beyond the plot: as at its right edge
   };
   for (const Step& s : steps) {
     EXPECT_TRUE(view.ZoomAt(s.x, 350, s.steps)) << s.x << " " << s.steps;

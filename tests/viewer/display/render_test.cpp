@@ -94,9 +94,8 @@ TEST_F(RenderTest, LabelsAndGridAtTheLogsStart) {
 
   // Grid: a vertical line at each division (none at the margin), then the rows.
   const std::vector<QLine> grid = {
-      {110, 0, 110, 400}, {170, 0, 170, 400}, {230, 0, 230, 400}, {290, 0, 290, 400},
-      {350, 0, 350, 400}, {50, 400, 350, 400}, {50, 320, 350, 320}, {50, 240, 350, 240},
-      {50, 160, 350, 160}, {50, 80, 350, 80}};
+      {110, 0, 110, 400},  {170, 0, 170, 400},  {230, 0, 230, 400},  {290, 0, 290, 400},  {350, 0, 350, 400},
+      {50, 400, 350, 400}, {50, 320, 350, 320}, {50, 240, 350, 240}, {50, 160, 350, 160}, {50, 80, 350, 80}};
   ASSERT_GE(rec.lines.size(), grid.size());
   EXPECT_EQ(std::vector<QLine>(rec.lines.begin(), rec.lines.begin() + 10), grid);
 }
@@ -139,12 +138,12 @@ TEST_F(RenderTest, PixelsOfGridCurveAndCursor) {
   const QImage image = Render(350, 400, &status);
   EXPECT_NE(status.find("Время 0:02:30.0"), std::string::npos);
 
-  EXPECT_EQ(image.pixel(110, 10), kBlack);   // first vertical line
+  EXPECT_EQ(image.pixel(110, 10), kBlack);  // first vertical line
   EXPECT_EQ(image.pixel(111, 10), kWhite);
-  EXPECT_EQ(image.pixel(51, 10), kWhite);    // no line at the margin
-  EXPECT_EQ(image.pixel(340, 80), kBlack);   // top row of the grid
+  EXPECT_EQ(image.pixel(51, 10), kWhite);   // no line at the margin
+  EXPECT_EQ(image.pixel(340, 80), kBlack);  // top row of the grid
   EXPECT_EQ(image.pixel(340, 79), kWhite);
-  EXPECT_EQ(image.pixel(0, 399), kWhite);    // background outside the plot
+  EXPECT_EQ(image.pixel(0, 399), kWhite);  // background outside the plot
   // The curve from (60, 350) via (150, 250) and (250, 150) to (340, 150).
   EXPECT_TRUE(ColourNear(image, 60, 350, kCurve));
   EXPECT_TRUE(ColourNear(image, 105, 300, kCurve));
@@ -170,12 +169,12 @@ std::vector<QPoint> CurveOf(display::ViewCore& view) {
 }
 
 TEST_F(RenderTest, TheCurveRunsPastBothEdgesOfThePlot) {
-  // 300 s across 300 px, 1000 degrees at y = 350. A reading exactly on the left edge is drawn, and so is the first one
-  // beyond the right edge.
+  // 300 s across 300 px, 1000 degrees at y = 350. A reading exactly on the left edge is drawn, and so is the
+  // first one beyond the right edge.
   Load({{0, 1000}, {10, 1000}, {20, 1100}, {30, 1200}, {40, 1300}, {1000, 1000}});
   SetScale(1, 500, 4500);
-  EXPECT_EQ(CurveOf(view), (std::vector<QPoint>{
-                               {50, 350}, {60, 350}, {70, 340}, {80, 330}, {90, 320}, {1050, 350}}));
+  EXPECT_EQ(CurveOf(view),
+            (std::vector<QPoint>{{50, 350}, {60, 350}, {70, 340}, {80, 330}, {90, 320}, {1050, 350}}));
 
   // Scrolled into the log: from the reading before the edge on.
   view.mViewStart = doc.GetStartTime() + 25;
@@ -199,8 +198,8 @@ TEST_F(RenderTest, ARampIsDrawnFromItsFirstToItsLastReading) {
   SetScale(0, 500, 4500);  // 50 s across 300 px: 6 px a second
   const std::vector<QPoint> line = CurveOf(view);
   ASSERT_EQ(line.size(), 20u);
-  EXPECT_EQ(line.front().x(), 59);   // 1.5 s
-  EXPECT_EQ(line.back().x(), 173);   // 20.5 s
+  EXPECT_EQ(line.front().x(), 59);  // 1.5 s
+  EXPECT_EQ(line.back().x(), 173);  // 20.5 s
 
   // With the left edge inside the ramp the line enters at the edge.
   view.mViewStart = doc.GetStartTime() + 5;
@@ -425,8 +424,14 @@ TEST_F(RenderTest, AOneReadingSpikeShowsAtEveryScale) {
 }
 
 TEST_F(RenderTest, NotANumberAndHugeTemperaturesDrawNoNonsense) {
-  Load({{0, 1000}, {10, 1000}, {20, std::nan("")}, {30, 1e300}, {40, 1100}, {50, -1e300},
-        {60, 1000}, {1000, 1000}});
+  Load({{0, 1000},
+        {10, 1000},
+        {20, std::nan("")},
+        {30, 1e300},
+        {40, 1100},
+        {50, -1e300},
+        {60, 1000},
+        {1000, 1000}});
   SetScale(1, 500, 4500);
   RecordingDevice device(350, 400);
   {
@@ -488,7 +493,6 @@ TEST_F(RenderTest, AStartTheCalendarRejectsEndsThePaintWithItsError) {
   QPainter painter(&image);
   EXPECT_THROW(view.Paint(painter, 350, 400), std::invalid_argument);
 }
-
 
 TEST(RenderAcrossTheAutumnChange, TheRepeatedHourIsPlacedByItsTrueTime) {
   testing_support::EnsureGuiApp();

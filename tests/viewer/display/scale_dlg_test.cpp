@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "platform/user_prompts.h"
-#include "tests/support/scripted_prompts.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/scripted_prompts.h"
 #include "viewer/display/scale_dlg.h"
 
 namespace {
@@ -17,9 +17,7 @@ struct ScaleDlgTest : ::testing::Test {
   testing_support::ScriptedPrompts prompts;
   std::unique_ptr<CScaleDlg> dlg;
 
-  void SetUp() override {
-    dlg = std::make_unique<CScaleDlg>(prompts);
-  }
+  void SetUp() override { dlg = std::make_unique<CScaleDlg>(prompts); }
 
   QPushButton* Button(const char* name) { return dlg->findChild<QPushButton*>(name); }
 

@@ -40,21 +40,17 @@ TEST(Scroll, EachNotificationMovesTheEdgeAndTheThumb) {
       {"line left by 20 s", State(3000, 100, 16), ScrollCode::LineLeft, 0, 80, 13},
       {"line left 10 s after S", State(3000, 10, 1), ScrollCode::LineLeft, 0, 0, 0},
       {"line left exactly one step after S", State(3000, 20, 3), ScrollCode::LineLeft, 0, 0, 0},
-      {"line right close to the end", State(3000, 2995, 499), ScrollCode::LineRight, 0, 3000,
-       500},
+      {"line right close to the end", State(3000, 2995, 499), ScrollCode::LineRight, 0, 3000, 500},
       // A page is the visible span, 300 s at a minute a division.
       {"page right after line steps", State(3000, 20, 3), ScrollCode::PageRight, 0, 320, 53},
       {"page left", State(3000, 1000, 166), ScrollCode::PageLeft, 0, 700, 116},
       {"page left less than a page after S", State(3000, 20, 3), ScrollCode::PageLeft, 0, 0, 0},
-      {"page right close to the end", State(3000, 2990, 498), ScrollCode::PageRight, 0, 3000,
-       500},
+      {"page right close to the end", State(3000, 2990, 498), ScrollCode::PageRight, 0, 3000, 500},
       // A day at 10 s a division with the thumb dragged to the middle: the
       // thumb settled at 249 while the edge is at 43199 s, whose own thumb
       // time is 43026 s. The page still goes 50 s forward.
-      {"page right after a drag", State(86399, 43199, 249, 10), ScrollCode::PageRight, 0, 43249,
-       250},
-      {"page left after a drag", State(86399, 43199, 249, 10), ScrollCode::PageLeft, 0, 43149,
-       249},
+      {"page right after a drag", State(86399, 43199, 249, 10), ScrollCode::PageRight, 0, 43249, 250},
+      {"page left after a drag", State(86399, 43199, 249, 10), ScrollCode::PageLeft, 0, 43149, 249},
       {"track to 500", State(3000, 0, 0), ScrollCode::ThumbTrack, 500, 3000, 500},
       {"track to 250", State(3000, 0, 0), ScrollCode::ThumbTrack, 250, 1500, 250},
       {"position 7", State(3001, 0, 0), ScrollCode::ThumbPosition, 7, 42, 7},
@@ -63,8 +59,7 @@ TEST(Scroll, EachNotificationMovesTheEdgeAndTheThumb) {
       // 3001 * 7 / 500 = 42 s, and 500 * 42 / 3001 = 6: the thumb settles lower.
       {"end scroll after a drag", State(3001, 42, 7), ScrollCode::EndScroll, 0, 42, 6},
       {"other code", State(3000, 20, 3), ScrollCode::Other, 0, 18, 3},
-      {"drag to the middle of a day", State(86399, 0, 0, 10), ScrollCode::ThumbPosition, 250,
-       43199, 250},
+      {"drag to the middle of a day", State(86399, 0, 0, 10), ScrollCode::ThumbPosition, 250, 43199, 250},
       {"end scroll after it", State(86399, 43199, 250, 10), ScrollCode::EndScroll, 0, 43199, 249},
   };
   for (const Case& c : cases) {
@@ -78,8 +73,7 @@ TEST(Scroll, LogsLongerThan49DaysConvertWithoutOverflow) {
   // 60 days: (E - S) * 500 no longer fits in 32 bits.
   const int64_t length = int64_t{60} * 86400;
   EXPECT_EQ(Scroll(State(length, 0, 0), ScrollCode::ThumbTrack, 500).viewStart, kS + length);
-  EXPECT_EQ(Scroll(State(length, 0, 0), ScrollCode::ThumbTrack, 250).viewStart,
-            kS + length / 2);
+  EXPECT_EQ(Scroll(State(length, 0, 0), ScrollCode::ThumbTrack, 250).viewStart, kS + length / 2);
   EXPECT_EQ(Scroll(State(length, length / 2, 250), ScrollCode::EndScroll, 0).thumb, 250);
 }
 

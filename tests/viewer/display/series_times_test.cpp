@@ -125,9 +125,16 @@ TEST(SeriesTimes, ExtremesOfAnyRangeMatchAPassOverItsReadings) {
   times.Update(doc);
   ASSERT_EQ(times.size(), readings.size());
 
-  std::vector<std::pair<size_t, size_t>> ranges = {
-      {0, 0}, {0, 1}, {0, times.size()}, {5, 6}, {63, 65}, {64, 128}, {64, 4096},
-      {4095, 8193}, {1, times.size() - 1}, {times.size() - 1, times.size()}};
+  std::vector<std::pair<size_t, size_t>> ranges = {{0, 0},
+                                                   {0, 1},
+                                                   {0, times.size()},
+                                                   {5, 6},
+                                                   {63, 65},
+                                                   {64, 128},
+                                                   {64, 4096},
+                                                   {4095, 8193},
+                                                   {1, times.size() - 1},
+                                                   {times.size() - 1, times.size()}};
   for (int r = 0; r < 300; ++r) {
     noise = noise * 1664525u + 1013904223u;
     const size_t a = (noise >> 8) % times.size();

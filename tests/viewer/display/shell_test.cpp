@@ -15,17 +15,17 @@
 #include <filesystem>
 
 #include "platform/dir_listing.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/data/doc_readings.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/support/qt_application.h"
 #include "viewer/display/about_dlg.h"
 #include "viewer/display/main_frame.h"
-#include "viewer/resources/resource_ids.h"
 #include "viewer/display/solvanta_app.h"
 #include "viewer/display/solvanta_view.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ struct ShellTest : ::testing::Test {
 
   void SetUp() override {
     // The profile settings go to this test's own folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString(temp.path()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(temp.path()));
     app = std::make_unique<CSolvantaApp>(&prompts);
   }
 
@@ -62,8 +61,8 @@ struct ShellTest : ::testing::Test {
   }
 
   QSettings Profile() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     "Local AppWizard-Generated Applications", "Solvanta");
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Local AppWizard-Generated Applications",
+                     "Solvanta");
   }
 };
 
@@ -100,8 +99,7 @@ TEST_F(ShellTest, StartsWithMenusStatusBarAndCaption) {
   auto* message = bar->findChild<MessagePane*>("id0");
   ASSERT_NE(message, nullptr);
   int lastX = message->geometry().right();
-  for (const auto& [id, text] : {std::pair{"id59137", "CAP"}, {"id59138", "NUM"},
-                                 {"id59139", "SCRL"}}) {
+  for (const auto& [id, text] : {std::pair{"id59137", "CAP"}, {"id59138", "NUM"}, {"id59139", "SCRL"}}) {
     auto* pane = bar->findChild<KeyIndicatorPane*>(id);
     ASSERT_NE(pane, nullptr) << id;
     EXPECT_EQ(pane->text(), text);
@@ -154,8 +152,7 @@ TEST_F(ShellTest, KeysReachTheView) {
             "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:00:05.0   Температура 1000.5");
 
   bool seen = false;
-  OnNextModal<CScaleDlg>([](CScaleDlg* dlg) { EXPECT_EQ(dlg->windowTitle(), "Масштаб"); },
-                         &seen);
+  OnNextModal<CScaleDlg>([](CScaleDlg* dlg) { EXPECT_EQ(dlg->windowTitle(), "Масштаб"); }, &seen);
   QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(seen);
 }
@@ -177,13 +174,11 @@ TEST_F(ShellTest, SecondCursorByShiftClickAndKeysWithItsPaneLast) {
   auto* pane = bar->findChild<QLabel*>("id32785");
   ASSERT_NE(pane, nullptr);
   QApplication::processEvents();
-  EXPECT_GT(pane->geometry().left(),
-            bar->findChild<KeyIndicatorPane*>("id59139")->geometry().right());
+  EXPECT_GT(pane->geometry().left(), bar->findChild<KeyIndicatorPane*>("id59139")->geometry().right());
   EXPECT_EQ(pane->text(), "");
 
-  QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(50 + plot / 5, 100));  // A at 60 s
-  QTest::mouseClick(client, Qt::LeftButton, Qt::ShiftModifier,
-                    QPoint(50 + plot * 3 / 5, 100));  // B at 180 s
+  QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(50 + plot / 5, 100));                     // A at 60 s
+  QTest::mouseClick(client, Qt::LeftButton, Qt::ShiftModifier, QPoint(50 + plot * 3 / 5, 100));  // B at 180 s
   EXPECT_DOUBLE_EQ(app->View()->Core().mCursorDT, 60.0);
   EXPECT_DOUBLE_EQ(app->View()->Core().mCursorB, 180.0);
   client->grab();
@@ -250,8 +245,7 @@ TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveDialog) {
     ASSERT_TRUE(seen) << name;
   }
   // Named without a suffix: the dialog adds the one of its kind.
-  EXPECT_EQ(testing_support::ReadFileBytes(temp.Path("all.csv")).substr(0, 17),
-            "time,temperature\n");
+  EXPECT_EQ(testing_support::ReadFileBytes(temp.Path("all.csv")).substr(0, 17), "time,temperature\n");
   // Only the first reading lies within the first five minutes.
   const std::string shown = testing_support::ReadFileBytes(temp.Path("shown.csv"));
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2);

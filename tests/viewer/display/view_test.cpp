@@ -12,11 +12,11 @@
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/dir_listing.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "tests/support/qt_application.h"
 #include "viewer/display/solvanta_view.h"
 
 using display::ScrollCode;
@@ -127,7 +127,8 @@ TEST_F(ViewTest, ScrollBarArrowsAndActionsMoveThePlot) {
   };
   for (const Step& step : steps) {
     step.act();
-    const platform::CalendarTime expected = step.viewOffset < 0 ? doc.GetEndTime() : Start() + step.viewOffset;
+    const platform::CalendarTime expected =
+        step.viewOffset < 0 ? doc.GetEndTime() : Start() + step.viewOffset;
     EXPECT_EQ(view->Core().mViewStart, expected) << step.what;
     EXPECT_EQ(bar->value(), step.thumb) << step.what;
   }
@@ -186,8 +187,8 @@ namespace {
 // delivers it: `delta` in eighths of a degree, 120 a notch, up positive.
 void Wheel(QWidget* client, int x, int delta, Qt::KeyboardModifiers modifiers = {}) {
   const QPointF at(x, 100);
-  QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                    modifiers, Qt::NoScrollPhase, false);
+  QWheelEvent event(at, client->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(client, &event);
 }
 
@@ -362,10 +363,9 @@ TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
 namespace {
 
 // A data file of a log folder: the header at `start`, then the lines as given.
-void WriteDataFile(const std::string& path, const platform::SystemTime& start,
-                   const std::string& lines) {
-  testing_support::WriteFileBytes(
-      path, logformat::HeaderLine(start) + std::string(logformat::kLineEnd) + lines);
+void WriteDataFile(const std::string& path, const platform::SystemTime& start, const std::string& lines) {
+  testing_support::WriteFileBytes(path,
+                                  logformat::HeaderLine(start) + std::string(logformat::kLineEnd) + lines);
 }
 
 std::vector<double> Temperatures(const CSolvantaDoc& doc) {
@@ -392,8 +392,7 @@ TEST_F(ViewTest, ReloadKeepsTheViewAndTheCursorsStillInTheLog) {
   view->Core().mCursorB = 900;
 
   // The monitor's next save.
-  WriteDataFile(folder + "/0001", platform::MakeSystemTime(2006, 3, 5, 14, 24, 9),
-                "0 1200\r\n500 1300\r\n");
+  WriteDataFile(folder + "/0001", platform::MakeSystemTime(2006, 3, 5, 14, 24, 9), "0 1200\r\n500 1300\r\n");
   ASSERT_TRUE(view->OnReload());
   EXPECT_EQ(Temperatures(doc), (std::vector<double>{1000, 1100, 1050, 1200, 1300}));
   EXPECT_EQ(view->Core().mSecPerDiv, 10);
@@ -430,25 +429,21 @@ TEST_F(ViewTest, FollowReadsAGrowingFolderAndKeepsTheNewestReadingAtTheRightEdge
   ASSERT_TRUE(view->OpenFolder(folder));
   view->SetFollowInterval(20);
   bool followSignal = false;
-  QObject::connect(view.get(), &CSolvantaView::followChanged,
-                   [&](bool on) { followSignal = on; });
+  QObject::connect(view.get(), &CSolvantaView::followChanged, [&](bool on) { followSignal = on; });
   view->SetFollow(true);
   EXPECT_TRUE(view->Following());
   EXPECT_TRUE(followSignal);
 
   // While the view is open: the next file, and the one after it half written.
-  WriteDataFile(folder + "/0001", platform::MakeSystemTime(2006, 3, 5, 14, 12, 9),
-                "0 1100\r\n100 1110\r\n");
-  WriteDataFile(folder + "/0002", platform::MakeSystemTime(2006, 3, 5, 14, 17, 9),
-                "0 1200\r\n50 12");
+  WriteDataFile(folder + "/0001", platform::MakeSystemTime(2006, 3, 5, 14, 12, 9), "0 1100\r\n100 1110\r\n");
+  WriteDataFile(folder + "/0002", platform::MakeSystemTime(2006, 3, 5, 14, 17, 9), "0 1200\r\n50 12");
   ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ReadingCount() == 5; }, 30000));
   EXPECT_EQ(Temperatures(doc), (std::vector<double>{1000, 1010, 1100, 1110, 1200}));
   EXPECT_EQ(view->Core().mViewStart, Start() + 300);  // 600 s at the right edge
   EXPECT_EQ(view->ScrollBar()->value(), 250);
 
   // The line gets its end: the next tick shows it.
-  WriteDataFile(folder + "/0002", platform::MakeSystemTime(2006, 3, 5, 14, 17, 9),
-                "0 1200\r\n50 1250\r\n");
+  WriteDataFile(folder + "/0002", platform::MakeSystemTime(2006, 3, 5, 14, 17, 9), "0 1200\r\n50 1250\r\n");
   ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ReadingCount() == 6; }, 30000));
   EXPECT_EQ(doc.TemperatureAt(5), 1250);
   EXPECT_EQ(view->Core().mViewStart, Start() + 350);

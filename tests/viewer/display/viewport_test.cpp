@@ -33,16 +33,15 @@ TEST(TimeToX, MapsTheSpanOntoThePlotAndTruncatesTowardZero) {
     int x;
   };
   const Case cases[] = {
-      {350, 60, 0, 0, 50},       // left edge
-      {350, 60, 300, 0, 350},    // right edge: the client width
-      {350, 60, 150, 0, 200},    // middle
-      {350, 60, 1, 500, 51},     // 1.5 px past the margin
-      {350, 60, 0, 999, 50},     // 0.999 px
-      {350, 60, -1, 0, 49},      // before the left edge
-      {350, 60, -50, -500, 0},   // -0.5 truncates to 0, not -1
-      {350, 60, -51, 0, -1},
-      {1050, 10, 25, 0, 550},    // 50 s over 1000 px
-      {650, 72000, 36000, 0, 110},  // 100 h over 600 px
+      {350, 60, 0, 0, 50},                                  // left edge
+      {350, 60, 300, 0, 350},                               // right edge: the client width
+      {350, 60, 150, 0, 200},                               // middle
+      {350, 60, 1, 500, 51},                                // 1.5 px past the margin
+      {350, 60, 0, 999, 50},                                // 0.999 px
+      {350, 60, -1, 0, 49},                                 // before the left edge
+      {350, 60, -50, -500, 0},                              // -0.5 truncates to 0, not -1
+      {350, 60, -51, 0, -1},       {1050, 10, 25, 0, 550},  // 50 s over 1000 px
+      {650, 72000, 36000, 0, 110},                          // 100 h over 600 px
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TimeToX(View(c.width, 400, c.secPerDiv), c.d, c.ms), c.x)
@@ -65,19 +64,16 @@ TEST(TempToY, MapsTheRangeOntoTheClientHeight) {
     int y;
   };
   const Case cases[] = {
-      {500, 4500, 500.0, 400},   // bottom edge
-      {500, 4500, 4500.0, 0},    // top edge
-      {500, 4500, 2500.0, 200},
-      {500, 4500, 501.0, 399},   // 399.9 truncates
-      {500, 4500, 5000.0, -50},  // above the range: above the client area
-      {500, 4500, 0.0, 450},
-      {612, 1034, 1034.9, 0},    // 400 - 422.9 * 400 / 422 = -0.85 -> 0
-      {4500, 500, 4500.0, 400},  // upside down works: high below low
+      {500, 4500, 500.0, 400},                            // bottom edge
+      {500, 4500, 4500.0, 0},                             // top edge
+      {500, 4500, 2500.0, 200}, {500, 4500, 501.0, 399},  // 399.9 truncates
+      {500, 4500, 5000.0, -50},                           // above the range: above the client area
+      {500, 4500, 0.0, 450},    {612, 1034, 1034.9, 0},   // 400 - 422.9 * 400 / 422 = -0.85 -> 0
+      {4500, 500, 4500.0, 400},                           // upside down works: high below low
       {0, 7, 3.5, 200},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(TempToY(View(350, 400, 60, c.low, c.high), c.t), c.y)
-        << c.low << ".." << c.high << " " << c.t;
+    EXPECT_EQ(TempToY(View(350, 400, 60, c.low, c.high), c.t), c.y) << c.low << ".." << c.high << " " << c.t;
   }
 }
 

@@ -46,8 +46,7 @@ TEST_F(CsvExportTest, SpanByIndexOrByTime) {
   CsvOptions byIndex;
   byIndex.span.first = 1;
   byIndex.span.last = 3;
-  EXPECT_EQ(Csv(byIndex),
-            "time,temperature\n2006-03-05 14:07:10.500,1010\n2006-03-05 14:07:12.250,1020\n");
+  EXPECT_EQ(Csv(byIndex), "time,temperature\n2006-03-05 14:07:10.500,1010\n2006-03-05 14:07:12.250,1020\n");
   byIndex.span.first = 3;
   byIndex.span.last = 99;
   EXPECT_EQ(Csv(byIndex), "time,temperature\n2006-03-05 14:07:15.000,1030\n");
@@ -60,8 +59,7 @@ TEST_F(CsvExportTest, SpanByIndexOrByTime) {
   EXPECT_EQ(Csv(byTime), "time,temperature\n2006-03-05 14:07:10.500,1010\n");
   byTime.span.toMillis.reset();
   byTime.span.fromMillis = StartMillis() + 3250;
-  EXPECT_EQ(Csv(byTime),
-            "time,temperature\n2006-03-05 14:07:12.250,1020\n2006-03-05 14:07:15.000,1030\n");
+  EXPECT_EQ(Csv(byTime), "time,temperature\n2006-03-05 14:07:12.250,1020\n2006-03-05 14:07:15.000,1030\n");
 }
 
 // A reading the calendar could not place has no time to be inside a span.
@@ -79,8 +77,7 @@ TEST_F(CsvExportTest, UnplacedReadingIsOutsideEveryTimeSpan) {
 // The hour the clocks go back, twice: the offset tells the two apart.
 TEST_F(CsvExportTest, IsoTimesAcrossTheRepeatedHourAndElapsedSeconds) {
   const platform::SystemTime start = platform::MakeSystemTime(2006, 10, 29, 2, 30, 0);
-  testing_support::FillDoc(doc, {{0, 900}, {1.5, 901}, {1800, 950}, {3600.25, 1000}, {5400, 1010}},
-                           start);
+  testing_support::FillDoc(doc, {{0, 900}, {1.5, 901}, {1800, 950}, {3600.25, 1000}, {5400, 1010}}, start);
   CsvOptions options;
   options.isoTimes = true;
   options.elapsed = true;
