@@ -21,9 +21,9 @@ struct FolderLoad {
   int exitCode = kExitOk;
 };
 
-// Loads the log folder at path (any path) with the viewer's loader: enters
-// its parent, loads it by its last name and goes back to the directory the
-// program was started in. Problems are told on stderr; exitCode says which.
+// Loads the log folder at path (any path) with the viewer's loader, by its
+// resolved path: the current directory is left alone. Problems are told on
+// stderr; exitCode says which.
 // Readings loaded before an error stay in doc. A progress bar appears on
 // stderr when it is a terminal and the load takes longer than half a second.
 FolderLoad LoadFolder(const std::string& path);
