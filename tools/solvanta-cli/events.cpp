@@ -11,6 +11,7 @@
 #include "tools/solvanta-cli/events_report.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
+#include "tools/solvanta-cli/text_out.h"
 
 namespace solvanta_cli {
 namespace {
@@ -126,12 +127,7 @@ int RunEvents(const Args& args) {
     report.logStartMs = load.doc.GetStartTime() * 1000;
   }
   const std::string text = options->json ? EventsJson(report) : EventsText(report);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) {
-    std::perror("solvanta-cli: cannot write standard output");
-    if (load.exitCode == kExitOk) return kExitOutput;
-  }
-  return load.exitCode;
+  return WriteReport(text, load.exitCode);
 }
 
 }  // namespace solvanta_cli

@@ -79,12 +79,7 @@ int RunInfo(const Args& args) {
     text += " s, the median step)";
   }
   text += "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) {
-    std::perror("solvanta-cli: cannot write standard output");
-    if (load.exitCode == kExitOk) return kExitOutput;
-  }
-  return load.exitCode;
+  return WriteReport(text, load.exitCode);
 }
 
 }  // namespace solvanta_cli

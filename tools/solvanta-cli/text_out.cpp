@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/solvanta-cli/folder_load.h"
+
 namespace solvanta_cli {
 namespace {
 
@@ -67,6 +69,13 @@ std::streamsize OutputStreamBuf::xsputn(const char* s, std::streamsize n) {
   out_.buffer().append(s, static_cast<size_t>(n));
   out_.FlushIfFull();
   return n;
+}
+
+int WriteReport(const std::string& text, int exitCode) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0) return exitCode;
+  std::perror("solvanta-cli: cannot write standard output");
+  return exitCode == kExitOk ? kExitOutput : exitCode;
 }
 
 }  // namespace solvanta_cli

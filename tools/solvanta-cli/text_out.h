@@ -51,4 +51,8 @@ class OutputStreamBuf : public std::streambuf {
   Output& out_;
 };
 
+// Writes a whole report to stdout. Returns exitCode, or kExitOutput in its
+// place when it was kExitOk and the write failed (told on stderr).
+int WriteReport(const std::string& text, int exitCode);
+
 }  // namespace solvanta_cli
