@@ -107,6 +107,16 @@ def red_pixels(d, window):
     return d.count_colour(window, RED)
 
 
+def stop_and_quit(m, saving):
+    """Stop writes the data file; Cancel then ends the monitor cleanly."""
+    m.press("Stop")
+    wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Stop")
+    check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
+    m.press("Cancel")
+    wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+    check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
+
+
 def session_with_graph():
     with Desktop() as d:
         saving = os.path.join(d.home, "logs", "run")  # missing: Start asks to create it
@@ -149,13 +159,7 @@ def session_with_graph():
         d.wait_gone("Ход температуры")
         check(m.proc.poll() is None, "the monitor ended when the graph was closed")
 
-        m.press("Stop")
-        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Stop")
-        check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
-
-        m.press("Cancel")
-        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
-        check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
+        stop_and_quit(m, saving)
 
 
 def child_dialog_messages():
@@ -246,12 +250,7 @@ def device_chosen_in_settings():
         m.press("OK(Start)")
         wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
         wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
-        m.press("Stop")
-        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Stop")
-        check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
-        m.press("Cancel")
-        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
-        check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
+        stop_and_quit(m, saving)
         with open(os.path.join(d.env["XDG_CONFIG_HOME"], "Quorrel", "Quorrel.reg")) as f:
             check('"DevicePath1"="%s"' % m.link in f.read(), "the device is not in the settings file")
 

@@ -2,6 +2,7 @@
 whose header fails the check, and its scale dialog."""
 
 import os
+import time
 
 import pyatspi
 
@@ -209,12 +210,71 @@ def second_cursor_and_navigation():
                    lambda: "Esc to clear the second cursor: %r" % v.status())
 
 
+def write_data_file(folder, number, header):
+    """A further data file of the same ramp's kind, complete to its last line."""
+    with open(os.path.join(folder, "%04d" % number), "wb") as f:
+        f.write(header.encode() + b"\r\n")
+        for second in range(0, 600, 5):
+            f.write(b"%d %d.5\r\n" % (second, 960 + second // 10))
+
+
+def export_reload_and_follow():
+    """File › Export CSV through its save dialog, typed into as a user does;
+    File › Reload (F5) and View › Follow take in the files the folder gained
+    while its log was shown, as the exports that follow show."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        folder = os.path.join(logs, "ramp")
+        write_log(folder, "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        open_folder(v, "[ramp]")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+
+        def export(name):
+            """The lines of a CSV export saved as name in the home folder."""
+            path = os.path.join(d.home, name)
+            v.menu("File", "Export CSV...")
+            v.dialog("Export CSV")
+            d.type(path)
+            d.key("Return")
+            d.wait_gone("Export CSV")
+
+            def written():
+                if not os.path.exists(path):
+                    return None
+                with open(path, "rb") as f:
+                    data = f.read()
+                return data.decode().splitlines() if data.endswith(b"\n") else None
+            lines = wait_until(written, "the export " + name)
+            check(lines[0] == "time,temperature", "%s starts %r" % (name, lines[0]))
+            return lines
+
+        check(len(export("first.csv")) == 1 + 120, "the first export's length")
+        write_data_file(folder, 1, "14.12.2026 8:10:0")
+        d.key("F5")
+        reloaded = export("reloaded.csv")
+        check(len(reloaded) == 1 + 240, "%d lines after Reload" % len(reloaded))
+
+        v.menu("View", "Follow")
+        write_data_file(folder, 2, "14.12.2026 8:20:0")
+        # Follow reads the folder every few seconds: export until it has.
+        for attempt in range(6):
+            time.sleep(3)
+            followed = export("followed%d.csv" % attempt)
+            if len(followed) == 1 + 360:
+                break
+        check(len(followed) == 1 + 360, "%d lines while following" % len(followed))
+
+
 CASES = {
     "second_cursor_and_navigation": second_cursor_and_navigation,
     "lock_key_panes": lock_key_panes,
     "open_good_folder": open_good_folder,
     "bad_header_after_good_folder": bad_header_after_good_folder,
     "scale_dialog": scale_dialog,
+    "export_reload_and_follow": export_reload_and_follow,
 }
 
 if __name__ == "__main__":
