@@ -123,7 +123,7 @@ int RunEvents(const Args& args) {
   if (!samples.empty()) {
     report.firstMs = samples.front().ms;
     report.lastMs = samples.back().ms;
-    // Any placed reading comes from a header the calendar accepted.
+    // The loader takes the start from a header the calendar places.
     report.logStartMs = load.doc.GetStartTime() * 1000;
   }
   const std::string text = options->json ? EventsJson(report) : EventsText(report);

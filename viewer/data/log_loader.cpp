@@ -111,24 +111,30 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
       result.failedFile = name;
       return result;
     }
-    if (!startKept) doc.m_startTime = *header;
-    startKept = true;
-
-    // The time base is worked out once, at the first reading, so that a
-    // header the calendar rejects fails only where there is data to place.
+    // The time base, once per file. A header the calendar rejects fails the
+    // load only where there is data to place.
     std::optional<platform::CalendarTime> base;
+    std::string rejected;
+    try {
+      base = platform::ToCalendarTime(*header);
+    } catch (const std::invalid_argument& e) {
+      rejected = e.what();
+    }
+    // The log starts at the first header the calendar places: a file before
+    // it holds no reading (one would have ended the load), and a start that
+    // cannot be placed would leave every later reading without a position.
+    if (!startKept && base) {
+      doc.m_startTime = *header;
+      doc.m_headerText = platform::Cp1251ToUtf8(firstLine);
+      startKept = true;
+    }
+
     int lines = 0;
     while (reader.good()) {
       const std::string_view line = reader.Next();
       if (line.empty()) continue;
       if (unfinished()) break;
-      if (!base) {
-        try {
-          base = platform::ToCalendarTime(*header);
-        } catch (const std::invalid_argument& e) {
-          throw LogCalendarError(name, e.what(), result.filesLoaded);
-        }
-      }
+      if (!base) throw LogCalendarError(name, rejected, result.filesLoaded);
       platform::CalendarTime placed;
       const Reading reading = ParseDataLine(line, *base, cache, &placed);
       doc.Append(reading, placed);

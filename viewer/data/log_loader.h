@@ -53,9 +53,11 @@ class LogCalendarError : public std::invalid_argument {
 // current directory, which the load never changes) into doc: empties the
 // series, then reads "0000", "0001", ... until one cannot be opened or has a
 // first line with something in it but no ".". An empty file, or one whose
-// first line is blank, adds nothing and the scan goes on. The first line
-// with something in it becomes the header text ("0000"'s first line as read
-// when there is none), the first header that passes the start time. Each
+// first line is blank, adds nothing and the scan goes on. The first header
+// that passes its check and that the calendar places gives the start time
+// and the header text; until one does, the header text is the first line
+// with something in it ("0000"'s first line as read when there is none). So
+// whenever the series holds a reading, the start can be placed. Each
 // non-empty data line gives one reading timed from its own file's header,
 // with its calendar time. A header that fails its check shows
 // kFormatErrorText through prompts. A header date-time the calendar

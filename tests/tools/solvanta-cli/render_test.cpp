@@ -227,3 +227,27 @@ TEST_F(RenderCliTest, TheCurveReachesBothEndsOfARamp) {
   const QImage part = QImage(QString::fromStdString(later)).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(CurveColumns(part, 200).first, 50);
 }
+
+// A first data file holding only a header the calendar cannot place: the
+// log starts at the next file's header and its curve is drawn from there.
+TEST_F(RenderCliTest, AFirstFileWithAnUnplacedHeaderAndNoDataStillGivesTheCurve) {
+  const std::string log = dir.Path("late start");
+  std::filesystem::create_directories(log);
+  WriteFileBytes(log + "/0000", "1.1.1950 0:0:0\r\n");
+  std::string bytes = logformat::HeaderLine(kStart) + std::string(logformat::kLineEnd);
+  for (int i = 0; i <= 20; ++i) {  // down and up: both ends at the top, clear of the labels
+    bytes +=
+        logformat::ReadingLine(i, 1000.0 + 10.0 * std::abs(2 * i - 20)) + std::string(logformat::kLineEnd);
+  }
+  WriteFileBytes(log + "/0001", bytes);
+
+  const std::string png = dir.Path("late.png");
+  ASSERT_EQ(RunCli({"render", log, "-o", png, "--scale", "0", "--size", "350x200"}), 0);
+  const QImage picture = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(picture.isNull());
+  const auto [first, last] = CurveColumns(picture, 200);
+  EXPECT_NEAR(first, 50, 1);  // from the plot's left edge, the log's start
+  EXPECT_NEAR(last, 170, 1);  // to 20 s at 6 px a second
+  // The picture is what the viewer shows for the folder.
+  EXPECT_EQ(picture.copy(0, 0, 350, 200), ViewerClient(log, 0, 0, -1, 350, 200, nullptr));
+}

@@ -196,7 +196,7 @@ inline std::vector<LoaderCase> LoaderCases() {
                    "0000",
                    {},
                    "1.1.1969 0:0:0",
-                   platform::MakeSystemTime(1969, 1, 1, 0, 0, 0)});
+                   std::nullopt});
   cases.push_back({"Year3001AfterAGoodFileKeepsItsReadings",
                    {{"0000", h + "1 1\r\n"}, {"0001", "1.1.3001 0:0:0\r\n\r\n1 2\r\n"}},
                    End::CalendarError,
@@ -211,6 +211,15 @@ inline std::vector<LoaderCase> LoaderCases() {
                    {at(10, 0, 1), at(11, 0, 2)},
                    "5.3.2006 14:7:9",
                    start});
+  // A first file with only a header the calendar cannot place: the log
+  // starts where its first reading can be placed.
+  cases.push_back({"RejectedYearInAFirstFileWithoutDataLeavesTheStartToTheNext",
+                   {{"0000", "1.1.1950 0:0:0\r\n"}, {"0001", "5.3.2006 15:7:9\r\n1 2\r\n"}},
+                   End::Complete,
+                   "",
+                   {R(2006, 3, 5, 15, 7, 10, 0, 2)},
+                   "5.3.2006 15:7:9",
+                   platform::MakeSystemTime(2006, 3, 5, 15, 7, 9)});
   cases.push_back({"LinesOver1023CharactersEndTheirFile",
                    {{"0000", h + "1 20" + longBlanks + "\r\n2 30\r\n"},
                     {"0001", h + "3 40\r\n"},
