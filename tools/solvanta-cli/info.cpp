@@ -36,13 +36,14 @@ int RunInfo(const Args& args) {
   text += "\nfiles: " + std::to_string(load.result.filesLoaded);
   text += "\nreadings: " + std::to_string(doc.ReadingCount());
 
-  // Temperatures that are not numbers (a "nan" in a data line) do not count.
+  // Temperatures that are not finite numbers ("nan" or "inf" in a data line)
+  // do not count, as in events.
   double minimum = INFINITY;
   double maximum = -INFINITY;
   double sum = 0.0;
   size_t counted = 0;
   for (const viewer::StoredReading& r : doc.Series()) {
-    if (std::isnan(r.temperature)) continue;
+    if (!std::isfinite(r.temperature)) continue;
     minimum = std::fmin(minimum, r.temperature);
     maximum = std::fmax(maximum, r.temperature);
     sum += r.temperature;
@@ -74,7 +75,7 @@ int RunInfo(const Args& args) {
   if (summary.haveRate) text += " °C/min";
   text += "\ngaps: " + std::to_string(summary.gaps);
   if (summary.interval > 0) {
-    text += " (longer than " + std::to_string(analysis::kGapIntervals) + " × ";
+    text += " (steps back in time or longer than " + std::to_string(analysis::kGapIntervals) + " × ";
     viewer_export::AppendSeconds(text, summary.interval);
     text += " s, the median step)";
   }

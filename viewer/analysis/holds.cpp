@@ -1,9 +1,20 @@
 #include "viewer/analysis/holds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace analysis {
+
+bool WithinBand(double temperature, double target, double band) {
+  // The log's numbers are decimals: 1450.4 is within 1450 ± 0.4, though the
+  // difference of the two doubles is a little more than the double 0.4. A
+  // few units in the last place of the numbers compared are no temperature.
+  const double slack = 8 * std::numeric_limits<double>::epsilon() *
+                       std::max({std::fabs(temperature), std::fabs(target), std::fabs(band)});
+  return std::fabs(temperature - target) <= band + slack;
+}
 
 std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band, int64_t minMs,
                         int64_t interval) {
@@ -19,7 +30,7 @@ std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, doubl
   for (size_t i = 0; i < samples.size(); ++i) {
     const Sample& s = samples[i];
     if (inRun && IsBreak(s.ms - samples[i - 1].ms, interval)) close();
-    if (std::fabs(s.temperature - target) > band) {
+    if (!WithinBand(s.temperature, target, band)) {
       if (!inRun) continue;
       if (!firstOut) firstOut = s.ms;
       if (IsGap(s.ms - *firstOut, interval)) close();

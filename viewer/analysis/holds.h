@@ -15,6 +15,10 @@ struct Hold {
   friend bool operator==(const Hold&, const Hold&) = default;
 };
 
+// Whether a reading lies within target ± band, bounds included as the
+// numbers are written (1450.4 is within 1450 ± 0.4).
+bool WithinBand(double temperature, double target, double band);
+
 // The runs of readings within target ± band (bounds included) lasting at
 // least minMs. A gap (IsBreak) ends a run, so do readings outside the band
 // from the first to the last of which is a gap's length (IsGap): a spike of

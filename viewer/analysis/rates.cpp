@@ -8,7 +8,8 @@ namespace {
 using Run = std::vector<Sample>::const_iterator;
 
 // The temperature at time ms on the line through [first, last), which holds
-// times in order with first->ms <= ms <= (last - 1)->ms.
+// times in order with first->ms <= ms <= (last - 1)->ms. At a moment with
+// several readings, the last of them: the one the line goes on from.
 double ValueAt(Run first, Run last, int64_t ms) {
   const Run after = std::upper_bound(first, last, ms, [](int64_t t, const Sample& s) { return t < s.ms; });
   const Sample& a = *(after - 1);
@@ -28,12 +29,14 @@ void Consider(MaxRates& best, const RateWindow& w) {
   if (w.perMinute < 0 && better(best.cooling, false)) best.cooling = w;
 }
 
-// The windows ending at a reading and those starting at one.
+// The windows ending at a reading and those starting at one. Of readings
+// at one moment only the last counts: it is the curve's value there.
 void RatesWithin(Run first, Run last, int64_t windowMs, MaxRates& best) {
   const int64_t begin = first->ms;
   const int64_t end = (last - 1)->ms;
   const double minutes = static_cast<double>(windowMs) / 60000.0;
   for (Run r = first; r != last; ++r) {
+    if (r + 1 != last && (r + 1)->ms == r->ms) continue;
     if (r->ms - windowMs >= begin) {
       const double from = ValueAt(first, last, r->ms - windowMs);
       Consider(best, {(r->temperature - from) / minutes, r->ms - windowMs, r->ms});

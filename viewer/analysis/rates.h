@@ -24,7 +24,9 @@ struct MaxRates {
 // The steepest rise and fall over any window of windowMs within the log,
 // along the straight lines between readings. A window lies between two gaps
 // (IsBreak); it starts or ends at a reading, since on straight lines the
-// steepest windows do. The first of equal windows is given.
+// steepest windows do. At a moment with several readings the curve's value
+// is the last of them, at either end of a window. The first of equal
+// windows is given.
 MaxRates SteepestRates(const std::vector<Sample>& samples, int64_t windowMs, int64_t interval);
 
 }  // namespace analysis

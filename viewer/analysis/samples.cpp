@@ -39,7 +39,7 @@ LogSummary Summarise(const std::vector<Sample>& samples) {
   if (samples.empty()) return s;
   s.interval = ReadingInterval(samples);
   for (size_t i = 1; i < samples.size(); ++i) {
-    if (IsGap(samples[i].ms - samples[i - 1].ms, s.interval)) ++s.gaps;
+    if (IsBreak(samples[i].ms - samples[i - 1].ms, s.interval)) ++s.gaps;
   }
   s.durationMs = samples.back().ms - samples.front().ms;
   if (s.durationMs > 0) {

@@ -37,7 +37,7 @@ struct LogSummary {
   bool haveRate = false;        // false with fewer than two samples or no time between them
   double meanRatePerMin = 0.0;  // first to last, degrees per minute
   int64_t interval = 0;         // ReadingInterval
-  size_t gaps = 0;              // steps forward longer than kGapIntervals intervals
+  size_t gaps = 0;  // breaks (IsBreak): steps back, and forward longer than kGapIntervals intervals
 };
 LogSummary Summarise(const std::vector<Sample>& samples);
 

@@ -23,17 +23,19 @@ bool InTimeSpan(const CSolvantaDoc& doc, size_t i, const CsvSpan& span) {
 
 bool WriteCsv(const CSolvantaDoc& doc, const CsvOptions& options, std::ostream& out) {
   std::string text = options.elapsed ? "time,temperature,elapsed\n" : "time,temperature\n";
-  // The first header's time; it is in the calendar whenever a reading is.
+  // The log's start: the loader takes it from a header the calendar places
+  // whenever there is a reading.
   const int64_t startMs = options.elapsed && !doc.Empty() ? doc.GetStartTime() * 1000 : 0;
   const size_t last = std::min(options.span.last, doc.ReadingCount());
   logformat::BreakDownCache cache;
   for (size_t i = options.span.first; i < last && out; ++i) {
     if (!InTimeSpan(doc, i, options.span)) continue;
     const std::optional<int64_t> ms = viewer::CalendarMillisAt(doc, i);
-    if (!options.isoTimes) {
-      AppendDateTime(text, doc.LocalTimeAt(i, cache));
-    } else if (ms) {
+    // A reading the calendar could not place has no time to write.
+    if (ms && options.isoTimes) {
       AppendIsoTime(text, *ms);
+    } else if (ms) {
+      AppendDateTime(text, doc.LocalTimeAt(i, cache));
     }
     text += ',';
     AppendNumber(text, doc.TemperatureAt(i));

@@ -25,16 +25,15 @@ struct CsvOptions {
   // The time as ISO 8601 with the offset from UTC (AppendIsoTime) instead
   // of the local date-time fields as stored.
   bool isoTimes = false;
-  // A last column "elapsed": seconds since the log's start (its first
-  // header), with milliseconds.
+  // A last column "elapsed": seconds since the log's start (the document's
+  // start time), with milliseconds.
   bool elapsed = false;
 };
 
 // Writes the "time,temperature" header and one line per reading chosen:
 // the local date-time with milliseconds and the temperature in ten
-// significant digits. A reading the calendar could not place has its
-// date-time fields as stored, but an empty ISO time and elapsed field. False
-// when the stream failed.
+// significant digits. A reading the calendar could not place has an empty
+// time and elapsed field. False when the stream failed.
 bool WriteCsv(const CSolvantaDoc& doc, const CsvOptions& options, std::ostream& out);
 
 }  // namespace viewer_export

@@ -138,7 +138,7 @@ TEST_F(EventsCliTest, CrossingAcrossAGapIsToldAfterIt) {
   const CliRun info = Cli({"info", folder});
   EXPECT_EQ(info.exitCode, 0);
   EXPECT_NE(info.out.find("\nduration: 610.000 s\nmean rate: 3.93442623 °C/min\n"
-                          "gaps: 1 (longer than 3 × 1.000 s, the median step)\n"),
+                          "gaps: 1 (steps back in time or longer than 3 × 1.000 s, the median step)\n"),
             std::string::npos)
       << info.out;
 }

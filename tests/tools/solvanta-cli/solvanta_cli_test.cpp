@@ -33,6 +33,11 @@ std::string ExpectedCsv(const std::vector<Reading>& readings) {
   char line[128];
   for (const Reading& r : readings) {
     const auto& t = r.time;
+    if (t.wHour == 65535) {  // not placed in the calendar: no time to write
+      std::snprintf(line, sizeof line, ",%.10g\n", r.temperature);
+      csv += line;
+      continue;
+    }
     std::snprintf(line, sizeof line, "%04u-%02u-%02u %02u:%02u:%02u.%03u,%.10g\n", unsigned{t.wYear},
                   unsigned{t.wMonth}, unsigned{t.wDay}, unsigned{t.wHour}, unsigned{t.wMinute},
                   unsigned{t.wSecond}, unsigned{t.wMilliseconds}, r.temperature);
@@ -67,6 +72,30 @@ TEST_P(CliCaseTest, CsvOfEveryLoaderCase) {
       EXPECT_EQ(run.exitCode, 3);
       EXPECT_NE(run.err.find(c.failedFile), std::string::npos) << run.err;
       break;
+  }
+}
+
+// Every command ends with the status the folder's load calls for, and none
+// aborts, whatever the folder holds.
+TEST_P(CliCaseTest, EveryCommandExitsWithTheLoadsStatus) {
+  const LoaderCase& c = GetParam();
+  MakeFolder(dir_.Path("log"), c.files);
+  const int expected = c.end == LoaderCase::End::Complete ? 0 : c.end == LoaderCase::End::FormatError ? 2 : 3;
+  const std::vector<std::vector<std::string>> commands = {
+      {"csv", "log"},
+      {"csv", "log", "--iso", "--elapsed"},
+      {"events", "log", "--above", "1005", "--below", "2", "--rate-window", "1", "--hold", "2", "--band",
+       "1"},
+      {"events", "log", "--json", "--above", "1,1005", "--hold", "1450", "--band", "0.4", "--min-hold", "0"},
+      {"info", "log"},
+      {"render", "log", "-o", "plot.png", "--size", "200x120", "--cursor", "1"},
+  };
+  for (const auto& args : commands) {
+    const CliRun run = Cli(dir_.path(), args);
+    EXPECT_EQ(run.exitCode, expected) << args[0] << " " << args.size() << "\n" << run.err;
+    if (args[0] != "render") {
+      EXPECT_FALSE(run.out.empty()) << args[0];
+    }
   }
 }
 
@@ -140,7 +169,7 @@ TEST_F(CliTest, InfoSummarisesTheFolder) {
             "mean: 1241.7\n"
             "duration: 300.250 s\n"
             "mean rate: 3.197335554 °C/min\n"
-            "gaps: 1 (longer than 3 × 1.500 s, the median step)\n");
+            "gaps: 1 (steps back in time or longer than 3 × 1.500 s, the median step)\n");
 
   MakeFolder(dir_.Path("bad"), {{"0000", "05.3.2006 14:7:9\r\n1 1\r\n"}});
   const CliRun bad = Cli(dir_.path(), {"info", "bad"});
@@ -148,6 +177,16 @@ TEST_F(CliTest, InfoSummarisesTheFolder) {
   EXPECT_EQ(bad.out,
             "header: 05.3.2006 14:7:9\nstart: -\nend: -\nfiles: 0\nreadings: 0\n"
             "min: -\nmax: -\nmean: -\nduration: -\nmean rate: -\ngaps: 0\n");
+}
+
+// Temperatures that are not finite numbers are left out of the figures, as
+// they are out of events' arithmetic; the readings are counted.
+TEST_F(CliTest, InfoLeavesOutTemperaturesThatAreNotFinite) {
+  MakeFolder(dir_.Path("odd"),
+             {{"0000", "5.3.2006 14:7:9\r\n0 900\r\n1 inf\r\n2 nan\r\n3 -inf\r\n4 910\r\n"}});
+  const CliRun run = Cli(dir_.path(), {"info", "odd"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("readings: 5\nmin: 900\nmax: 910\nmean: 905\n"), std::string::npos) << run.out;
 }
 
 // The files before the one with a rejected date still count, as their readings do.
@@ -164,8 +203,10 @@ TEST_F(CliTest, InfoAfterARejectedHeaderDateCountsTheFilesBefore) {
 TEST_F(CliTest, NotALogFolderExits4) {
   MakeFolder(dir_.Path("plain"), {{"0001", "5.3.2006 14:7:9\r\n1 1\r\n"}});
   for (const char* path : {"plain", "missing", "logs/2006-03-05/0000", "logs"}) {
-    for (const char* command : {"csv", "info"}) {
-      const CliRun run = Cli(dir_.path(), {command, path});
+    for (const char* command : {"csv", "info", "events", "render"}) {
+      std::vector<std::string> args = {command, path};
+      if (std::string(command) == "render") args.insert(args.end(), {"-o", dir_.Path("p.png")});
+      const CliRun run = Cli(dir_.path(), args);
       EXPECT_EQ(run.exitCode, 4) << command << ' ' << path;
       EXPECT_EQ(run.out, "") << command << ' ' << path;
       EXPECT_NE(run.err.find(path), std::string::npos) << run.err;

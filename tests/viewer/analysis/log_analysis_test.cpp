@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +80,31 @@ TEST(SummaryTest, DurationMeanRateAndGaps) {
 
   EXPECT_FALSE(analysis::Summarise({{7, 900}}).haveRate);
   EXPECT_FALSE(analysis::Summarise({}).haveRate);
+}
+
+// The gaps counted are those nothing is joined across: long steps forward and
+// steps back in time (a clock set back, a file timed before the one ahead).
+TEST(SummaryTest, GapsAreTheBreaksOfTheCurve) {
+  struct Case {
+    const char* name;
+    Samples samples;
+    size_t gaps;
+  };
+  const std::vector<Case> cases = {
+      {"even steps", EverySecond({1, 2, 3, 4}), 0},
+      {"a step back", {{0, 1}, {1000, 1}, {2000, 1}, {1500, 1}, {2500, 1}}, 1},
+      {"a step back and a long step", {{0, 1}, {1000, 1}, {2000, 1}, {500, 1}, {1500, 1}, {9000, 1}}, 2},
+      {"equal times are no gap", {{0, 1}, {1000, 1}, {1000, 1}, {2000, 1}}, 0},
+  };
+  for (const Case& c : cases) {
+    const analysis::LogSummary summary = analysis::Summarise(c.samples);
+    EXPECT_EQ(summary.gaps, c.gaps) << c.name;
+    size_t breaks = 0;
+    for (size_t i = 1; i < c.samples.size(); ++i) {
+      breaks += analysis::IsBreak(c.samples[i].ms - c.samples[i - 1].ms, summary.interval) ? 1 : 0;
+    }
+    EXPECT_EQ(summary.gaps, breaks) << c.name;
+  }
 }
 
 // Readings the calendar could not place and temperatures that are not
@@ -239,6 +265,53 @@ TEST(HoldsTest, RunsWithinTheBand) {
     EXPECT_EQ(analysis::Holds(c.samples, 1000, 5, c.minMs, analysis::ReadingInterval(c.samples)), c.holds)
         << c.name;
   }
+}
+
+// Two readings at one moment: the curve's value there is the last of them,
+// the one it goes on from, at either end of a window.
+TEST(RatesTest, AWindowEndAtAMomentOfTwoReadingsTakesTheCurvesValue) {
+  struct Case {
+    const char* name;
+    Samples samples;
+    double rate;  // the steepest heating, or cooling when negative
+  };
+  const std::vector<Case> cases = {
+      {"heating, ending there", {{0, 1000}, {1000, 1030}, {1000, 1010}}, 600},
+      {"heating, starting there", {{0, 1000}, {0, 1030}, {1000, 1040}}, 600},
+      {"cooling, ending there", {{0, 1000}, {1000, 970}, {1000, 990}}, -600},
+      {"cooling, starting there", {{0, 1000}, {0, 970}, {1000, 960}}, -600},
+  };
+  for (const Case& c : cases) {
+    const analysis::MaxRates r = analysis::SteepestRates(c.samples, 1000, 1000);
+    const std::optional<analysis::RateWindow>& w = c.rate > 0 ? r.heating : r.cooling;
+    ASSERT_TRUE(w) << c.name;
+    EXPECT_NEAR(w->perMinute, c.rate, 1e-9) << c.name;
+    EXPECT_EQ(w->fromMs, 0) << c.name;
+    EXPECT_EQ(w->toMs, 1000) << c.name;
+  }
+}
+
+// The band's bounds are included as a reader of the log counts them: 1450.4
+// is within 1450 ± 0.4 although the difference of the two doubles is a
+// little more than the double nearest 0.4.
+TEST(HoldsTest, BoundsAsWrittenAreWithinTheBand) {
+  struct Case {
+    double target, band, reading;
+    bool within;
+  };
+  const Case cases[] = {
+      {1450, 0.4, 1450.4, true},   {1450, 0.4, 1449.6, true},   {1450, 0.4, 1450.5, false},
+      {1450, 0.4, 1450.41, false}, {1450, 0, 1450, true},       {0.1, 0.2, 0.3, true},
+      {-273.2, 0.1, -273.1, true}, {1000.1, 0.2, 1000.3, true}, {6280.3, 0.1, 6280.2, true},
+      {1e-5, 1e-6, 1.1e-5, true},  {1e-5, 1e-6, 1.2e-5, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(analysis::WithinBand(c.reading, c.target, c.band), c.within)
+        << c.reading << " in " << c.target << " ± " << c.band;
+  }
+  // 121 readings a second apart, all on the upper bound: one hold of two minutes.
+  const Samples flat = EverySecond(std::vector<double>(121, 1450.4));
+  EXPECT_EQ(analysis::Holds(flat, 1450, 0.4, 60000, 1000), (std::vector<Hold>{{0, 120000}}));
 }
 
 TEST(EventsTest, AllQuestionsOfOneLog) {

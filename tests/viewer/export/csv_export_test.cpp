@@ -68,7 +68,6 @@ TEST_F(CsvExportTest, UnplacedReadingIsOutsideEveryTimeSpan) {
   failed.time.wHour = failed.time.wMinute = failed.time.wSecond = 65535;
   failed.temperature = 5;
   doc.Append(failed, CSolvantaDoc::kUnplaced);
-  EXPECT_NE(Csv({}).find("0000-00-00 65535:65535:65535.000,5\n"), std::string::npos);
   CsvOptions byTime;
   byTime.span.fromMillis = 0;
   EXPECT_EQ(Csv(byTime).find(",5\n"), std::string::npos);
@@ -96,16 +95,30 @@ TEST_F(CsvExportTest, IsoTimesAcrossTheRepeatedHourAndElapsedSeconds) {
             "2006-10-29 03:00:00.000,1010,5400.000\n");
 }
 
-TEST_F(CsvExportTest, UnplacedReadingHasNoIsoTimeOrElapsed) {
+// A reading the calendar could not place has no time to write, in either
+// notation, and no elapsed seconds: its fields are empty, never a made-up date.
+TEST_F(CsvExportTest, UnplacedReadingHasEmptyTimeFields) {
   Reading failed{};
   failed.time.wHour = failed.time.wMinute = failed.time.wSecond = 65535;
   failed.temperature = 5;
   doc.Append(failed, CSolvantaDoc::kUnplaced);
-  CsvOptions options;
-  options.isoTimes = true;
-  options.elapsed = true;
-  options.span.first = 3;
-  EXPECT_EQ(Csv(options), "time,temperature,elapsed\n2006-03-05T14:07:15.000+01:00,1030,6.000\n,5,\n");
+  struct Case {
+    bool iso, elapsed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {false, false, "time,temperature\n2006-03-05 14:07:15.000,1030\n,5\n"},
+      {true, false, "time,temperature\n2006-03-05T14:07:15.000+01:00,1030\n,5\n"},
+      {false, true, "time,temperature,elapsed\n2006-03-05 14:07:15.000,1030,6.000\n,5,\n"},
+      {true, true, "time,temperature,elapsed\n2006-03-05T14:07:15.000+01:00,1030,6.000\n,5,\n"},
+  };
+  for (const Case& c : cases) {
+    CsvOptions options;
+    options.isoTimes = c.iso;
+    options.elapsed = c.elapsed;
+    options.span.first = 3;
+    EXPECT_EQ(Csv(options), c.expected) << "iso " << c.iso << " elapsed " << c.elapsed;
+  }
 }
 
 TEST_F(CsvExportTest, FailedStreamIsReported) {
