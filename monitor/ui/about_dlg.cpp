@@ -21,7 +21,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setPixmap(QuorrelIcon().pixmap(32, 32));
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  auto* version = new QLabel(QStringLiteral("Quorrel Version 1.0"), this);
+  auto* version = new QLabel(QStringLiteral("Quorrel Version " QUORREL_VERSION), this);
   du.Place(version, 40, 10, 119, 8);
   auto* purpose = new QLabel(QStringLiteral("Pyrometer temperature monitor"), this);
   du.Place(purpose, 40, 25, 119, 8);

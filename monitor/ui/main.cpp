@@ -19,10 +19,12 @@ constexpr platform::ProgramInfo kCommandLine{
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const auto code = platform::AnswerHelpOrVersion(argc, argv, kCommandLine)) return *code;
+  // The whole command line is checked before the application object, which
+  // needs a display and ends the program when there is none.
+  const platform::CommandLine commandLine = platform::ReadCommandLine(argc, argv, kCommandLine);
+  if (commandLine.exitCode) return *commandLine.exitCode;
   CloseOnSignals::Install();
   QApplication app(argc, argv);
-  if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
   QApplication::setApplicationName(QString::fromLatin1(kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
   platform::InstallQtTranslations();

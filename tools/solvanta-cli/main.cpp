@@ -1,10 +1,8 @@
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <iterator>
 #include <new>
+#include <stdexcept>
 #include <string>
-
-#include "platform/qt/command_line.h"
 
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
@@ -16,33 +14,68 @@ constexpr Subcommand kSubcommands[] = {
     {"csv", "FOLDER [-o FILE] [--iso] [--elapsed]",
      "the readings as CSV: time,temperature; --iso: times as ISO 8601 with the UTC offset;\n"
      "      --elapsed: a last column of seconds since the log's start",
+     "  -o, --output FILE  write the lines to FILE instead of standard output\n"
+     "  --iso              the time as ISO 8601 local time with the offset from UTC\n"
+     "  --elapsed          a last column: seconds since the log's start\n",
      RunCsv},
     {"events",
      "FOLDER [--above T[,T...]] [--below T[,T...]] [--rate-window S]\n"
      "      [--hold T --band D [--min-hold S]] [--json]",
      "threshold crossings, time above (below) each, the steepest heating and cooling\n"
      "      over S seconds (60), holds within T ± D of at least --min-hold seconds (60)",
+     "  --above T[,T...]   when the temperature rose above T and fell back, and the time above\n"
+     "  --below T[,T...]   the same for the time below T\n"
+     "  --rate-window S    the steepest heating and cooling over S seconds (default 60)\n"
+     "  --hold T --band D  the times the temperature stayed within T ± D (bounds included)\n"
+     "  --min-hold S       holds shorter than S seconds are not listed (default 60)\n"
+     "  --json             the same answers as one JSON object\n",
      RunEvents},
-    {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps",
+    {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps", "",
      RunInfo},
     {"render", "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",
-     "the viewer's plot as a picture, the status bar's text below it", RunRender},
+     "the viewer's plot as a picture, the status bar's text below it",
+     "  -o, --output FILE.png  the picture to write\n"
+     "  --scale 0-6            the time scale, 10 s (0) to 20 h (6) a division (default 1)\n"
+     "  --start SECONDS        the left edge, seconds after the log's start (default 0)\n"
+     "  --size WxH             the plot area in pixels (default 800x500)\n"
+     "  --cursor SECONDS       the measuring cursor, seconds after the log's start\n",
+     RunRender},
 };
 
-// The commands and exit codes, under the heading given.
-std::string UsageText(const char* heading = "usage:") {
-  std::string text = std::string(heading) + "\n";
+constexpr const char* kExitCodes =
+    "exit codes: 0 done, 1 output not written or out of memory, 2 invalid header\n"
+    "  (\"Неверный формат\"), 3 header date-time outside the calendar, 4 not a log folder\n"
+    "  or not readable, 64 usage\n";
+
+// The program's usage: its commands and exit codes.
+std::string UsageText() {
+  std::string text =
+      "usage: solvanta-cli COMMAND FOLDER [options]\n"
+      "Reads a pyrometer log folder with the viewer's own loader.\n\n"
+      "commands:\n";
   for (const Subcommand& s : kSubcommands) {
     text += std::string("  solvanta-cli ") + s.name + " " + s.usage + "\n      " + s.summary + "\n";
   }
   return text +
-         "options take their value as --scale 3 or --scale=3\n"
-         "exit codes: 0 done, 1 output not written or out of memory, 2 invalid header\n"
-         "  (\"Неверный формат\"), 3 header date-time outside the calendar, 4 not a log folder\n"
-         "  or not readable, 64 usage\n";
+         "\n\"solvanta-cli COMMAND --help\" shows a command's options.\n"
+         "  -h, --help     this help\n"
+         "  -v, --version  the version\n"
+         "options take their value as --scale 3 or --scale=3\n" +
+         kExitCodes;
+}
+
+// One command's usage and options.
+std::string SubcommandHelp(const Subcommand& s) {
+  std::string text = std::string("usage: solvanta-cli ") + s.name + " " + s.usage + "\n" + s.summary + "\n\n";
+  text += std::string("options:\n") + s.options + "  -h, --help         this help\n";
+  return text + "options take their value as --scale 3 or --scale=3\n" + kExitCodes;
 }
 
 void PrintUsage(FILE* to) { std::fputs(UsageText().c_str(), to); }
+
+bool AsksForHelp(const std::string& a) {
+  return a == "-h" || a == "--help" || a == "-?" || a == "--help-all";
+}
 
 // "--name=value" as the two arguments "--name" "value".
 Args SplitInlineValues(char** first, char** last) {
@@ -65,24 +98,38 @@ Args SplitInlineValues(char** first, char** last) {
 
 int main(int argc, char** argv) {
   using namespace solvanta_cli;
-  const std::string usage = UsageText("commands:");
-  const platform::ProgramInfo info{"solvanta-cli", QUORREL_VERSION, usage.c_str()};
-  if (const auto code = platform::AnswerHelpOrVersion(argc, argv, info)) return *code;
   if (argc < 2) {
     PrintUsage(stderr);
     return kExitUsage;
   }
-  const char* command = argv[1];
+  const std::string first = argv[1];
+  if (AsksForHelp(first)) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (first == "-v" || first == "--version") {
+    std::printf("solvanta-cli %s\n", QUORREL_VERSION);
+    return 0;
+  }
   for (const Subcommand& s : kSubcommands) {
-    if (std::strcmp(command, s.name) != 0) continue;
+    if (first != s.name) continue;
+    const Args args = SplitInlineValues(argv + 2, argv + argc);
+    if (std::any_of(args.begin(), args.end(), AsksForHelp)) {
+      std::fputs(SubcommandHelp(s).c_str(), stdout);
+      return 0;
+    }
     try {
-      return s.run(SplitInlineValues(argv + 2, argv + argc));
+      return s.run(args);
     } catch (const std::bad_alloc&) {
       std::fprintf(stderr, "\nsolvanta-cli: out of memory\n");
       return kExitOutput;
+    } catch (const std::invalid_argument& e) {
+      // Only the calendar conversion throws it; the load has told which file.
+      std::fprintf(stderr, "solvanta-cli: a date-time outside the calendar (%s)\n", e.what());
+      return kExitCalendar;
     }
   }
-  std::fprintf(stderr, "solvanta-cli: unknown command \"%s\"\n", command);
+  std::fprintf(stderr, "solvanta-cli: unknown command \"%s\"\n", argv[1]);
   PrintUsage(stderr);
   return kExitUsage;
 }

@@ -12,6 +12,7 @@ struct Subcommand {
   const char* name;
   const char* usage;    // the arguments, for the usage text
   const char* summary;  // one line
+  const char* options;  // its options, a line each, for its --help
   int (*run)(const Args& args);
 };
 

@@ -18,7 +18,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setPixmap(SolvantaIcon().pixmap(32, 32));
   icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
-  auto* text = new QLabel(QStringLiteral("Solvanta Version 1.0"), this);
+  auto* text = new QLabel(QStringLiteral("Solvanta Version " QUORREL_VERSION), this);
   text->setTextFormat(Qt::PlainText);
   du.Place(text, 40, 10, 119, 8);
 

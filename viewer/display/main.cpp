@@ -14,13 +14,15 @@ constexpr platform::ProgramInfo kCommandLine{
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const auto code = platform::AnswerHelpOrVersion(argc, argv, kCommandLine)) return *code;
+  // The whole command line is checked before the application object, which
+  // needs a display and ends the program when there is none.
+  const platform::CommandLine commandLine = platform::ReadCommandLine(argc, argv, kCommandLine);
+  if (commandLine.exitCode) return *commandLine.exitCode;
   QApplication application(argc, argv);
-  if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
   QApplication::setApplicationName(QString::fromUtf8(display::kAppTitle));
   platform::InstallQtTranslations();
 
   CSolvantaApp app;
-  if (!app.InitInstance(QApplication::arguments().mid(1))) return 1;
+  if (!app.InitInstance(commandLine.positional)) return 1;
   return QApplication::exec();
 }

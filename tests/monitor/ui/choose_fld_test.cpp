@@ -151,7 +151,7 @@ TEST_F(ChooseFldTest, AboutBoxShowsIconNameAndVersion) {
   EXPECT_EQ(about.windowTitle(), "About Quorrel");
   QStringList texts;
   for (auto* label : about.findChildren<QLabel*>()) texts << label->text();
-  EXPECT_TRUE(texts.contains("Quorrel Version 1.0"));
+  EXPECT_TRUE(texts.contains("Quorrel Version " QUORREL_VERSION));
   auto* icon = about.findChild<QLabel*>("id128");
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->pixmap().isNull());

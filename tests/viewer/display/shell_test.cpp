@@ -116,7 +116,7 @@ TEST_F(ShellTest, F1AndTheHelpMenuOpenTheAboutBox) {
     EXPECT_EQ(about->windowTitle(), "About Solvanta");
     bool version = false;
     for (QLabel* label : about->findChildren<QLabel*>()) {
-      version = version || label->text() == "Solvanta Version 1.0";
+      version = version || label->text() == "Solvanta Version " QUORREL_VERSION;
     }
     EXPECT_TRUE(version);
     QPushButton* ok = about->findChild<QPushButton*>("id1");
