@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,8 @@ void CloseOnSignals::Install() {
   }
 }
 
-CloseOnSignals::CloseOnSignals(QWidget& window) : window_(window) {
+CloseOnSignals::CloseOnSignals(QWidget& window, std::function<void()> beforeClosing)
+    : window_(window), beforeClosing_(std::move(beforeClosing)) {
   Install();
   if (gPipe[0] < 0) return;  // no pipe: the signals keep their default action
   notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
@@ -52,6 +54,7 @@ void CloseOnSignals::OnSignal() {
   char bytes[64];
   while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
   }
+  if (beforeClosing_) beforeClosing_();
   CloseWindow();
 }
 
