@@ -333,7 +333,7 @@ void SessionControl::TimedSave() {
   // Shown without the lock, so that the temperature box and the graph go on,
   // and one at a time: the save ticks that its loop lets through try again
   // quietly, and the readings stay until a save succeeds.
-  if (!saved && !saveMessageOpen_) {
+  if (!saved && !saveMessageOpen_ && !unattended_) {
     saveMessageOpen_ = true;
     prompts_.ShowMessage(failure_.empty() ? kSaveFailedText : kSaveFailedText + ("\n" + failure_),
                          kErrorCaption, platform::MessageIcon::Error);

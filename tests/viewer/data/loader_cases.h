@@ -178,8 +178,10 @@ inline std::vector<LoaderCase> LoaderCases() {
                    {},
                    "05.03.2006 14:7:9",
                    std::nullopt});
+  // The last file's last line without a line feed is read (LineCutShortBeforeAnotherFile
+  // for one that another file follows).
   cases.push_back({"EmptyLinesAndNoFinalLineFeed",
-                   {{"0000", h + "\r\n1 1\r\n\r\n\r\n2 2"}, {"0001", "5.3.2006 14:7:9\n3 3\n\n"}},
+                   {{"0000", h + "\r\n1 1\r\n\r\n\r\n2 2\n\n"}, {"0001", "5.3.2006 14:7:9\n3 3"}},
                    End::Complete,
                    "",
                    {at(10, 0, 1), at(11, 0, 2), at(12, 0, 3)},
