@@ -296,6 +296,7 @@ TEST_F(RecorderTest, FullDiskThatFreesLessThanTheBacklog) {
   run = save();
   EXPECT_TRUE(run.failed);
   EXPECT_GT(run.saved, 1000);  // the room is used at once
+  std::printf("32 KiB freed: %d of %d readings saved at once, in %d files\n", run.saved, total, number);
   EXPECT_EQ(unsaved, total - run.saved);
   const int afterFirst = number;
 

@@ -379,7 +379,7 @@ TEST_F(RecordingTest, FullDiskThatFreesLessThanTheBacklog) {
   ASSERT_TRUE(WaitFor([&] { return Count(kSaveFailed) >= 3; }));
   const auto files = [&] { return DataFileNames(Log()).size(); };
   const size_t before = files();
-  ballast.Free(8192);
+  ballast.Free(4096);  // a page: far less than the backlog of about 10 KB
   const int64_t freedMs = NowMs();
   ASSERT_TRUE(WaitFor([&] { return files() > before; }));
   const int64_t resumedMs = NowMs() - freedMs;
