@@ -62,6 +62,12 @@ void CloseOnSignals::OnSignal() {
 // loop of its own that must end before the window's can: each is rejected in
 // turn, from the event loop, then the window gets its close request.
 void CloseOnSignals::CloseWindow() {
+  // A pop-up menu runs a loop of its own too, and is no dialog.
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    QTimer::singleShot(0, this, [this] { CloseWindow(); });
+    return;
+  }
   QWidget* modal = QApplication::activeModalWidget();
   // One that stays open when rejected is left to the window's closing.
   if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog != &window_ && dialog != rejected_) {
