@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "logformat/logformat.h"
+#include "monitor/acquisition/rescue_folder.h"
 #include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
@@ -315,4 +317,56 @@ TEST_F(RecorderTest, FullDiskThatFreesLessThanTheBacklog) {
     EXPECT_EQ(back.readings[i].first, (first + i / 100) * 1000 + i % 100 * 10) << i;
     EXPECT_NEAR(back.readings[i].second, 600 + i * 0.1, 1e-9) << i;
   }
+}
+
+// The rescue folder's place: $XDG_STATE_HOME/quorrel when that is an
+// absolute path, else ~/.local/state/quorrel, each new folder made 0700.
+TEST(RescueFolder, PlaceFollowsTheStateHome) {
+  testing_support::TempDir dir;
+  testing_support::ScopedEnvVar home("HOME", dir.path());
+  const std::pair<const char*, std::string> cases[] = {
+      {"/var/state-here", "/var/state-here/quorrel"},
+      {"relative/state", dir.Path(".local/state/quorrel")},
+      {"", dir.Path(".local/state/quorrel")},
+      {nullptr, dir.Path(".local/state/quorrel")},
+  };
+  for (const auto& [state, root] : cases) {
+    testing_support::ScopedEnvVar xdg("XDG_STATE_HOME", state);
+    EXPECT_EQ(RescueRoot(), root) << (state ? state : "(unset)");
+  }
+}
+
+// A backlog larger than one file's share goes into a run of numbered files
+// that read back as one recording, each headed by its first reading's second.
+TEST(RescueFolder, LargeBacklogIsARunOfFilesInANewFolder) {
+  testing_support::ScopedTimeZone tz{"UTC0"};
+  testing_support::TempDir dir;
+  testing_support::ScopedEnvVar home("HOME", dir.path());
+  testing_support::ScopedEnvVar xdg("XDG_STATE_HOME", nullptr);
+  ReadingBuffer buffer;
+  const int total = kMaxReadingsPerFile + 5;
+  const platform::CalendarTime first = platform::ToCalendarTime(MakeSystemTime(2006, 3, 7, 9, 5, 1));
+  for (int i = 0; i < total; ++i) {
+    platform::SystemTime t;
+    ASSERT_TRUE(platform::BreakDownLocal(first + i / 100, t));
+    t.wMilliseconds = static_cast<uint16_t>(i % 100 * 10);
+    buffer.PushBack({t, i * 0.1}, first + i / 100);
+  }
+  const RescueResult one = RescueReadings(buffer, total, "comment");
+  const RescueResult two = RescueReadings(buffer, 1);
+  ASSERT_TRUE(one.complete) << one.error;
+  ASSERT_TRUE(two.complete) << two.error;
+  EXPECT_NE(one.folder, two.folder);  // never into an earlier one
+  EXPECT_EQ(one.saved, total);
+  EXPECT_EQ(Files(one.folder), (std::vector<std::string>{"0000", "0001", "dirinfo"}));
+  EXPECT_EQ(ReadFileBytes(one.folder + "/dirinfo"), "comment");
+  const ReadBack back = ReadRun(one.folder, 2);
+  EXPECT_EQ(back.headers, (std::vector<std::string>{"7.3.2006 9:5:1", "7.3.2006 9:15:56"}));
+  ASSERT_EQ(back.readings.size(), static_cast<size_t>(total));
+  for (int i = 0; i < total; i += 997)
+    EXPECT_EQ(back.readings[i].first, (first + i / 100) * 1000 + i % 100 * 10);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.Path(".local/state").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(ReadFileBytes(two.folder + "/0000"), "7.3.2006 9:15:56\r\n0.4 6554\r\n");
 }
