@@ -249,6 +249,41 @@ TEST(HostileFolder, LinksAreNotFollowed) {
   EXPECT_FALSE(std::filesystem::exists(world.Log() + "/0004"));
 }
 
+// Hard links to outside files planted at "0001", at dirinfo and at conf.cnfg
+// are left as they are: the outside files keep their bytes, the user is
+// told which file and why, and the readings wait for the name to be free.
+TEST(HostileFolder, HardLinksAreNotWrittenThrough) {
+  TempDir dir;
+  const MonitorWorld world(dir.Path("world"));
+  const std::vector<std::string> links = {world.Log() + "/0001", world.Log() + "/dirinfo",
+                                          world.root + "/start/conf.cnfg"};
+  const std::string outside(3000, 'o');
+  for (size_t i = 0; i < links.size(); ++i) {
+    WriteFileBytes(dir.Path("outside" + std::to_string(i)), outside);
+    std::filesystem::create_hard_link(dir.Path("outside" + std::to_string(i)), links[i]);
+  }
+  PyrosimProcess sim({"--rate", "50", "--log", world.root + "/sent"});
+  auto monitor = world.Run(sim.Device());
+  ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
+  ASSERT_TRUE(monitor->WaitForOutput(kSaveFailed, 60000)) << monitor->Output();
+  EXPECT_TRUE(monitor->WaitForOutput("0001: у этого файла есть другие жёсткие ссылки", 10000))
+      << monitor->Output();
+  std::filesystem::remove(links[0]);  // the name is free again: the readings follow
+  for (int waited = 0; !std::filesystem::exists(world.Log() + "/0002") && waited < 300; ++waited)
+    std::this_thread::sleep_for(100ms);
+  monitor->Signal(SIGTERM);
+  const int status = monitor->Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
+  sim.Stop();
+
+  for (size_t i = 0; i < links.size(); ++i)
+    EXPECT_EQ(ReadFileBytes(dir.Path("outside" + std::to_string(i))), outside) << links[i];
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.Path("outside1")), 2u);
+  EXPECT_NE(monitor->Output().find("message: Не удалось сохранить комментарий!\n"), std::string::npos);
+  const std::vector<LoggedReading> logged = ExpectWholeLinesThatLoad(world.Log());
+  ExpectRunOfSentFrames(logged, ReadPyrosimLog(world.root + "/sent"));
+}
+
 // A FIFO where the monitor reads or writes a file makes neither open wait:
 // the failure is reported at once and the program can still be closed.
 TEST(HostileFolder, FifosDoNotHang) {
