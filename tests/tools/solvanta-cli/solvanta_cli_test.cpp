@@ -297,6 +297,23 @@ TEST_F(CliTest, OutOfMemoryIsAMessageAndExit1) {
       << run.err;
 }
 
+// Sizes are hints: a sparse 16 GiB "0001" (nothing on the disk) after a
+// normal "0000" costs nothing, and the readings of "0000" are all there.
+TEST_F(CliTest, SparseHugeFileAfterTheFirstCostsNothing) {
+  MakeFolder(dir_.Path("sparse"), {{"0000", "5.3.2006 14:7:9\r\n0 1234.5\r\n1.5 1240.1\r\n"}});
+  testing_support::WriteFileBytes(dir_.Path("sparse/0001"), "");
+  ASSERT_EQ(::truncate(dir_.Path("sparse/0001").c_str(), off_t{16} << 30), 0);
+  const CliRun csv = Cli(dir_.path(), {"csv", "sparse"});
+  EXPECT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "time,temperature\n"
+            "2006-03-05 14:07:09.000,1234.5\n"
+            "2006-03-05 14:07:10.500,1240.1\n");
+  const CliRun info = Cli(dir_.path(), {"info", "sparse"});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("readings: 2"), std::string::npos) << info.out;
+}
+
 std::vector<std::string> FileNames(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
