@@ -302,11 +302,12 @@ def signal_during_failed_last_save():
         sent_log = os.path.join(d.work, "sent.log")
         state = os.path.join(d.work, "state")
         m = Monitor(d, saving, sim_log=sent_log, extra_env={"XDG_STATE_HOME": state})
-        started = datetime.datetime.now()
         m.press("OK(Start)")
         wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
         wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
         time.sleep(2)  # a few more readings, none of them saved yet
+        # dirinfo is written just before the port opens.
+        opened = datetime.datetime.fromtimestamp(os.stat(os.path.join(saving, "dirinfo")).st_mtime)
         shutil.rmtree(saving)
         stopped = datetime.datetime.now()
         m.press("Stop")
@@ -334,16 +335,16 @@ def signal_during_failed_last_save():
         m.sim.wait()
         with open(sent_log) as f:
             frames = read_times(f.read().splitlines(), "%Y-%m-%d %H:%M:%S.%f")
-        # Frames from a second after Start (the port's old input is dropped
-        # when it opens) to Stop: each is a reading stamped just after it.
-        wanted = [t for t in frames if started + datetime.timedelta(seconds=1) < t < stopped]
+        # Frames from just after the port opened (its old input is dropped
+        # then) to Stop: each is a reading stamped just after it.
+        wanted = [t for t in frames if opened + datetime.timedelta(seconds=0.5) < t < stopped]
         check(len(wanted) >= 10, "only %d frames sent" % len(wanted))
         late = datetime.timedelta(milliseconds=500)
         missing = [t for t in wanted if not any(t <= r <= t + late for r in readings)]
         check(not missing, "%d of %d frames sent are not in the rescue folder, first %s"
               % (len(missing), len(wanted), missing[:1]))
         check(len(readings) <= len(frames), "more readings than frames sent")
-        print("%d readings rescued; all %d frames sent from a second after Start to Stop among them"
+        print("%d readings rescued; all %d frames sent from the port's opening to Stop among them"
               % (len(readings), len(wanted)))
 
 
