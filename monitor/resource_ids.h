@@ -76,6 +76,11 @@ inline constexpr const char* kThreadFailedText = "Не удалось запус
 inline constexpr const char* kRemoveFailedText =
     "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
 inline constexpr const char* kSaveFailedText = "Не удалось сохранить данные";
+// Why a data file's name was refused, on the message's second line.
+inline constexpr const char* kLinkInTheWayText = "на этом месте символическая ссылка, она оставлена как есть";
+inline constexpr const char* kHardLinkInTheWayText =
+    "у этого файла есть другие жёсткие ссылки, он оставлен как есть";
+inline constexpr const char* kNotAFileInTheWayText = "на этом месте не обычный файл, он оставлен как есть";
 // The last save of a session failed: Retry saves again, Cancel drops the readings.
 inline constexpr const char* kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? "

@@ -41,6 +41,13 @@ int OpenRegularFileForWriting(int folderFd, const std::string& name) {
     if (errno == ENXIO) errno = EINVAL;
     return -1;
   }
+  // A second name for the file may lie outside the folder: it is not emptied.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_nlink > 1) {
+    ::close(fd);
+    errno = EMLINK;
+    return -1;
+  }
   if (::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);

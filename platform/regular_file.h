@@ -11,8 +11,8 @@ namespace platform {
 // Opens name, relative to the folder held open as folderFd (AT_FDCWD: the
 // current folder), for writing: created when missing (mode 0666 before the
 // umask), emptied otherwise. -1 with errno set when it cannot be, ELOOP for a
-// symbolic link in the way and EINVAL for anything that is not a regular
-// file; such a file is left as it was.
+// symbolic link in the way, EINVAL for anything that is not a regular file
+// and EMLINK for a file with other hard links; such a file is left as it was.
 int OpenRegularFileForWriting(int folderFd, const std::string& name);
 
 // Opens name for reading, blocking reads as usual; -1 with errno set when it

@@ -20,6 +20,8 @@ namespace {
 // Pause after a failed or hung-up read: short enough that a stop request is
 // still seen well within the 500 ms read time-out.
 constexpr long kErrorPauseNs = 100'000'000;
+// The longest a read waits for the line; a stop request is seen within it.
+constexpr int kReadTimeoutMs = 500;
 
 std::optional<speed_t> LineSpeed(int baudRate) {
   switch (baudRate) {
@@ -174,8 +176,8 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   error_ = 0;
   device_ = device;
   baudRate_ = baudRate;
-  // Non-blocking only for the open itself, so that a line without carrier
-  // does not hold it up; reads then block up to the time-out.
+  // Non-blocking for good: the open does not wait for a carrier, and reads
+  // wait in poll only, up to the time-out (Read).
   int fd;
   do fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
@@ -198,10 +200,6 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   // Exclusive use: further opens of the device fail until we close it.
   if (::ioctl(fd, TIOCEXCL) != 0) return fail(SerialOpenStep::kOpen);
   exclusive = true;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return fail(SerialOpenStep::kOpen);
-  }
 
   if (!IsLineSpeed(baudRate)) {
     errno = EINVAL;
@@ -257,18 +255,21 @@ int SerialPort::Read(uint8_t* buffer, size_t capacity) {
     PauseAfterError();
     return 0;
   }
-  const ssize_t n = ::read(fd_, buffer, capacity);
-  if (n > 0) return static_cast<int>(n);
-  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
-  if (n == 0) {
-    // Silence after the time-out, or a line that has hung up (a vanished
-    // USB adapter, the other end of a pseudo-terminal closed), which returns
-    // at once and would otherwise be read again and again.
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
+  // Waiting is poll's alone, bounded whatever the device does with the
+  // terminal's read time-out (a pseudo-terminal's master side ignores it):
+  // the descriptor stays non-blocking, so a read never waits.
+  pollfd p{fd_, POLLIN, 0};
+  const int ready = ::poll(&p, 1, kReadTimeoutMs);
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return 0;
+  if (ready > 0 && (p.revents & POLLIN) != 0) {
+    const ssize_t n = ::read(fd_, buffer, capacity);
+    if (n > 0) return static_cast<int>(n);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   }
-  // A hung-up terminal stays hung up for this descriptor, and a failing read
-  // (EIO once the device has gone) is followed by end-of-file for good.
+  // A line that has hung up (a vanished USB adapter, the other end of a
+  // pseudo-terminal closed) or fails: it stays that way for this
+  // descriptor, and would otherwise be read again and again.
+  if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLIN)) == 0) return 0;
   lost_ = true;
   PauseAfterError();
   return 0;

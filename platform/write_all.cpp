@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/regular_file.h"
+#include "platform/replace_file.h"
 
 namespace platform {
 
@@ -21,10 +21,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 bool WriteNewFile(int folderFd, const std::string& name, std::string_view bytes) {
-  const int fd = OpenRegularFileForWriting(folderFd, name);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
-  return ::close(fd) == 0 && written;
+  return ReplaceFile(folderFd, name, bytes, TargetRule::OwnFile);
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes) {

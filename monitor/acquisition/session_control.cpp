@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "logformat/logformat.h"
 #include "monitor/acquisition/refresh_tick.h"
+#include "monitor/acquisition/rescue_folder.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
 #include "platform/scope_guard.h"
@@ -102,6 +104,20 @@ std::optional<std::string> RemoveDataFiles(int folderFd) {
     }
   }
   return std::nullopt;
+}
+
+// Why a data file could not be written, for the user.
+std::string FailureReason(int error) {
+  switch (error) {
+    case ELOOP:
+      return kLinkInTheWayText;
+    case EMLINK:
+      return kHardLinkInTheWayText;
+    case EINVAL:
+      return kNotAFileInTheWayText;
+    default:
+      return std::strerror(error);
+  }
 }
 
 }  // namespace
@@ -201,21 +217,53 @@ void SessionControl::WriteComment(int folderFd) {
 void SessionControl::LastSave() {
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
+  inLastSave_ = true;
   for (;;) {
     errno = 0;  // so that the record names this save's reason only
-    const bool saved = SaveReadings();
-    RecordSave(saved);
-    if (saved) break;
-    if (!prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
-      platform::RecordEvent(kProgramName, "unsaved readings dropped at the user's word");
+    const SaveOutcome outcome = Save();
+    RecordSave(outcome != SaveOutcome::Failed);
+    if (outcome == SaveOutcome::Saved) break;
+    // With nobody to answer, or a question that a signal closed: the rest
+    // goes to the rescue folder.
+    if (unattended_ ||
+        !prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
+      if (unattended_) {
+        Rescue();
+      } else {
+        platform::RecordEvent(kProgramName, "unsaved readings dropped at the user's word");
+      }
       break;
     }
   }
   ClearBuffer();
   SetSaveTimer(false);
+  inLastSave_ = false;
 }
 
+void SessionControl::Rescue() {
+  const int32_t unsaved = UnsavedCount();
+  if (unsaved == 0) return;
+  std::string comment;
+  try {
+    comment = platform::Utf8ToCp1251(logformat::CommentBytes(m_comment));
+  } catch (const std::exception&) {
+    // the folder without its comment
+  }
+  const RescueResult rescued = RescueReadings(reader_.Shared(), unsaved, comment);
+  if (!rescued.folder.empty()) {
+    platform::RecordEvent(kProgramName,
+                          std::to_string(rescued.saved) + " unsaved readings written to " + rescued.folder);
+  }
+  if (!rescued.complete) {
+    platform::RecordEvent(kProgramName, std::to_string(unsaved - rescued.saved) +
+                                            " readings could not be rescued: " + rescued.error);
+  }
+}
+
+void SessionControl::EndUnattended() { unattended_ = true; }
+
 void SessionControl::Stop() {
+  if (inLastSave_) return;
   WriteSettingsFile();
   host_.EnableControl(kCancelButton, true);
   reader_.RequestStop();
@@ -224,9 +272,17 @@ void SessionControl::Stop() {
   host_.EnableControl(kStartButton, true);
   host_.EnableControl(kStopButton, false);
   LastSave();
+  if (closeAfterSave_) Close();
 }
 
 void SessionControl::Close() {
+  // A close request while a last save asks its question (a signal, the close
+  // box) comes after that save, never inside it.
+  if (inLastSave_) {
+    closeAfterSave_ = true;
+    return;
+  }
+  closeAfterSave_ = false;
   reader_.RequestStop();
   reader_.WaitForThread();
   m_recording = false;
@@ -277,9 +333,10 @@ void SessionControl::TimedSave() {
   // Shown without the lock, so that the temperature box and the graph go on,
   // and one at a time: the save ticks that its loop lets through try again
   // quietly, and the readings stay until a save succeeds.
-  if (!saved && !saveMessageOpen_) {
+  if (!saved && !saveMessageOpen_ && !unattended_) {
     saveMessageOpen_ = true;
-    prompts_.ShowMessage(kSaveFailedText, kErrorCaption, platform::MessageIcon::Error);
+    prompts_.ShowMessage(failure_.empty() ? kSaveFailedText : kSaveFailedText + ("\n" + failure_),
+                         kErrorCaption, platform::MessageIcon::Error);
     saveMessageOpen_ = false;
   }
 }
@@ -288,10 +345,15 @@ void SessionControl::RecordSave(bool saved) {
   if (!saved) {
     const int error = errno;
     std::string what = "could not save the readings";
+    failure_.clear();
     if (m_fileNumber <= logformat::kMaxNumberedFile) {
       what += " to data file " + logformat::DataFileName(m_fileNumber);
+      failure_ = logformat::DataFileName(m_fileNumber);
     }
-    if (error != 0) what += std::string(": ") + std::strerror(error);
+    if (error != 0) {
+      what += std::string(": ") + std::strerror(error);
+      failure_ += (failure_.empty() ? "" : ": ") + FailureReason(error);
+    }
     platform::RecordEvent(kProgramName, what + "; they are kept for the next save");
     saveFailing_ = true;
   } else if (saveFailing_) {
@@ -321,41 +383,64 @@ int32_t SessionControl::UnsavedCount() const {
   return markerAge;  // the whole buffer when the marker is not in it
 }
 
-bool SessionControl::SaveReadings() {
+bool SessionControl::SaveReadings() { return Save() != SaveOutcome::Failed; }
+
+std::string SessionControl::FreeName() const {
+  // Past the numbered names: the next decimal number that names nothing yet.
+  for (int64_t n = int64_t{logformat::kMaxNumberedFile} + 1;; ++n) {
+    const std::string name = std::to_string(n);
+    struct stat st {};
+    if (::fstatat(folder_.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return name;
+    if (n > int64_t{logformat::kMaxNumberedFile} + 1000000) return name;  // fails, and says so
+  }
+}
+
+SessionControl::SaveOutcome SessionControl::Save() {
   const int32_t unsaved = UnsavedCount();
   if (unsaved == 0) {
     // No file, and the number stays for the next save that has readings.
     // The period moves on, so that the next file's offsets stay short.
     m_periodStart = CurrentSecond();
-    return true;
+    return SaveOutcome::Saved;
   }
   SetSaveTimer(false);
 
-  std::string name;
-  const bool numbered = m_fileNumber <= logformat::kMaxNumberedFile;
-  if (numbered) {
-    name = logformat::DataFileName(m_fileNumber);
-  } else {
-    std::optional<std::string> typed = host_.AskFileName();
-    if (!typed) {
-      SetSaveTimer(true);
-      return true;
+  // Numbered names while they last; then the user's name, or with nobody to
+  // ask (the program ends on a signal) the next free one.
+  bool numbered = false;
+  bool declined = false;
+  const auto nextName = [&]() -> std::optional<std::string> {
+    numbered = m_fileNumber <= logformat::kMaxNumberedFile;
+    if (numbered) return logformat::DataFileName(m_fileNumber);
+    if (!unattended_) {
+      if (std::optional<std::string> typed = host_.AskFileName()) return typed;
+      // A dialog closed by a signal is no answer: the readings go on.
+      if (!unattended_) {
+        declined = true;
+        return std::nullopt;
+      }
     }
-    name = std::move(*typed);
-  }
-
+    return FreeName();
+  };
+  // Each file moves the marker past its readings; a file that fails keeps
+  // its number, so the numbers have no gaps and no reading is doubled.
+  const auto fileDone = [&](int32_t newestAge) {
+    m_lastSaved = reader_.Shared().At(newestAge);
+    if (numbered) ++m_fileNumber;
+  };
   // Relative to the session's log folder, whatever is chosen now. Once that
   // folder is removed, creating a file in it fails instead of going elsewhere.
-  const bool result = recorder_.Write(folder_.Get(), name, unsaved, m_periodStart);
-  if (result) {
-    m_lastSaved = reader_.Shared().At(0);
-    // A file that failed keeps its number: the next save writes the same name
-    // again, from the start, so the numbers have no gaps and no reading is doubled.
-    if (numbered) ++m_fileNumber;
+  const Recorder::RunResult run =
+      recorder_.WriteRun(folder_.Get(), unsaved, m_periodStart, nextName, fileDone);
+  if (declined && run.saved == 0) {
+    SetSaveTimer(true);
+    return SaveOutcome::Declined;
   }
   m_periodStart = CurrentSecond();
   SetSaveTimer(true);
-  return result;
+  errno = run.error;
+  if (run.failed) return SaveOutcome::Failed;
+  return declined ? SaveOutcome::Declined : SaveOutcome::Saved;
 }
 
 void SessionControl::BeginFolderChoice() {

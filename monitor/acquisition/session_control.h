@@ -69,6 +69,10 @@ class SessionControl {
   // could not be created or a write to it failed; the readings then stay for
   // the next save, which tries the same name again.
   bool SaveReadings();
+  // From now on nobody is asked (the program ends on a signal): a save after
+  // "9999" takes the next free name, and readings that the last save cannot
+  // write go to the rescue folder (rescue_folder.h), its path on stderr.
+  void EndUnattended();
   // The folder button's first steps: the controls taken over, numbering
   // restarts at the next Start, and the path loses trailing blanks and its
   // session subfolder. The folder selection then enters it for the chooser.
@@ -106,6 +110,13 @@ class SessionControl {
   platform::SystemTime m_periodStart{};
 
  private:
+  enum class SaveOutcome { Saved, Declined, Failed };
+  // SaveReadings with the user's Cancel of the file-name dialog told apart.
+  SaveOutcome Save();
+  // A name past the numbered ones that nothing in the log folder holds.
+  std::string FreeName() const;
+  // The unsaved readings into a rescue folder.
+  void Rescue();
   // Readings newer than the marker.
   int32_t UnsavedCount() const;
   // The one place that starts and stops the save timer; the interval setting
@@ -119,6 +130,13 @@ class SessionControl {
   void LastSave();
   void WriteComment(int folderFd);
 
+  bool unattended_ = false;
+  // A last save runs (its question may be open); a close request meanwhile
+  // waits for its end.
+  bool inLastSave_ = false;
+  bool closeAfterSave_ = false;
+  // The failed save's file and reason, the message's second line.
+  std::string failure_;
   // A failed timed save's message is open.
   bool saveMessageOpen_ = false;
   // A save failed and none has succeeded since: the next good one is recorded.

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,8 @@ void CloseOnSignals::Install() {
   }
 }
 
-CloseOnSignals::CloseOnSignals(QWidget& window) : window_(window) {
+CloseOnSignals::CloseOnSignals(QWidget& window, std::function<void()> beforeClosing)
+    : window_(window), beforeClosing_(std::move(beforeClosing)) {
   Install();
   if (gPipe[0] < 0) return;  // no pipe: the signals keep their default action
   notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
@@ -52,6 +54,7 @@ void CloseOnSignals::OnSignal() {
   char bytes[64];
   while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
   }
+  if (beforeClosing_) beforeClosing_();
   CloseWindow();
 }
 
@@ -59,6 +62,12 @@ void CloseOnSignals::OnSignal() {
 // loop of its own that must end before the window's can: each is rejected in
 // turn, from the event loop, then the window gets its close request.
 void CloseOnSignals::CloseWindow() {
+  // A pop-up menu runs a loop of its own too, and is no dialog.
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    QTimer::singleShot(0, this, [this] { CloseWindow(); });
+    return;
+  }
   QWidget* modal = QApplication::activeModalWidget();
   // One that stays open when rejected is left to the window's closing.
   if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog != &window_ && dialog != rejected_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QDialog;
 class QSocketNotifier;
@@ -18,7 +19,9 @@ class CloseOnSignals : public QObject {
   // main, so that a signal during start-up does not end the program at once.
   static void Install();
 
-  explicit CloseOnSignals(QWidget& window);
+  // beforeClosing runs first at each signal, before any dialog is rejected:
+  // the window learns that nobody is there to answer its questions.
+  explicit CloseOnSignals(QWidget& window, std::function<void()> beforeClosing = {});
   CloseOnSignals(const CloseOnSignals&) = delete;
   CloseOnSignals& operator=(const CloseOnSignals&) = delete;
 
@@ -27,6 +30,7 @@ class CloseOnSignals : public QObject {
   void CloseWindow();
 
   QWidget& window_;
+  std::function<void()> beforeClosing_;
   QSocketNotifier* notifier_ = nullptr;
   QPointer<QDialog> rejected_;  // the last dialog rejected
 };

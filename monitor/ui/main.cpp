@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);
   prompts.SetOwner(&dialog);
-  CloseOnSignals closeOnSignals(dialog);
+  CloseOnSignals closeOnSignals(dialog, [&dialog] { dialog.m_session.EndUnattended(); });
   // Shown without exec(): a modal main dialog would block the parentless
   // graph window, which must take clicks and come to the front.
   QObject::connect(&dialog, &QDialog::finished, &app, &QApplication::quit);

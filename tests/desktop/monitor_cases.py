@@ -2,9 +2,12 @@
 settings to Stop, with the live graph opened, clicked and closed, and every
 message answered with Enter."""
 
+import datetime
 import os
 import shutil
+import signal
 import subprocess
+import time
 
 import pyatspi
 
@@ -13,6 +16,7 @@ from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find
 
 QUORREL = os.environ["QUORREL_BIN"]
 PYROSIM = os.environ["PYROSIM_BIN"]
+SOLVANTA_CLI = os.environ.get("SOLVANTA_CLI_BIN", "")
 RED = (255, 0, 0)
 CONSTANT_RAW = "12732"  # 1000.0 degrees
 
@@ -27,17 +31,20 @@ def write_settings(d, saving_path, extra=""):
 class Monitor:
     """Quorrel on the desktop with pyrosim on a pseudo-terminal as COM1."""
 
-    def __init__(self, d, saving_path, device_from_environment=True):
+    def __init__(self, d, saving_path, device_from_environment=True, sim_log=None, extra_env=None):
         self.d = d
         write_settings(d, saving_path)
         link = os.path.join(d.work, "pyrometer")
-        self.sim = subprocess.Popen([PYROSIM, "--link", link, "--constant", CONSTANT_RAW, "--rate", "10"],
+        self.sim = subprocess.Popen([PYROSIM, "--link", link, "--constant", CONSTANT_RAW, "--rate", "10"] +
+                                    (["--log", sim_log] if sim_log else []),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         d.procs.append(self.sim)
         wait_until(lambda: os.path.islink(link), "the simulated pyrometer")
         self.link = link
-        extra_env = {"QUORREL_COM1": link} if device_from_environment else {}
-        self.proc = d.start([QUORREL], extra_env=extra_env)
+        env = dict(extra_env or {})
+        if device_from_environment:
+            env["QUORREL_COM1"] = link
+        self.proc = d.start([QUORREL], extra_env=env)
         self.window = d.window("Quorrel")
         self.app = d.app("Quorrel")
         wait_until(lambda: d.active_window() == self.window, "the main dialog to take the focus")
@@ -279,7 +286,70 @@ def failed_last_save_asks():
         wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
 
 
+def read_times(lines, pattern):
+    """The local times at the start of each line, as datetimes."""
+    return [datetime.datetime.strptime(line[:23], pattern) for line in lines if line[:1].isdigit()]
+
+
+def signal_during_failed_last_save():
+    """The log folder goes during a session; SIGTERM arrives while Stop's
+    Retry/Cancel question is up. The monitor ends at once without being
+    answered (exit 0, within 5 s), and every reading the pyrometer sent is
+    in the rescue folder it names, read back by the viewer's loader."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        sent_log = os.path.join(d.work, "sent.log")
+        state = os.path.join(d.work, "state")
+        m = Monitor(d, saving, sim_log=sent_log, extra_env={"XDG_STATE_HOME": state})
+        m.press("OK(Start)")
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
+        wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
+        time.sleep(2)  # a few more readings, none of them saved yet
+        # dirinfo is written just before the port opens.
+        opened = datetime.datetime.fromtimestamp(os.stat(os.path.join(saving, "dirinfo")).st_mtime)
+        shutil.rmtree(saving)
+        stopped = datetime.datetime.now()
+        m.press("Stop")
+        box, texts = message_of(m, m.window)
+        check(any(t.startswith("Не удалось сохранить данные") for t in texts), "message %r" % texts)
+        signalled = time.monotonic()
+        m.proc.send_signal(signal.SIGTERM)
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end after SIGTERM", cap=10)
+        took = time.monotonic() - signalled
+        output = m.proc.stdout.read()
+        check(m.proc.returncode == 0, "the monitor ended with %s: %s" % (m.proc.returncode, output))
+        check(took < 5, "the monitor took %.1f s to end" % took)
+        print("ended %.2f s after SIGTERM" % took)
+        rescued = [line.rsplit(" written to ", 1)[1].strip() for line in output.splitlines()
+                   if " written to " in line]
+        check(len(rescued) == 1, "no rescue folder named: %r" % output)
+        folder = rescued[0]
+        check(folder.startswith(os.path.join(state, "quorrel") + "/"), "rescue folder %s" % folder)
+        check(os.stat(os.path.join(state, "quorrel")).st_mode & 0o777 == 0o700, "rescue root not 0700")
+
+        csv = subprocess.run([SOLVANTA_CLI, "csv", folder], capture_output=True, text=True, check=True).stdout
+        readings = read_times(csv.splitlines()[1:], "%Y-%m-%d %H:%M:%S.%f")
+        check(all(line.endswith(",1000") for line in csv.splitlines()[1:]), "a temperature other than 1000")
+        m.sim.terminate()
+        m.sim.wait()
+        with open(sent_log) as f:
+            frames = read_times(f.read().splitlines(), "%Y-%m-%d %H:%M:%S.%f")
+        # Frames from just after the port opened (its old input is dropped
+        # then) to Stop: each is a reading stamped just after it.
+        wanted = [t for t in frames if opened + datetime.timedelta(seconds=0.5) < t < stopped]
+        check(len(wanted) >= 10, "only %d frames sent" % len(wanted))
+        late = datetime.timedelta(milliseconds=500)
+        missing = [t for t in wanted if not any(t <= r <= t + late for r in readings)]
+        check(not missing, "%d of %d frames sent are not in the rescue folder, first %s"
+              % (len(missing), len(wanted), missing[:1]))
+        check(len(readings) <= len(frames), "more readings than frames sent")
+        print("%d readings rescued; all %d frames sent from the port's opening to Stop among them"
+              % (len(readings), len(wanted)))
+
+
 CASES = {
+    "signal_during_failed_last_save": signal_during_failed_last_save,
     "failed_last_save_asks": failed_last_save_asks,
     "device_chosen_in_settings": device_chosen_in_settings,
     "russian_question": russian_question,

@@ -100,9 +100,10 @@ TEST(BusyPort, MonitorRefusedThePortStartsNoSession) {
 }
 
 // Files are limited to a few hundred bytes while a session runs, with
-// SIGXFSZ ignored: a save cut short is reported, its file is written again
-// at the next save, and once the limit is lifted nothing is missing.
-TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
+// SIGXFSZ ignored: a save whose file does not fit tries again with half its
+// readings, so the saves go on in smaller files, whole, and nothing is
+// missing or reported.
+TEST(FileSizeLimit, SavesGoOnInSmallerFiles) {
   TempDir dir;
   const MonitorWorld world(dir.Path("world"));
   TestPty pty;
@@ -115,7 +116,7 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
   constexpr rlim_t kLimit = 300;
   rlimit limit{kLimit, RLIM_INFINITY};
   ASSERT_EQ(::prlimit(monitor->Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
-  // About 1300 bytes in all: whatever the saves take of them, one passes the limit.
+  // About 1300 bytes in all: more than one file may hold.
   constexpr unsigned kFrames = 100;
   std::string frames;
   std::vector<std::string> expected{TemperatureText(1)};
@@ -124,30 +125,22 @@ TEST(FileSizeLimit, ShortWriteIsReportedAndWrittenAgain) {
     expected.push_back(TemperatureText(raw));
   }
   pty.Write(frames);
-  ASSERT_TRUE(monitor->WaitForOutput(kSaveFailed, 30000)) << monitor->Output();
+  const auto fileCount = [&] { return DataFileNames(world.Log()).size(); };
+  for (int waited = 0; fileCount() < 5 && waited < 300; ++waited) std::this_thread::sleep_for(100ms);
+  ASSERT_GE(fileCount(), 5u) << monitor->Output();
   limit = {RLIM_INFINITY, RLIM_INFINITY};
   ASSERT_EQ(::prlimit(monitor->Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
-  std::this_thread::sleep_for(2500ms);
   monitor->Signal(SIGTERM);  // the close box: the last save, then the end
   const int status = monitor->Wait(30000);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
 
-  // A cut file keeps its number and is written again, whole, once the limit is gone.
   ExpectNoEmptyFileAndNoGap(world.Log());
+  for (const std::string& name : DataFileNames(world.Log()))
+    EXPECT_LE(std::filesystem::file_size(world.Log() + "/" + name), kLimit) << name;
   std::vector<std::string> got;
   for (const LoggedReading& r : ExpectWholeLinesThatLoad(world.Log())) got.push_back(r.temperature);
   EXPECT_EQ(got, expected);
-  EXPECT_NE(monitor->Output().find(kSaveFailed), std::string::npos);
-  // The session's record on stderr: the failure with its reason, then the recovery.
-  const std::string output = monitor->Output();
-  const std::vector<std::string> record = RecordTexts(output);
-  const auto has = [&](auto&& test) { return std::any_of(record.begin(), record.end(), test); };
-  EXPECT_TRUE(has([](const std::string& t) {
-    return t.starts_with("could not save the readings to data file ") &&
-           t.ends_with("; they are kept for the next save") && t.find(": ", 42) != std::string::npos;
-  })) << output;
-  EXPECT_TRUE(has([](const std::string& t) { return t == "readings saved again"; })) << output;
-  EXPECT_LT(monitor->Output().find("could not save"), monitor->Output().find("saved again"));
+  EXPECT_EQ(monitor->Output().find(kSaveFailed), std::string::npos) << monitor->Output();
 }
 
 // Polls the condition until it holds; false after timeoutMs.
@@ -254,6 +247,41 @@ TEST(HostileFolder, LinksAreNotFollowed) {
   EXPECT_NE(output.find("message: Не удалось сохранить комментарий!\n"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(world.Log() + "/0002"));
   EXPECT_FALSE(std::filesystem::exists(world.Log() + "/0004"));
+}
+
+// Hard links to outside files planted at "0001", at dirinfo and at conf.cnfg
+// are left as they are: the outside files keep their bytes, the user is
+// told which file and why, and the readings wait for the name to be free.
+TEST(HostileFolder, HardLinksAreNotWrittenThrough) {
+  TempDir dir;
+  const MonitorWorld world(dir.Path("world"));
+  const std::vector<std::string> links = {world.Log() + "/0001", world.Log() + "/dirinfo",
+                                          world.root + "/start/conf.cnfg"};
+  const std::string outside(3000, 'o');
+  for (size_t i = 0; i < links.size(); ++i) {
+    WriteFileBytes(dir.Path("outside" + std::to_string(i)), outside);
+    std::filesystem::create_hard_link(dir.Path("outside" + std::to_string(i)), links[i]);
+  }
+  PyrosimProcess sim({"--rate", "50", "--log", world.root + "/sent"});
+  auto monitor = world.Run(sim.Device());
+  ASSERT_TRUE(monitor->WaitForOutput("recording\n", 30000)) << monitor->Output();
+  ASSERT_TRUE(monitor->WaitForOutput(kSaveFailed, 60000)) << monitor->Output();
+  EXPECT_TRUE(monitor->WaitForOutput("0001: у этого файла есть другие жёсткие ссылки", 10000))
+      << monitor->Output();
+  std::filesystem::remove(links[0]);  // the name is free again: the readings follow
+  for (int waited = 0; !std::filesystem::exists(world.Log() + "/0002") && waited < 300; ++waited)
+    std::this_thread::sleep_for(100ms);
+  monitor->Signal(SIGTERM);
+  const int status = monitor->Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor->Output();
+  sim.Stop();
+
+  for (size_t i = 0; i < links.size(); ++i)
+    EXPECT_EQ(ReadFileBytes(dir.Path("outside" + std::to_string(i))), outside) << links[i];
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.Path("outside1")), 2u);
+  EXPECT_NE(monitor->Output().find("message: Не удалось сохранить комментарий!\n"), std::string::npos);
+  const std::vector<LoggedReading> logged = ExpectWholeLinesThatLoad(world.Log());
+  ExpectRunOfSentFrames(logged, ReadPyrosimLog(world.root + "/sent"));
 }
 
 // A FIFO where the monitor reads or writes a file makes neither open wait:

@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
 
   PrintedPrompts prompts;
   CQuorrelDlg dialog(prompts);
-  CloseOnSignals closeOnSignals(dialog);
+  CloseOnSignals closeOnSignals(dialog, [&dialog] { dialog.m_session.EndUnattended(); });
 
   int status = 0;
   QTimer::singleShot(0, &dialog, [&] {

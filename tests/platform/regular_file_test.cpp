@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "platform/replace_file.h"
 #include "platform/write_all.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,6 +60,8 @@ TEST_F(RegularFileTest, WritesOnlyRegularFilesAndFollowsNoLink) {
        },
        EINVAL},
       {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, EISDIR},
+      {"second hard link to a file",
+       [&](const std::string& p) { std::filesystem::create_hard_link(dir.Path("target"), p); }, EMLINK},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -81,7 +85,51 @@ TEST_F(RegularFileTest, WritesOnlyRegularFilesAndFollowsNoLink) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path("none")));
   // The whole-file writer goes the same way.
   EXPECT_FALSE(platform::WriteNewFile(dir.Path("f2"), "new"));
+  EXPECT_FALSE(platform::WriteNewFile(dir.Path("f" + std::to_string(n - 1)), "new"));
   EXPECT_EQ(ReadFileBytes(dir.Path("target")), "keep me");
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.Path("target")), 2u);
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A replaced file is whole or as it was: what the target held stays until the
+// new bytes are complete and synced, and a failure leaves nothing beside it.
+// The user's output follows a link to its file; the programs' own files
+// never do.
+TEST_F(RegularFileTest, ReplacementIsWholeOrNothing) {
+  using platform::TargetRule;
+  ::chmod(dir.Path("target").c_str(), 0640);
+  ASSERT_TRUE(platform::ReplaceFile(folder_, "target", "new bytes", TargetRule::OwnFile));
+  EXPECT_EQ(ReadFileBytes(dir.Path("target")), "new bytes");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.Path("target").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // its permissions kept
+
+  platform::FileReplacement open;
+  ASSERT_TRUE(open.Begin(folder_, "target", TargetRule::OwnFile));
+  ASSERT_TRUE(platform::WriteAll(open.Fd(), "half"));
+  EXPECT_EQ(ReadFileBytes(dir.Path("target")), "new bytes");  // not yet
+  open.Discard();
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"target"}));
+
+  std::filesystem::create_symlink(dir.Path("target"), dir.Path("link"));
+  EXPECT_FALSE(platform::ReplaceFile(folder_, "link", "x", TargetRule::OwnFile));
+  EXPECT_EQ(errno, ELOOP);
+  ASSERT_TRUE(platform::ReplaceFile(folder_, "link", "through", TargetRule::UserOutput));
+  EXPECT_EQ(ReadFileBytes(dir.Path("target")), "through");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link")));
+
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::ReplaceFile(folder_, "fifo", "x", TargetRule::UserOutput));
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_FALSE(platform::ReplaceFile(folder_, "/dev/null", "x", TargetRule::UserOutput));
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "link", "target"}));
 }
 
 // The start of a file, bounded: a file that never ends (a device) or never

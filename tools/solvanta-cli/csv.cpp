@@ -39,12 +39,13 @@ int RunCsv(const Args& args) {
     return kExitUsage;
   }
 
-  // Created first, so a bad output path fails before a long load.
+  // Made first, so a bad output path fails before a long load; it replaces
+  // the file of that name only once written whole.
   Output out;
   if (!out.Open(outputPath)) return kExitOutput;
   const FolderLoad load = LoadFolder(folder);
   if (load.exitCode == kExitNoLog) {
-    out.Close();
+    out.Abandon();
     return load.exitCode;
   }
   OutputStreamBuf buffer(out);

@@ -100,6 +100,14 @@ FolderLoad LoadFolder(const std::string& path) {
                    Joined(path, load.result.failedFile).c_str());
       load.exitCode = kExitFormat;
       break;
+    case viewer::LoadResult::Outcome::OutOfMemory:
+      std::fprintf(
+          stderr,
+          "solvanta-cli: %s: too large for the memory left (%llu bytes); the readings before it are used\n",
+          Joined(path, load.result.failedFile).c_str(),
+          static_cast<unsigned long long>(load.result.failedFileBytes));
+      load.exitCode = kExitOutput;
+      break;
     case viewer::LoadResult::Outcome::NotEntered:
       std::fprintf(stderr, "solvanta-cli: %s: cannot enter the folder\n", path.c_str());
       load.exitCode = kExitNoLog;

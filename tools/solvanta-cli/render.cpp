@@ -3,14 +3,22 @@
 // picture. The top W x H pixels are the view's client area of that size, as
 // the viewer paints it after opening the folder; a band below shows the
 // status bar's text.
+#include <fcntl.h>
+
+#include <QBuffer>
 #include <QGuiApplication>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/calendar_time.h"
+#include "platform/replace_file.h"
+#include "platform/write_all.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "viewer/display/time_scales.h"
@@ -108,6 +116,14 @@ int RunRender(const Args& args) {
   if (!options) return kExitUsage;
   const RenderOptions& o = *options;
 
+  // Made first, so a bad output path fails before a long load; the picture
+  // replaces the file of that name only once written whole.
+  platform::FileReplacement file;
+  if (!file.Begin(AT_FDCWD, o.output, platform::TargetRule::UserOutput)) {
+    const char* reason = errno == EINVAL ? "not a regular file" : std::strerror(errno);
+    std::fprintf(stderr, "solvanta-cli render: cannot create %s: %s\n", o.output.c_str(), reason);
+    return kExitOutput;
+  }
   FolderLoad load = LoadFolder(o.folder);
   if (load.exitCode == kExitNoLog) return load.exitCode;
   EnsureGuiApplication();
@@ -118,8 +134,17 @@ int RunRender(const Args& args) {
     std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), picture.error->c_str());
     if (exitCode == kExitOk) exitCode = kExitCalendar;
   }
-  if (!picture.image.save(QString::fromStdString(o.output), "PNG")) {
-    std::fprintf(stderr, "solvanta-cli render: cannot write %s\n", o.output.c_str());
+  QByteArray png;
+  QBuffer device(&png);
+  if (!device.open(QIODevice::WriteOnly) || !picture.image.save(&device, "PNG")) {
+    std::fprintf(stderr, "solvanta-cli render: cannot make the picture for %s\n", o.output.c_str());
+    return kExitOutput;
+  }
+  errno = 0;
+  if (!platform::WriteAll(file.Fd(), std::string_view(png.constData(), static_cast<size_t>(png.size()))) ||
+      !file.Commit()) {
+    std::fprintf(stderr, "solvanta-cli render: cannot write %s: %s\n", o.output.c_str(),
+                 std::strerror(errno != 0 ? errno : ENOSPC));
     return kExitOutput;
   }
   return exitCode;

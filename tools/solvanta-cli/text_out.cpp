@@ -1,8 +1,11 @@
 #include "tools/solvanta-cli/text_out.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "platform/write_all.h"
 #include "tools/solvanta-cli/folder_load.h"
 
 namespace solvanta_cli {
@@ -12,7 +15,12 @@ constexpr size_t kBlock = size_t{1} << 20;
 
 }  // namespace
 
-Output::~Output() { Close(); }
+Output::~Output() {
+  if (toFile_)
+    Abandon();
+  else
+    Close();
+}
 
 bool Output::Open(const std::string& path) {
   if (path.empty() || path == "-") {
@@ -20,12 +28,12 @@ bool Output::Open(const std::string& path) {
     path_ = "standard output";
     return true;
   }
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) {
-    std::fprintf(stderr, "solvanta-cli: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+  if (!replacement_.Begin(AT_FDCWD, path, platform::TargetRule::UserOutput)) {
+    const char* reason = errno == EINVAL ? "not a regular file" : std::strerror(errno);
+    std::fprintf(stderr, "solvanta-cli: cannot create %s: %s\n", path.c_str(), reason);
     return false;
   }
-  ownsFile_ = true;
+  toFile_ = true;
   path_ = path;
   buffer_.reserve(kBlock + 4096);
   return true;
@@ -36,26 +44,48 @@ void Output::FlushIfFull() {
 }
 
 bool Output::Write() {
-  if (file_ != nullptr && !failed_ && !buffer_.empty() &&
-      std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
-    failed_ = true;
+  if (!failed_ && !buffer_.empty()) {
+    const bool written =
+        toFile_ ? platform::WriteAll(replacement_.Fd(), buffer_)
+                : file_ != nullptr && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+    if (!written) {
+      std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
+      failed_ = true;
+    }
   }
   buffer_.clear();
   return !failed_;
 }
 
 bool Output::Close() {
+  if (toFile_) {
+    Write();
+    toFile_ = false;
+    if (failed_) {
+      replacement_.Discard();
+      return false;
+    }
+    if (!replacement_.Commit()) {
+      std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
+      failed_ = true;
+    }
+    return !failed_;
+  }
   if (file_ == nullptr) return !failed_;
   Write();
-  const bool flushed = std::fflush(file_) == 0;
-  const bool closed = !ownsFile_ || std::fclose(file_) == 0;
-  if (!failed_ && (!flushed || !closed)) {
+  if (!failed_ && std::fflush(file_) != 0) {
     std::fprintf(stderr, "solvanta-cli: cannot write %s: %s\n", path_.c_str(), std::strerror(errno));
     failed_ = true;
   }
   file_ = nullptr;
   return !failed_;
+}
+
+void Output::Abandon() {
+  buffer_.clear();
+  if (toFile_) replacement_.Discard();
+  toFile_ = false;
+  file_ = nullptr;
 }
 
 OutputStreamBuf::int_type OutputStreamBuf::overflow(int_type c) {

@@ -1,10 +1,15 @@
 #include "viewer/data/log_loader.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <optional>
+#include <string>
 
 #include "logformat/data_line.h"
 #include "logformat/header_line.h"
@@ -25,13 +30,19 @@ namespace {
 constexpr int kFileLimit = logformat::kMaxNumberedFile + 1;
 constexpr int kLinesBetweenReports = 1 << 16;
 
+struct FolderBytes {
+  uint64_t apparent = 0;  // what the sizes say
+  uint64_t readable = 0;  // what the disk holds for them: a hole reads as zeros, no line
+};
+
 // Total size of the numbered files that the scan would open.
-uint64_t NumberedFilesSize(int dirFd) {
-  uint64_t total = 0;
+FolderBytes NumberedFilesSize(int dirFd) {
+  FolderBytes total;
   for (int j = 0; j < kFileLimit; ++j) {
-    const int64_t size = RegularFileSizeAt(dirFd, logformat::DataFileName(j));
-    if (size < 0) break;
-    total += static_cast<uint64_t>(size);
+    struct stat st {};
+    if (::fstatat(dirFd, logformat::DataFileName(j).c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) break;
+    total.apparent += static_cast<uint64_t>(st.st_size);
+    total.readable += std::min(static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_blocks) * 512);
   }
   return total;
 }
@@ -46,7 +57,11 @@ void ReserveSeries(CSolvantaDoc& doc, uint64_t bytesSoFar, uint64_t bytesTotal) 
   const double estimate = perByte * static_cast<double>(bytesTotal) * (17.0 / 16.0) + 64.0;
   if (estimate > static_cast<double>(doc.Series().max_size())) return;
   const size_t n = static_cast<size_t>(estimate);
-  doc.Reserve(n);
+  try {
+    doc.Reserve(n);
+  } catch (const std::exception&) {
+    return;  // a hint only: the series grows as it is read
+  }
   // Large blocks fault in far fewer pages when backed by huge pages; where
   // the system does not offer them the advice is ignored.
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -67,7 +82,9 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
   result.outcome = LoadResult::Outcome::Complete;
 
   LoadProgress done;
-  done.bytesTotal = NumberedFilesSize(dir.fd());
+  const FolderBytes bytes = NumberedFilesSize(dir.fd());
+  done.bytesTotal = bytes.apparent;
+  uint64_t readableDone = 0;
   if (progress) progress(done);
   bool reserved = false;
 
@@ -81,11 +98,11 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
     if (!file.OpenAt(dir.fd(), name)) break;
     reader.Reset(file.fd());
 
-    // A line that the writer has not finished yet, in the file it is writing.
-    const auto unfinished = [&] {
-      return growing && reader.lineUnterminated() &&
-             (j + 1 >= kFileLimit || RegularFileSizeAt(dir.fd(), logformat::DataFileName(j + 1)) < 0);
+    const auto hasSuccessor = [&] {
+      return j + 1 < kFileLimit && RegularFileSizeAt(dir.fd(), logformat::DataFileName(j + 1)) >= 0;
     };
+    // A line that the writer has not finished yet, in the file it is writing.
+    const auto unfinished = [&] { return growing && reader.lineUnterminated() && !hasSuccessor(); };
     const std::string_view firstLine = reader.Next();
     if (unfinished()) break;
     const std::string_view headerText = TrimLeadingBlanks(firstLine);
@@ -130,14 +147,23 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
     }
 
     int lines = 0;
+    const size_t countBefore = doc.ReadingCount();
+    bool tooLarge = false;
     while (reader.good()) {
       const std::string_view line = reader.Next();
       if (line.empty()) continue;
-      if (unfinished()) break;
+      // Cut short: unfinished in the newest file of a growing folder, left
+      // by a failed write in any file that has a successor.
+      if (reader.lineUnterminated() && (growing || hasSuccessor())) break;
       if (!base) throw LogCalendarError(name, rejected, result.filesLoaded);
       platform::CalendarTime placed;
       const Reading reading = ParseDataLine(line, *base, cache, &placed);
-      doc.Append(reading, placed);
+      try {
+        doc.Append(reading, placed);
+      } catch (const std::bad_alloc&) {
+        tooLarge = true;
+        break;
+      }
       if (progress && ++lines % kLinesBetweenReports == 0) {
         LoadProgress now = done;
         now.bytesDone += reader.bytesRead();
@@ -145,11 +171,25 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
       }
     }
     file.Close();
+    if (tooLarge) {
+      // The readings before this file are shown; its own go, to give the
+      // memory back.
+      doc.TruncateSeries(countBefore);
+      result.outcome = LoadResult::Outcome::OutOfMemory;
+      result.failedFile = name;
+      const int64_t size = RegularFileSizeAt(dir.fd(), name);
+      result.failedFileBytes = size < 0 ? 0 : static_cast<uint64_t>(size);
+      prompts.ShowMessage(
+          std::string(kTooLargeText) + " " + name + " (" + std::to_string(result.failedFileBytes) + " байт)",
+          kFormatErrorCaption, platform::MessageIcon::Error);
+      return result;
+    }
     ++result.filesLoaded;
     done.filesDone = j + 1;
     done.bytesDone += reader.bytesRead();
+    readableDone += reader.bytesRead();
     if (!reserved && !doc.Empty()) {
-      ReserveSeries(doc, done.bytesDone, done.bytesTotal);
+      ReserveSeries(doc, readableDone, bytes.readable);
       reserved = true;
     }
     if (progress) progress(done);

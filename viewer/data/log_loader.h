@@ -13,6 +13,9 @@ namespace viewer {
 // The message shown when a data file's header line fails its check.
 inline constexpr const char* kFormatErrorText = "Неверный формат";
 inline constexpr const char* kFormatErrorCaption = "Ошибка чтения данных";
+// The message shown when a data file does not fit in the memory left; the
+// file's name and size follow.
+inline constexpr const char* kTooLargeText = "Файл данных не помещается в памяти, показаны данные до него:";
 
 // How far a load has got. bytesTotal is the size of the numbered files found
 // before reading began (an estimate, should they change meanwhile).
@@ -28,10 +31,12 @@ struct LoadResult {
     NotEntered,   // the folder could not be opened; nothing read
     Complete,     // the scan ran to its end (a missing file, or a header without ".")
     FormatError,  // a header line failed its check; the message has been shown
+    OutOfMemory,  // a data file did not fit in memory; the message has been shown
   };
   Outcome outcome = Outcome::NotEntered;
-  int filesLoaded = 0;     // data files whose header passed (empty ones not counted)
-  std::string failedFile;  // the data file with the bad header
+  int filesLoaded = 0;           // data files whose header passed (empty ones not counted)
+  std::string failedFile;        // the data file with the bad header, or too large
+  uint64_t failedFileBytes = 0;  // the size of the file too large
 };
 
 // A data file's header holds a date-time that the calendar conversion
@@ -60,7 +65,12 @@ class LogCalendarError : public std::invalid_argument {
 // whenever the series holds a reading, the start can be placed. Each
 // non-empty data line gives one reading timed from its own file's header,
 // with its calendar time. A header that fails its check shows
-// kFormatErrorText through prompts. A header date-time the calendar
+// kFormatErrorText through prompts. A file that memory cannot hold ends the
+// scan there with kTooLargeText, its name and size; the readings before it
+// stay. Sizes are only hints: room is reserved for what the files hold on
+// the disk, so a sparse or preallocated file costs what it contains. A
+// line cut short (no line feed) at the end of a file that has a successor is
+// no reading. A header date-time the calendar
 // conversion rejects throws LogCalendarError at that file's first non-empty
 // data line; readings of earlier files stay. progress, if given, is called
 // now and then from this thread.

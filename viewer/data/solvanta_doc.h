@@ -28,6 +28,10 @@ class CSolvantaDoc {
 
   // Empties the series, releasing its storage.
   void ClearSeries();
+  // Keeps the first n readings only.
+  void TruncateSeries(size_t n) {
+    if (n < m_series.size()) m_series.resize(n);
+  }
   // Room for n readings, so that appending up to n never moves the series.
   void Reserve(size_t n) { m_series.reserve(n); }
   // Appends a reading with the calendar time it was placed at (kUnplaced:

@@ -1,7 +1,10 @@
 #include "viewer/display/solvanta_view.h"
 
+#include <fcntl.h>
+
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -12,15 +15,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "logformat/logformat.h"
+#include "platform/fd_streambuf.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/device_image.h"
+#include "platform/replace_file.h"
 #include "viewer/data/load_progress_dialog.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/data/open_fld.h"
@@ -405,10 +414,15 @@ bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
       options.span.fromMillis = core_.mViewStart * 1000;
       options.span.toMillis = (core_.mViewStart + display::kDivisions * core_.mSecPerDiv) * 1000;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const bool ok = out && viewer_export::WriteCsv(doc_, options, out);
-    out.close();
-    if (!ok || out.fail()) throw std::runtime_error(display::kExportFailedText + path);
+    // Whole or not at all: the file that was there stays until the new one is complete.
+    platform::FileReplacement file;
+    if (!file.Begin(AT_FDCWD, path, platform::TargetRule::UserOutput)) {
+      throw std::runtime_error(display::kExportFailedText + path + ": " + std::strerror(errno));
+    }
+    platform::FdStreamBuf buffer(file.Fd());
+    std::ostream out(&buffer);
+    const bool ok = viewer_export::WriteCsv(doc_, options, out) && out.flush() && !buffer.failed();
+    if (!ok || !file.Commit()) throw std::runtime_error(display::kExportFailedText + path);
     written = true;
   });
   return written;
@@ -428,7 +442,12 @@ bool CSolvantaView::ExportPicture(const std::string& path) {
     if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
     const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
     if (picture.error) throw std::invalid_argument(*picture.error);
-    if (!picture.image.save(QFile::decodeName(QByteArray::fromStdString(path)), "PNG")) {
+    QByteArray png;
+    QBuffer device(&png);
+    if (!device.open(QIODevice::WriteOnly) || !picture.image.save(&device, "PNG") ||
+        !platform::ReplaceFile(AT_FDCWD, path,
+                               std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                               platform::TargetRule::UserOutput)) {
       throw std::runtime_error(display::kExportFailedText + path);
     }
     written = true;

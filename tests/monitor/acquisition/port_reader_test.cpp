@@ -265,6 +265,27 @@ TEST_F(PortReaderTest, StopOnASilentLineEndsSoonAndClosesThePort) {
   EXPECT_TRUE(prompts_.All().empty());
 }
 
+// A device on which the terminal's read time-out has no effect (a
+// pseudo-terminal's master side, opened through /dev/ptmx): every wait is
+// poll's, so Stop still ends the reader within about one time-out.
+TEST_F(PortReaderTest, DeviceThatIgnoresTheReadTimeOutStillStops) {
+  if (::access("/dev/ptmx", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/ptmx here";
+  ScopedEnvVar com1("QUORREL_COM1", "/dev/ptmx");
+  PortReader reader(prompts_);
+  ASSERT_TRUE(reader.Open()) << ::testing::PrintToString(prompts_.Texts());
+  reader.StartThread();
+  std::this_thread::sleep_for(700ms);  // the reader waits on the device
+  const auto start = std::chrono::steady_clock::now();
+  reader.RequestStop();
+  reader.WaitForThread();
+  const auto took = std::chrono::steady_clock::now() - start;
+  std::printf("stopped in %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  // One 500 ms wait, with room for a slow machine.
+  EXPECT_LT(took, 3s);
+  EXPECT_FALSE(reader.ThreadRunning());
+}
+
 // Devices that get unplugged are reached through a link, as udev names an
 // adapter: the number of a freed pseudo-terminal soon goes to another one.
 TEST_F(PortReaderTest, UnpluggedDeviceDoesNotSpinAndStillStops) {

@@ -20,6 +20,7 @@
 
 #include "logformat/logformat.h"
 #include "platform/c_numbers.h"
+#include "platform/cp1251.h"
 #include "platform/local_clock.h"
 #include "platform/registry_file.h"
 #include "tests/support/pyrosim_process.h"
@@ -42,6 +43,8 @@ class ScriptedHost final : public SessionHost {
  public:
   std::vector<std::string> events;
   std::deque<std::optional<std::string>> names;
+  // Runs while the file-name dialog is open.
+  std::function<void()> whileAsking;
 
   bool ExchangeData(bool toMembers) override {
     events.push_back(toMembers ? "exchange in" : "exchange out");
@@ -54,6 +57,7 @@ class ScriptedHost final : public SessionHost {
   void KillTimer(int id) override { events.push_back(platform::FormatC("kill %d", id)); }
   std::optional<std::string> AskFileName() override {
     events.push_back("ask");
+    if (whileAsking) whileAsking();
     if (names.empty()) return std::nullopt;
     std::optional<std::string> name = names.front();
     names.pop_front();
@@ -174,7 +178,9 @@ TEST_F(SessionControlTest, SaveWritesEveryUnsavedReadingAndMovesOn) {
   Push(MakeSystemTime(2006, 3, 7, 9, 25, 2, 5), 2.5);
   connection.m_timeBetweenSaving = 60;  // read at every arming
   EXPECT_TRUE(session.SaveReadings());
-  EXPECT_EQ(File("0001"), "7.3.2006 9:25:0\r\n-0.1 1.5\r\n2.005 2.5\r\n");
+  // A reading older than the period start heads the file with its own
+  // second, so that no offset is negative.
+  EXPECT_EQ(File("0001"), "7.3.2006 9:24:59\r\n0.9 1.5\r\n3.005 2.5\r\n");
   EXPECT_EQ(host.events.back(), "arm 2 60000");
 }
 
@@ -228,7 +234,8 @@ TEST_F(SessionControlTest, FailedFileIsWrittenAgainUnderTheSameNumber) {
   Push(MakeSystemTime(2006, 3, 7, 9, 6, 30), 3.0);
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 7, 0));
   EXPECT_TRUE(session.SaveReadings());
-  EXPECT_EQ(File("0000"), "7.3.2006 9:6:0\r\n-60 1\r\n-50 2\r\n30 3\r\n");
+  // Timed from the oldest reading's second: the readings waited.
+  EXPECT_EQ(File("0000"), "7.3.2006 9:5:0\r\n0 1\r\n10 2\r\n90 3\r\n");
   EXPECT_EQ(session.m_fileNumber, 1);
   EXPECT_EQ(session.m_lastSaved, reader.Shared().At(0));
 }
@@ -292,7 +299,7 @@ TEST_F(SessionControlTest, AfterFile9999TheTypedNameIsAskedForEverySave) {
 
   host.names = {std::string("later")};
   EXPECT_TRUE(session.SaveReadings());
-  EXPECT_EQ(File("later"), "7.3.2006 9:9:0\r\n-110 4\r\n");
+  EXPECT_EQ(File("later"), "7.3.2006 9:7:10\r\n0 4\r\n");
   EXPECT_EQ(Files(log), (std::vector<std::string>{"9999", "dirinfo", "extra", "later"}));
 }
 
@@ -495,7 +502,8 @@ TEST_F(SessionControlTest, FailedSavesAreReported) {
   std::filesystem::create_directory(log + "/0000");
   session.OnTimer(kSaveTimer);
   ASSERT_EQ(prompts.All().size(), 1u);
-  EXPECT_EQ(prompts.All()[0].text, kSaveFailedText);
+  // The second line names the file and the reason.
+  EXPECT_EQ(prompts.All()[0].text, std::string(kSaveFailedText) + "\n0000: " + kNotAFileInTheWayText);
   EXPECT_EQ(prompts.All()[0].caption, "Ошибка");
   EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Error);
 
@@ -508,4 +516,87 @@ TEST_F(SessionControlTest, FailedSavesAreReported) {
   EXPECT_EQ(reader.Shared().Size(), 0);
   EXPECT_EQ(host.events.back(), "kill 2");
   EXPECT_TRUE(std::filesystem::is_directory(log + "/0000"));
+}
+
+namespace {
+
+// The one folder made under the rescue root, and its files.
+std::string OnlyRescueFolder(const std::string& root) {
+  std::vector<std::string> folders;
+  if (std::filesystem::is_directory(root))
+    for (const auto& e : std::filesystem::directory_iterator(root)) folders.push_back(e.path());
+  EXPECT_EQ(folders.size(), 1u);
+  return folders.empty() ? std::string() : folders[0];
+}
+
+}  // namespace
+
+// A signal leaves nobody to answer: the last save that fails asks nothing and
+// writes the readings into a new folder under $XDG_STATE_HOME/quorrel, made
+// 0700, in the log format; the program then ends as usual.
+TEST_F(SessionControlTest, LastSaveThatFailsUnattendedGoesToTheRescueFolder) {
+  testing_support::ScopedEnvVar state("XDG_STATE_HOME", dir.Path("state"));
+  HoldLogFolder();
+  session.m_comment = "Печь 3";
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 0, 250), 1.0);
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
+  std::filesystem::remove_all(log);
+  session.EndUnattended();
+  session.Close();
+  EXPECT_TRUE(prompts.All().empty());
+  EXPECT_EQ(host.events.back(), "end");
+  const std::string rescue = OnlyRescueFolder(dir.Path("state/quorrel"));
+  EXPECT_EQ(Files(rescue), (std::vector<std::string>{"0000", "dirinfo"}));
+  EXPECT_EQ(ReadFileBytes(rescue + "/0000"), "7.3.2006 9:5:0\r\n0.25 1\r\n10 2\r\n");
+  EXPECT_EQ(ReadFileBytes(rescue + "/dirinfo"), platform::Utf8ToCp1251("Печь 3"));
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.Path("state/quorrel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(rescue.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// The Retry/Cancel question that a signal closes is no Cancel: the readings
+// go to the rescue folder. Only the user's own Cancel drops them.
+TEST_F(SessionControlTest, QuestionClosedByASignalRescuesTheReadings) {
+  testing_support::ScopedEnvVar state("XDG_STATE_HOME", dir.Path("state"));
+  HoldLogFolder();
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 1), 1.0);
+  std::filesystem::create_directory(log + "/0000");
+  prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+    if (shown.question) session.EndUnattended();  // the signal arrives while it is open
+  };
+  prompts.QueueAnswer(false);  // rejected
+  session.Stop();
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{kLastSaveFailedText}));
+  const std::string rescue = OnlyRescueFolder(dir.Path("state/quorrel"));
+  EXPECT_EQ(ReadFileBytes(rescue + "/0000"), "7.3.2006 9:5:1\r\n0 1\r\n");
+  EXPECT_EQ(reader.Shared().Size(), 0);
+}
+
+// Past "9999": the user's Cancel of the name at the last save is asked
+// about again (it saved nothing); with nobody to ask, the next free name.
+TEST_F(SessionControlTest, AfterFile9999TheLastSaveIsNeverTakenAsDone) {
+  testing_support::ScopedEnvVar state("XDG_STATE_HOME", dir.Path("state"));
+  HoldLogFolder();
+  session.m_fileNumber = 10000;
+  Push(MakeSystemTime(2006, 3, 7, 9, 5, 1), 1.0);
+  host.names = {std::nullopt, std::string("named")};
+  prompts.QueueAnswer(true);  // Retry after the name was cancelled
+  session.Stop();
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{kLastSaveFailedText}));
+  EXPECT_EQ(File("named"), "7.3.2006 9:5:0\r\n1 1\r\n");
+
+  // A signal rejects the name dialog: the save takes "10000", the next
+  // free name, itself ("10000" is taken here, so "10001").
+  Push(MakeSystemTime(2006, 3, 7, 9, 6, 1), 2.0);
+  WriteFileBytes(log + "/10000", "kept");
+  host.names = {std::nullopt};
+  host.whileAsking = [&] { session.EndUnattended(); };
+  prompts.Clear();
+  EXPECT_TRUE(session.SaveReadings());
+  EXPECT_EQ(File("10001"), "7.3.2006 9:5:0\r\n61 2\r\n");
+  EXPECT_EQ(File("10000"), "kept");
+  EXPECT_TRUE(prompts.All().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("state")));
 }

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QMenu>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -195,6 +196,18 @@ TEST_F(QuorrelDlgTest, SignalDuringAModalDialogClosesLikeTheCloseBox) {
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
   EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
   EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), settings::SettingsFileBytes(dlg->m_session.Settings()));
+}
+
+// A pop-up menu open when the signal comes (the dialog's right-click menu)
+// is closed too: its loop would keep the program from ending.
+TEST_F(QuorrelDlgTest, SignalDuringAPopUpMenuClosesIt) {
+  OpenDialog();
+  CloseOnSignals closeOnSignals(*dlg);
+  QMenu menu(dlg.get());
+  menu.addAction(QStringLiteral("About"));
+  QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+  menu.exec(dlg->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }));
 }
 
 TEST_F(QuorrelDlgTest, StoresAreWrittenAtTheirMoments) {

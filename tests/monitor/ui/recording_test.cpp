@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,11 +17,13 @@
 #include "tests/monitor/ui/log_check.h"
 #include "tests/monitor/ui/monitor_fixture.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/small_disk.h"
 
 namespace testing_support {
 namespace {
 
-const std::string kSaveFailed = "Не удалось сохранить данные";
+// A failed timed save's message; its second line names the file and why.
+const std::string kSaveFailed = "Не удалось сохранить данные\n";
 const std::string kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? При отмене несохранённые показания будут потеряны.";
 
@@ -54,7 +57,7 @@ class RecordingTest : public MonitorFixture {
   }
   int Count(const std::string& text) {
     int n = 0;
-    for (const auto& shown : prompts.All()) n += shown.text == text ? 1 : 0;
+    for (const auto& shown : prompts.All()) n += shown.text.rfind(text, 0) == 0 ? 1 : 0;
     return n;
   }
 
@@ -149,7 +152,7 @@ TEST_F(RecordingTest, SaveThatFailsThenSucceedsLosesNothing) {
   // The message stays open for three seconds, as a user reads it; its event
   // loop lets the timers through, as a modal box's does.
   prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
-    if (shown.text != kSaveFailed) return;
+    if (shown.text.rfind(kSaveFailed, 0) != 0) return;
     mostOpen = std::max(mostOpen, ++open);
     sizeAtShow = sharedSize();
     temperatureAtShow = Text(1026);
@@ -353,6 +356,45 @@ TEST_F(RecordingTest, AfterFile9999EachSaveAsksForAName) {
   EXPECT_FALSE(Exists(LogFile("10000")));
   ExpectEverySentReadingOnce(LoadFilesWithViewer(Log(), {"9999", "extra", "later", "last"}),
                              ReadPyrosimLog(SimLog()), startMs, stopMs);
+}
+
+// The log folder on a small disk that fills up, then frees less room than the
+// backlog of unsaved readings: saving resumes at once with what fits, and in
+// the end every reading the pyrometer sent is on the disk once, in whole
+// lines.
+TEST_F(RecordingTest, FullDiskThatFreesLessThanTheBacklog) {
+  std::filesystem::create_directories(Log());
+  SmallDisk disk(Log(), 256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.why();
+  RunPyrosim({"--rate", "200"});
+  OpenDialog();
+  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  startMs = PortOpenedMs();
+  Ballast ballast(LogFile("ballast"));
+  ballast.Fill();
+  // A backlog of well over a page of lines.
+  ASSERT_TRUE(WaitFor([&] { return Count(kSaveFailed) >= 3; }));
+  const auto files = [&] { return DataFileNames(Log()).size(); };
+  const size_t before = files();
+  ballast.Free(4096);  // a page: far less than the backlog of about 10 KB
+  const int64_t freedMs = NowMs();
+  ASSERT_TRUE(WaitFor([&] { return files() > before; }));
+  const int64_t resumedMs = NowMs() - freedMs;
+  std::printf("saving resumed %lld ms after room was made (save interval 1000 ms)\n",
+              static_cast<long long>(resumedMs));
+  ballast.Free(1 << 30);
+  ASSERT_TRUE(WaitFor([&] { return !HasUnsavedReadings() || files() > before + 2; }));
+  StopSession();
+  sim->Stop();
+  for (const std::string& name : DataFileNames(Log())) {
+    const std::string bytes = ReadFileBytes(LogFile(name));
+    EXPECT_TRUE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) << name;
+  }
+  ExpectNoEmptyFileAndNoGap(Log());
+  ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
 }
 
 }  // namespace

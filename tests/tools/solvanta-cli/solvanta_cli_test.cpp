@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/solvanta-cli/run_cli.h"
 #include "tests/viewer/data/loader_cases.h"
@@ -329,7 +331,84 @@ TEST_F(CliTest, OutOfMemoryIsAMessageAndExit1) {
   ::chmod(dir_.path().c_str(), 0755);
   const CliRun run = CliWith(dir_.path(), {"info", "big"}, kOutOfMemoryLimit);
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_NE(run.err.find("solvanta-cli: out of memory\n"), std::string::npos) << run.err;
+  // The file that did not fit is named with its size.
+  EXPECT_NE(
+      run.err.find("big/0000: too large for the memory left (" + std::to_string(lines.size()) + " bytes)"),
+      std::string::npos)
+      << run.err;
+}
+
+// Sizes are hints: a sparse 16 GiB "0001" (nothing on the disk) after a
+// normal "0000" costs nothing, and the readings of "0000" are all there.
+TEST_F(CliTest, SparseHugeFileAfterTheFirstCostsNothing) {
+  MakeFolder(dir_.Path("sparse"), {{"0000", "5.3.2006 14:7:9\r\n0 1234.5\r\n1.5 1240.1\r\n"}});
+  testing_support::WriteFileBytes(dir_.Path("sparse/0001"), "");
+  ASSERT_EQ(::truncate(dir_.Path("sparse/0001").c_str(), off_t{16} << 30), 0);
+  const CliRun csv = Cli(dir_.path(), {"csv", "sparse"});
+  EXPECT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "time,temperature\n"
+            "2006-03-05 14:07:09.000,1234.5\n"
+            "2006-03-05 14:07:10.500,1240.1\n");
+  const CliRun info = Cli(dir_.path(), {"info", "sparse"});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("readings: 2"), std::string::npos) << info.out;
+}
+
+std::vector<std::string> FileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An output is all or nothing: a load that fails, a disk that fills, a FIFO
+// in its place leave what was there as it was, and nothing beside it.
+TEST_F(CliTest, OutputsAreAllOrNothing) {
+  const std::string old(20000, 'x');
+  std::filesystem::create_directory(dir_.Path("out"));
+  WriteFileBytes(dir_.Path("out/old.csv"), old);
+  WriteFileBytes(dir_.Path("out/old.png"), old);
+  for (const char* command : {"csv", "render"}) {
+    SCOPED_TRACE(command);
+    const std::string target = std::string("out/old.") + (command == std::string("csv") ? "csv" : "png");
+    const CliRun wrong = Cli(dir_.path(), {command, "no-such-folder", "-o", target});
+    EXPECT_EQ(wrong.exitCode, 4) << wrong.err;
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_.Path(target)), old);
+    EXPECT_EQ(FileNames(dir_.Path("out")), (std::vector<std::string>{"old.csv", "old.png"}));
+  }
+
+  // A FIFO is refused at once, without waiting for a reader.
+  ASSERT_EQ(::mkfifo(dir_.Path("out/fifo").c_str(), 0600), 0);
+  for (const char* command : {"csv", "render"}) {
+    const CliRun fifo = Cli(dir_.path(), {command, "logs/2006-03-05", "-o", "out/fifo"});
+    EXPECT_EQ(fifo.exitCode, 1) << command;
+    EXPECT_NE(fifo.err.find("out/fifo: not a regular file"), std::string::npos) << fifo.err;
+  }
+  std::filesystem::remove(dir_.Path("out/fifo"));
+
+  // A full disk: a log far larger than the room left.
+  std::string lines = "5.3.2006 14:7:9\r\n";
+  for (int i = 0; i < 20000; ++i) lines += std::to_string(i) + " 1234.5\r\n";
+  MakeFolder(dir_.Path("big"), {{"0000", lines}});
+  testing_support::SmallDisk disk(dir_.Path("out"), 64 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.why();
+  WriteFileBytes(dir_.Path("out/old.csv"), old);
+  WriteFileBytes(dir_.Path("out/old.png"), old);
+  testing_support::Ballast ballast(dir_.Path("out/ballast"));
+  ballast.Fill();
+  ballast.Free(8192);
+  for (const char* command : {"csv", "render"}) {
+    SCOPED_TRACE(command);
+    const std::string target = std::string("out/old.") + (command == std::string("csv") ? "csv" : "png");
+    const CliRun full2 = Cli(
+        dir_.path(), command == std::string("csv")
+                         ? std::vector<std::string>{"csv", "big", "-o", target}
+                         : std::vector<std::string>{"render", "big", "-o", target, "--size", "2000x1500"});
+    EXPECT_EQ(full2.exitCode, 1) << full2.err;
+    EXPECT_EQ(testing_support::ReadFileBytes(dir_.Path(target)), old);
+    EXPECT_EQ(FileNames(dir_.Path("out")), (std::vector<std::string>{"ballast", "old.csv", "old.png"}));
+  }
 }
 
 }  // namespace

@@ -71,6 +71,15 @@ inline std::vector<LoaderCase> LoaderCases() {
                    {at(9, 0, 1234.5), at(10, 500, 1240.1)},
                    "5.3.2006 14:7:9",
                    start});
+  // A line cut short by a failed write is no reading where a later file
+  // follows it; in the last file it is read as it stands.
+  cases.push_back({"LineCutShortBeforeAnotherFile",
+                   {{"0000", h + "0 1234.5\r\n1 -51.3"}, {"0001", h + "2 1240.1\r\n3 12"}},
+                   End::Complete,
+                   "",
+                   {at(9, 0, 1234.5), at(11, 0, 1240.1), at(12, 0, 12)},
+                   "5.3.2006 14:7:9",
+                   start});
   cases.push_back({"LeadingZerosInHeader",
                    {{"0000", "05.03.2006 14:07:09\r\n0 1\r\n"}},
                    End::FormatError,
@@ -169,8 +178,10 @@ inline std::vector<LoaderCase> LoaderCases() {
                    {},
                    "05.03.2006 14:7:9",
                    std::nullopt});
+  // The last file's last line without a line feed is read (LineCutShortBeforeAnotherFile
+  // for one that another file follows).
   cases.push_back({"EmptyLinesAndNoFinalLineFeed",
-                   {{"0000", h + "\r\n1 1\r\n\r\n\r\n2 2"}, {"0001", "5.3.2006 14:7:9\n3 3\n\n"}},
+                   {{"0000", h + "\r\n1 1\r\n\r\n\r\n2 2\n\n"}, {"0001", "5.3.2006 14:7:9\n3 3"}},
                    End::Complete,
                    "",
                    {at(10, 0, 1), at(11, 0, 2), at(12, 0, 3)},

@@ -1,7 +1,9 @@
 #include "viewer/data/log_loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -253,11 +255,12 @@ TEST_F(LoaderTest, AGrowingFolderLeavesTheNewestFilesUnfinishedLineForLater) {
        {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n"}},
        {1000, 1034.5},
        {1000, 1034.5}},
-      // Only the newest file is being written; an older one is as it is.
+      // Only the newest file is being written: a cut line in an older one
+      // was left by a write that failed, and is no reading.
       {"older file unended",
        {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1100"}, {"0001", "1.2.2007 10:5:0\r\n0 1200\r\n"}},
-       {1000, 1100, 1200},
-       {1000, 1100, 1200}},
+       {1000, 1200},
+       {1000, 1200}},
       // As a finished folder the cut header is a format error, with its message.
       {"half a header",
        {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n"}, {"0001", "1.2.20"}},
@@ -276,4 +279,18 @@ TEST_F(LoaderTest, AGrowingFolderLeavesTheNewestFilesUnfinishedLineForLater) {
     EXPECT_EQ(viewer::LoadLogFolder("log", doc_, whole).outcome, c.wholeOutcome) << c.name;
     EXPECT_EQ(Temperatures(doc_), c.whole) << c.name;
   }
+}
+
+// Sizes are hints: a sparse 16 GiB file after a normal "0000" (nothing on the
+// disk) costs what it holds, and the readings of "0000" are there.
+TEST_F(LoaderTest, SparseHugeFileCostsWhatItHolds) {
+  MakeFolder(dir_.Path("log"), {{"0000", "1.2.2007 10:0:0\r\n0 1000\r\n1 1034.5\r\n"}});
+  const int fd = ::open(dir_.Path("log/0001").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{16} << 30), 0);
+  ::close(fd);
+  EXPECT_EQ(viewer::LoadLogFolder("log", doc_, prompts_).outcome, Outcome::Complete);
+  EXPECT_EQ(Temperatures(doc_), (std::vector<double>{1000, 1034.5}));
+  EXPECT_LT(doc_.Series().capacity(), size_t{1} << 20);
+  EXPECT_TRUE(prompts_.All().empty());
 }

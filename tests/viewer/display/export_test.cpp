@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/solvanta-cli/run_cli.h"
 #include "tests/viewer/display/doc_fixture.h"
@@ -104,4 +106,33 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported) {
   ASSERT_EQ(prompts.All().size(), 2u);
   EXPECT_NE(prompts.All()[0].text.find(missing), std::string::npos);
   EXPECT_EQ(prompts.All()[0].caption, "Solvanta");
+}
+
+// An export is whole or absent: on a full disk (a 64 KiB tmpfs) the file
+// that was there keeps its bytes and nothing is left beside it; a FIFO is
+// refused at once, with nothing written into it.
+TEST_F(ExportTest, AFailedExportLeavesTheOldFile) {
+  const std::string out = temp.Path("out");
+  std::filesystem::create_directory(out);
+  ASSERT_EQ(::mkfifo((out + "/fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(view->ExportCsv(out + "/fifo", false));
+  EXPECT_FALSE(view->ExportPicture(out + "/fifo"));
+  EXPECT_EQ(prompts.All().size(), 2u);
+  std::filesystem::remove(out + "/fifo");
+
+  testing_support::SmallDisk disk(out, 64 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.why();
+  const std::string old(20000, 'x');
+  testing_support::WriteFileBytes(out + "/old.csv", old);
+  testing_support::WriteFileBytes(out + "/old.png", old);
+  testing_support::Ballast ballast(out + "/ballast");
+  ballast.Fill();
+  EXPECT_FALSE(view->ExportCsv(out + "/old.csv", false));
+  EXPECT_FALSE(view->ExportPicture(out + "/old.png"));
+  EXPECT_EQ(ReadAll(out + "/old.csv"), old);
+  EXPECT_EQ(ReadAll(out + "/old.png"), old);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ballast", "old.csv", "old.png"}));
 }
