@@ -25,6 +25,8 @@ int main(int argc, char* argv[]) {
   if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
   QApplication::setApplicationName(QString::fromLatin1(kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
+  // The desktop entry the windows belong to (quorrel.desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorrel"));
   platform::InstallQtTranslations();
 
   platform::QtPrompts prompts;

@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   if (const auto code = platform::CheckArguments(QApplication::arguments(), kCommandLine)) return *code;
   QApplication::setApplicationName(QString::fromUtf8(display::kAppTitle));
+  // The desktop entry the windows belong to (solvanta.desktop): its icon and name in a task bar.
+  QGuiApplication::setDesktopFileName(QStringLiteral("solvanta"));
   platform::InstallQtTranslations();
 
   CSolvantaApp app;
