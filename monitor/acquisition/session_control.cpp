@@ -127,7 +127,7 @@ bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Se
 void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
   if (!host_.ExchangeData(true)) return;
-  WriteSettingsToRegistry();
+  if (m_storesSettings) WriteSettingsToRegistry();
   ClearBuffer();
   if (!m_startedOnce) m_fileNumber = 0;
 
@@ -199,6 +199,7 @@ void SessionControl::WriteComment(int folderFd) {
 }
 
 void SessionControl::LastSave() {
+  TapArrivals();  // the thread has ended: no lock needed
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
   for (;;) {
@@ -216,7 +217,7 @@ void SessionControl::LastSave() {
 }
 
 void SessionControl::Stop() {
-  WriteSettingsFile();
+  if (m_storesSettings) WriteSettingsFile();
   host_.EnableControl(kCancelButton, true);
   reader_.RequestStop();
   reader_.WaitForThread();
@@ -259,6 +260,7 @@ void SessionControl::RefreshTick() {
   if (m_graphShown) host_.RepaintGraph();
   BufferLock buffer(reader_);
   const std::lock_guard lock(buffer);
+  TapArrivals();  // before the trim, which may drop saved readings
   const std::optional<std::string> text =
       RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
   if (text) host_.ShowTemperature(*text);
@@ -300,9 +302,20 @@ void SessionControl::RecordSave(bool saved) {
   }
 }
 
+void SessionControl::TapArrivals() {
+  const ReadingBuffer& buffer = reader_.Shared();
+  const int32_t size = buffer.Size();
+  int32_t count = 0;
+  while (count < size && buffer.At(count) != lastTapped_) ++count;
+  if (count == 0) return;
+  lastTapped_ = buffer.At(0);
+  host_.ReadingsArrived(buffer, count);
+}
+
 void SessionControl::ClearBuffer() {
   reader_.ClearShared();
   m_lastSaved = nullptr;
+  lastTapped_ = nullptr;
 }
 
 void SessionControl::SetSaveTimer(bool armed) {
@@ -332,6 +345,7 @@ bool SessionControl::SaveReadings() {
   SetSaveTimer(false);
 
   std::string name;
+  if (m_fileNumber > logformat::kMaxNumberedFile) host_.ContinueInNextFolder();
   const bool numbered = m_fileNumber <= logformat::kMaxNumberedFile;
   if (numbered) {
     name = logformat::DataFileName(m_fileNumber);
@@ -352,6 +366,7 @@ bool SessionControl::SaveReadings() {
     // A file that failed keeps its number: the next save writes the same name
     // again, from the start, so the numbers have no gaps and no reading is doubled.
     if (numbered) ++m_fileNumber;
+    host_.Saved(name, unsaved);
   }
   m_periodStart = CurrentSecond();
   SetSaveTimer(true);
@@ -362,6 +377,16 @@ void SessionControl::BeginFolderChoice() {
   host_.ExchangeData(true);
   m_startedOnce = false;
   m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
+}
+
+bool SessionControl::ContinueInFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) return false;
+  platform::UniqueFd folder = OpenFolder(path);
+  if (!folder.Valid()) return false;
+  WriteComment(folder.Get());
+  folder_ = std::move(folder);
+  m_fileNumber = 0;
+  return true;
 }
 
 bool SessionControl::PrepareGraphRange() {

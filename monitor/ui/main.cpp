@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "monitor/settings/settings_store.h"
 #include "monitor/ui/app_icon.h"
@@ -11,10 +12,15 @@
 namespace {
 
 constexpr platform::ProgramInfo kCommandLine{
-    kProgramName, QUORREL_VERSION,
+    kProgramName,
+    QUORREL_VERSION,
     "Shows and records the temperature an optical pyrometer sends on a serial port.\n"
     "Port N is $QUORREL_COM<N> when set, else the device chosen in the connection\n"
-    "settings, else /dev/ttyS<N-1>."};
+    "settings, else /dev/ttyS<N-1>.",
+    nullptr,
+    nullptr,
+    "start",
+    "Start a recording with the stored settings as soon as the window shows (for an autostart entry)."};
 
 }  // namespace
 
@@ -37,6 +43,9 @@ int main(int argc, char* argv[]) {
   // graph window, which must take clicks and come to the front.
   QObject::connect(&dialog, &QDialog::finished, &app, &QApplication::quit);
   dialog.show();
+  if (platform::FlagGiven(QApplication::arguments(), kCommandLine)) {
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.StartSession(); });
+  }
   QApplication::exec();
   return 0;
 }

@@ -10,6 +10,10 @@ void Configure(QCommandLineParser& parser, const ProgramInfo& info) {
   parser.setApplicationDescription(QString::fromUtf8(info.description));
   parser.addHelpOption();
   parser.addVersionOption();
+  if (info.flag) {
+    parser.addOption(QCommandLineOption(QString::fromUtf8(info.flag),
+                                        QString::fromUtf8(info.flagHelp ? info.flagHelp : "")));
+  }
   if (info.positional) {
     parser.addPositionalArgument(QString::fromUtf8(info.positional),
                                  QString::fromUtf8(info.positionalHelp ? info.positionalHelp : ""),
@@ -73,6 +77,13 @@ std::optional<int> CheckArguments(const QStringList& arguments, const ProgramInf
   }
   Print(stderr, QStringLiteral("%1: %2\n").arg(QString::fromUtf8(info.name), error) + HelpText(parser, info));
   return kExitUsage;
+}
+
+bool FlagGiven(const QStringList& arguments, const ProgramInfo& info) {
+  if (!info.flag) return false;
+  QCommandLineParser parser;
+  Configure(parser, info);
+  return parser.parse(arguments) && parser.isSet(QString::fromUtf8(info.flag));
 }
 
 }  // namespace platform

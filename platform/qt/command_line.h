@@ -16,6 +16,8 @@ struct ProgramInfo {
   const char* description;               // the first lines of --help
   const char* positional = nullptr;      // e.g. "FOLDER"; null when none is taken
   const char* positionalHelp = nullptr;  // its line in --help
+  const char* flag = nullptr;            // an option without a value, e.g. "start"; null when none
+  const char* flagHelp = nullptr;        // its line in --help
 };
 
 // Answers --help or --version (-h, -v) on stdout and gives the exit code 0;
@@ -28,5 +30,8 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv, const ProgramInfo&
 // unknown option or more positional arguments than the program takes is
 // told on stderr with the usage, and gives kExitUsage; nullopt when good.
 std::optional<int> CheckArguments(const QStringList& arguments, const ProgramInfo& info);
+
+// Whether the program's flag is among arguments that CheckArguments passed.
+bool FlagGiven(const QStringList& arguments, const ProgramInfo& info);
 
 }  // namespace platform
