@@ -25,7 +25,9 @@ constexpr Subcommand kSubcommands[] = {
      RunEvents},
     {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps",
      RunInfo},
-    {"render", "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",
+    {"render",
+     "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS] [--cursor-b "
+     "SECONDS]",
      "the viewer's plot as a picture, the status bar's text below it", RunRender},
 };
 
