@@ -3,19 +3,16 @@
 namespace feed {
 
 void FeedQueue::Push(const Reading& reading, platform::CalendarTime seconds) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (capacity_ == 0) {
-      ++dropped_;
-      return;
-    }
-    if (items_.size() >= capacity_) {
-      items_.pop_front();
-      ++dropped_;
-    }
-    items_.push_back({next_++, reading, seconds});
+  const std::lock_guard lock(mutex_);
+  if (capacity_ == 0) {
+    ++dropped_;
+    return;
   }
-  added_.notify_one();
+  if (items_.size() >= capacity_) {
+    items_.pop_front();
+    ++dropped_;
+  }
+  items_.push_back({next_++, reading, seconds});
 }
 
 std::optional<FeedQueue::Item> FeedQueue::Front() const {
@@ -46,7 +43,7 @@ void FeedQueue::Wake() {
     const std::lock_guard lock(mutex_);
     woken_ = true;
   }
-  added_.notify_one();
+  woke_.notify_one();
 }
 
 }  // namespace feed

@@ -13,6 +13,7 @@ namespace feed {
 // The readings waiting for the broker, oldest first, in memory and bounded:
 // past the capacity the oldest are dropped and counted. One thread adds,
 // another sends; adding never waits for the sender beyond a short lock.
+// The sender sleeps while it cannot send, whatever is added meanwhile.
 class FeedQueue {
  public:
   struct Item {
@@ -32,20 +33,20 @@ class FeedQueue {
   size_t Size() const;
   // Readings dropped since the last call.
   uint64_t TakeDropped();
-  // Waits until a reading is added or the time is up.
+  // Waits until the time is up or Wake is called.
   template <typename Duration>
-  void WaitForPush(Duration timeout) {
+  void Sleep(Duration timeout) {
     std::unique_lock lock(mutex_);
-    added_.wait_for(lock, timeout, [&] { return !items_.empty() || woken_; });
+    woke_.wait_for(lock, timeout, [&] { return woken_; });
     woken_ = false;
   }
-  // Ends a wait at once.
+  // Ends a Sleep at once, or the next one.
   void Wake();
 
  private:
   const size_t capacity_;
   mutable std::mutex mutex_;
-  std::condition_variable added_;
+  std::condition_variable woke_;
   std::deque<Item> items_;
   uint64_t next_ = 0;
   uint64_t dropped_ = 0;

@@ -225,7 +225,7 @@ void MqttFeed::Run() {
     if (!socketUp) {
       if (finishing_ && now >= finishBy_) break;
       if (now < nextAttempt) {
-        queue_.WaitForPush(
+        queue_.Sleep(
             std::min<std::chrono::steady_clock::duration>(nextAttempt - now, std::chrono::milliseconds(100)));
         continue;
       }

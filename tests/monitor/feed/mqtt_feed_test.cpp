@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/c_numbers.h"
@@ -88,8 +91,8 @@ void ExpectReceivedAsRecorded(const std::vector<LoggedReading>& recorded,
       std::string around;
       for (size_t k = i > 3 ? i - 3 : 0; k < i + 4 && k < received.size() && k < recorded.size(); ++k) {
         around += "\n  " + std::to_string(k) + ": received " + std::to_string(received[k].ms) + " " +
-                  std::to_string(received[k].temperature) + ", recorded " + std::to_string(recorded[k].ms) + " " +
-                  recorded[k].temperature;
+                  std::to_string(received[k].temperature) + ", recorded " + std::to_string(recorded[k].ms) +
+                  " " + recorded[k].temperature;
       }
       ADD_FAILURE() << "reading " << i << " differs" << around;
       break;
@@ -100,6 +103,19 @@ void ExpectReceivedAsRecorded(const std::vector<LoggedReading>& recorded,
     ASSERT_LE(std::abs(received[i].ms - recorded[i].ms), 1) << "reading " << i;
     ASSERT_NEAR(received[i].temperature, platform::Atof(recorded[i].temperature), 0.051) << "reading " << i;
   }
+}
+
+// User and system time of a process so far, from /proc.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // The broker stopped for ten seconds in the middle of a recording: the
@@ -123,7 +139,10 @@ TEST(MqttFeed, EveryReadingOnceAndInOrderAcrossABrokerRestart) {
   // restart (the broker resends what the subscriber had not acknowledged).
   std::this_thread::sleep_for(300ms);
   broker.Stop();
+  const double cpuBefore = CpuSeconds(recorder->Pid());
   std::this_thread::sleep_for(10s);
+  // Waiting for the broker costs next to nothing: no thread spins meanwhile.
+  EXPECT_LT(CpuSeconds(recorder->Pid()) - cpuBefore, 1.5);
   // Nothing held up meanwhile: the saves went on.
   EXPECT_TRUE(recorder->WaitForOutput("cannot reach the broker", 1000)) << recorder->Output();
   const size_t filesWhileDown = DataFileNames(world.Log()).size();
