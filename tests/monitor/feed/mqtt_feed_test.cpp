@@ -233,5 +233,38 @@ TEST(MqttFeed, TlsWithTestCaAndCredentialsFile) {
   ExpectReceivedAsRecorded(LoadWithViewer(world.Log()), ReadingsOf(subscriber.Messages()));
 }
 
+// The monitor takes the feed from its settings file ("MqttUrl" beside the
+// others): Quorrel --start records and sends, and SIGTERM leaves "stopped".
+TEST(MqttFeed, TheMonitorSendsWhatItsSettingsName) {
+  TempDir dir;
+  MqttBroker broker(dir.path());
+  Subscriber subscriber(broker.Port(), kTopic);
+  ASSERT_TRUE(subscriber.WaitSubscribed(20000));
+  const StationWorld world(dir.Path("world"));
+  std::filesystem::create_directories(world.root + "/config/Quorrel");
+  std::filesystem::create_directories(world.Log());
+  PyrosimProcess sim({"--rate", "10"});
+  WriteFileBytes(world.root + "/config/Quorrel/Quorrel.reg",
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n\"TimeBetweenSaving\"=dword:00000001\n"
+                 "\"SavingPath\"=\"" +
+                     world.Log() + "\"\n\"DevicePath1\"=\"" + sim.Device() +
+                     "\"\n\"MqttUrl\"=\"mqtt://127.0.0.1:" + std::to_string(broker.Port()) + "/" + kTopic +
+                     "\"\n\n");
+  std::vector<std::pair<std::string, std::string>> env = world.Environment();
+  for (auto& [name, value] : env) {
+    if (name == "QT_QPA_PLATFORM") value = "offscreen";
+  }
+  ChildProcess monitor({QUORREL_PATH, "--start"}, world.root, env, world.root + "/output");
+  ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return ReadingsOf(m).size() >= 20; }, 30000))
+      << monitor.Output();
+  EXPECT_EQ(StatusesOf(subscriber.Messages()).back(), "recording");
+  monitor.Signal(SIGTERM);
+  const int status = monitor.Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return LastStatusIs(m, "stopped"); }, 20000));
+  sim.Stop();
+  ExpectReceivedAsRecorded(LoadWithViewer(world.Log()), ReadingsOf(subscriber.Messages()));
+}
+
 }  // namespace
 }  // namespace testing_support
