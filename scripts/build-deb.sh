@@ -5,6 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUORREL_DEB_BUILD_DIR:-$root/build-deb}"
+# Cache hits across clones in other folders, as in scripts/test.sh.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 "$root/scripts/install-deps.sh"
 # cpack works out the package's dependencies with dpkg-shlibdeps and file.
