@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "monitor/feed/feed_payload.h"
+#include "monitor/feed/mqtt_feed.h"
 #include "platform/c_numbers.h"
 #include "tests/monitor/feed/mqtt_broker.h"
 #include "tests/monitor/station/station_world.h"
@@ -264,6 +266,39 @@ TEST(MqttFeed, TheMonitorSendsWhatItsSettingsName) {
   ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return LastStatusIs(m, "stopped"); }, 20000));
   sim.Stop();
   ExpectReceivedAsRecorded(LoadWithViewer(world.Log()), ReadingsOf(subscriber.Messages()));
+}
+
+// The feed in this process, for the thread sanitizer: readings published
+// while the broker is away wait in the queue; past its bound the oldest go,
+// and the rest arrive in order once the broker is there.
+TEST(MqttFeed, QueueBoundWhileTheBrokerIsAway) {
+  TempDir dir;
+  MqttBroker broker(dir.path());
+  Subscriber subscriber(broker.Port(), kTopic);
+  ASSERT_TRUE(subscriber.WaitSubscribed(20000));
+  broker.Stop();
+
+  feed::MqttFeed::Config config;
+  config.address = {false, "127.0.0.1", broker.Port(), kTopic};
+  config.capacity = 10;
+  auto sender = std::make_unique<feed::MqttFeed>(config);
+  sender->SetStatus(feed::kStatusRecording);
+  for (int i = 0; i < 25; ++i) {
+    Reading r;
+    r.time = platform::MakeSystemTime(2026, 12, 17, 4, 50, i, 0);
+    r.temperature = 600.0 + i;
+    sender->Publish(r, 1797479400 + i);
+  }
+  EXPECT_EQ(sender->Queued(), 10u);
+  broker.Start();
+  ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return ReadingsOf(m).size() >= 10; }, 30000));
+  sender->SetStatus(feed::kStatusStopped);
+  sender->Finish(std::chrono::seconds(10));
+  ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return LastStatusIs(m, "stopped"); }, 20000));
+  const std::vector<FedReading> received = ReadingsOf(subscriber.Messages());
+  ASSERT_EQ(received.size(), 10u);
+  for (size_t i = 0; i < received.size(); ++i)
+    EXPECT_EQ(received[i].temperature, 615.0 + static_cast<double>(i));
 }
 
 }  // namespace
