@@ -155,6 +155,14 @@ done
 echo "== pyrosim"
 if in_root pyrosim --help > /dev/null 2>&1; then pass "pyrosim runs"; else fail "pyrosim --help"; fi
 
+echo "== quorrel-record"
+if in_root quorrel-record --help > /dev/null 2>&1; then pass "quorrel-record runs without a display"; else fail "quorrel-record --help"; fi
+if in_root test -f /usr/lib/systemd/system/quorrel-record@.service; then
+  pass "the unit template quorrel-record@.service is installed"
+else
+  fail "no quorrel-record@.service"
+fi
+
 echo "== desktop-file-validate"
 for entry in "$root"/packaging/*.desktop; do
   if out="$(desktop-file-validate "$entry" 2>&1)" && [[ -z "$out" ]]; then

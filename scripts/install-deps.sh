@@ -8,8 +8,9 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmosquitto-dev mosquitto openssl
   locales tzdata xvfb xauth fonts-dejavu-core desktop-file-utils
-  util-linux
+  util-linux systemd
   openbox xdotool x11-utils x11-apps dbus-daemon at-spi2-core python3 python3-pyatspi
   clang libclang-rt-14-dev
 )

@@ -30,7 +30,7 @@ constexpr std::chrono::seconds kReopenInterval{1};
 // tries to open it again about once a second, silently, at the same speed.
 class LineRecovery {
  public:
-  explicit LineRecovery(platform::SerialPort& port) : port_(port) {}
+  LineRecovery(platform::SerialPort& port, std::atomic<bool>& lost) : port_(port), lost_(lost) {}
 
   // Called after a read that gave no byte; true when the line has just been
   // opened again.
@@ -40,6 +40,7 @@ class LineRecovery {
       if (!port_.LineLost()) return false;
       platform::RecordEvent(kProgramName, "serial device lost: " + port_.Device());
       port_.Close();
+      lost_ = true;
       nextAttempt_ = now + kReopenInterval;
       return false;
     }
@@ -47,11 +48,13 @@ class LineRecovery {
     nextAttempt_ = now + kReopenInterval;
     if (port_.Reopen() != platform::SerialOpenStep::kNone) return false;
     platform::RecordEvent(kProgramName, "serial device back: " + port_.Device());
+    lost_ = false;
     return true;
   }
 
  private:
   platform::SerialPort& port_;
+  std::atomic<bool>& lost_;
   std::chrono::steady_clock::time_point nextAttempt_{};
 };
 
@@ -135,7 +138,8 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   // handovers, so a reading costs no allocation here.
   std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
-  LineRecovery recovery(*port);
+  lineLost_ = false;
+  LineRecovery recovery(*port, lineLost_);
   bool paused = true;  // false after a read that gave bytes
   for (;;) {
     if (!pending.empty() && lock_.try_lock()) {

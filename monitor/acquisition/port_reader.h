@@ -46,6 +46,8 @@ class PortReader {
   void WaitForThread();
   // True from StartThread until the reader thread has ended.
   bool ThreadRunning() const;
+  // True while the reader thread has the line closed after losing it.
+  bool LineLost() const { return lineLost_; }
 
   void Lock();
   void Unlock();
@@ -62,6 +64,7 @@ class PortReader {
   std::recursive_mutex lock_;
   std::atomic<bool> stopRequest_{false};
   std::atomic<bool> running_{false};
+  std::atomic<bool> lineLost_{false};
   std::thread thread_;
   std::unique_ptr<platform::SerialPort> port_;
   ReadingBuffer shared_;

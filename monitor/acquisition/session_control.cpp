@@ -143,7 +143,7 @@ bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Se
 void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
   if (!host_.ExchangeData(true)) return;
-  WriteSettingsToRegistry();
+  if (m_storesSettings) WriteSettingsToRegistry();
   ClearBuffer();
   if (!m_startedOnce) m_fileNumber = 0;
 
@@ -215,6 +215,7 @@ void SessionControl::WriteComment(int folderFd) {
 }
 
 void SessionControl::LastSave() {
+  TapArrivals();  // the thread has ended: no lock needed
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
   inLastSave_ = true;
@@ -264,7 +265,7 @@ void SessionControl::EndUnattended() { unattended_ = true; }
 
 void SessionControl::Stop() {
   if (inLastSave_) return;
-  WriteSettingsFile();
+  if (m_storesSettings) WriteSettingsFile();
   host_.EnableControl(kCancelButton, true);
   reader_.RequestStop();
   reader_.WaitForThread();
@@ -315,6 +316,7 @@ void SessionControl::RefreshTick() {
   if (m_graphShown) host_.RepaintGraph();
   BufferLock buffer(reader_);
   const std::lock_guard lock(buffer);
+  TapArrivals();  // before the trim, which may drop saved readings
   const std::optional<std::string> text =
       RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
   if (text) host_.ShowTemperature(*text);
@@ -362,9 +364,20 @@ void SessionControl::RecordSave(bool saved) {
   }
 }
 
+void SessionControl::TapArrivals() {
+  const ReadingBuffer& buffer = reader_.Shared();
+  const int32_t size = buffer.Size();
+  int32_t count = 0;
+  while (count < size && buffer.At(count) != lastTapped_) ++count;
+  if (count == 0) return;
+  lastTapped_ = buffer.At(0);
+  host_.ReadingsArrived(buffer, count);
+}
+
 void SessionControl::ClearBuffer() {
   reader_.ClearShared();
   m_lastSaved = nullptr;
+  lastTapped_ = nullptr;
 }
 
 void SessionControl::SetSaveTimer(bool armed) {
@@ -396,7 +409,7 @@ std::string SessionControl::FreeName() const {
 }
 
 SessionControl::SaveOutcome SessionControl::Save() {
-  const int32_t unsaved = UnsavedCount();
+  int32_t unsaved = UnsavedCount();
   if (unsaved == 0) {
     // No file, and the number stays for the next save that has readings.
     // The period moves on, so that the next file's offsets stay short.
@@ -405,34 +418,58 @@ SessionControl::SaveOutcome SessionControl::Save() {
   }
   SetSaveTimer(false);
 
-  // Numbered names while they last; then the user's name, or with nobody to
-  // ask (the program ends on a signal) the next free one.
-  bool numbered = false;
+  Recorder::RunResult run;
   bool declined = false;
-  const auto nextName = [&]() -> std::optional<std::string> {
-    numbered = m_fileNumber <= logformat::kMaxNumberedFile;
-    if (numbered) return logformat::DataFileName(m_fileNumber);
-    if (!unattended_) {
-      if (std::optional<std::string> typed = host_.AskFileName()) return typed;
-      // A dialog closed by a signal is no answer: the readings go on.
-      if (!unattended_) {
-        declined = true;
+  std::string lastName;
+  int32_t savedNow = 0;
+  for (;;) {
+    // Past the last numbered name a host may carry on in another folder.
+    if (m_fileNumber > logformat::kMaxNumberedFile) host_.ContinueInNextFolder();
+    // Numbered names while they last; then the user's name, or with nobody to
+    // ask (the program ends on a signal) the next free one.
+    bool numbered = false;
+    bool numbersRanOut = false;
+    int named = 0;
+    const auto nextName = [&]() -> std::optional<std::string> {
+      numbered = m_fileNumber <= logformat::kMaxNumberedFile;
+      if (numbered) {
+        ++named;
+        return lastName = logformat::DataFileName(m_fileNumber);
+      }
+      // The numbers ran out within this run: the rest starts again from the
+      // top, where a host may move to another folder (not while this run
+      // writes into the old one).
+      if (named > 0) {
+        numbersRanOut = true;
         return std::nullopt;
       }
-    }
-    return FreeName();
-  };
-  // Each file moves the marker past its readings; a file that fails keeps
-  // its number, so the numbers have no gaps and no reading is doubled.
-  const auto fileDone = [&](int32_t newestAge) {
-    m_lastSaved = reader_.Shared().At(newestAge);
-    if (numbered) ++m_fileNumber;
-  };
-  // Relative to the session's log folder, whatever is chosen now. Once that
-  // folder is removed, creating a file in it fails instead of going elsewhere.
-  const Recorder::RunResult run =
-      recorder_.WriteRun(folder_.Get(), unsaved, m_periodStart, nextName, fileDone);
-  if (declined && run.saved == 0) {
+      ++named;
+      if (!unattended_) {
+        if (std::optional<std::string> typed = host_.AskFileName()) return lastName = *typed;
+        // A dialog closed by a signal is no answer: the readings go on.
+        if (!unattended_) {
+          declined = true;
+          return std::nullopt;
+        }
+      }
+      return lastName = FreeName();
+    };
+    // Each file moves the marker past its readings; a file that fails keeps
+    // its number, so the numbers have no gaps and no reading is doubled.
+    const auto fileDone = [&](int32_t newestAge) {
+      m_lastSaved = reader_.Shared().At(newestAge);
+      if (numbered) ++m_fileNumber;
+    };
+    // Relative to the session's log folder, whatever is chosen now. Once that
+    // folder is removed, creating a file in it fails instead of going elsewhere.
+    run = recorder_.WriteRun(folder_.Get(), unsaved, m_periodStart, nextName, fileDone);
+    savedNow += run.saved;
+    if (!numbersRanOut || run.failed) break;
+    unsaved = UnsavedCount();
+    if (unsaved == 0) break;
+  }
+  if (savedNow > 0) host_.Saved(lastName, savedNow);
+  if (declined && savedNow == 0) {
     SetSaveTimer(true);
     return SaveOutcome::Declined;
   }
@@ -447,6 +484,16 @@ void SessionControl::BeginFolderChoice() {
   host_.ExchangeData(true);
   m_startedOnce = false;
   m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
+}
+
+bool SessionControl::ContinueInFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) != 0) return false;
+  platform::UniqueFd folder = OpenFolder(path);
+  if (!folder.Valid()) return false;
+  WriteComment(folder.Get());
+  folder_ = std::move(folder);
+  m_fileNumber = 0;
+  return true;
 }
 
 bool SessionControl::PrepareGraphRange() {

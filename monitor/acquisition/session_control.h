@@ -33,6 +33,24 @@ class SessionHost {
   virtual void RepaintGraph() = 0;
   // Ends the dialog, and with it the program.
   virtual void EndDialog() = 0;
+
+  // The numbered names of the log folder are used up ("9999" written). A
+  // host that carries on in another folder calls ContinueInFolder and
+  // returns true; false leaves the name to AskFileName.
+  virtual bool ContinueInNextFolder() { return false; }
+  // A save wrote count readings into the data file name.
+  virtual void Saved(const std::string& name, int32_t count) {
+    (void)name;
+    (void)count;
+  }
+  // The count newest readings of the shared buffer arrived since the last
+  // call; each reading comes once. Called with the buffer lock held, from the
+  // refresh tick and before the last save's buffer is cleared: it must not
+  // wait for anything.
+  virtual void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
+    (void)buffer;
+    (void)count;
+  }
 };
 
 // The main dialog's state and the rules that start, stop and close a
@@ -77,6 +95,10 @@ class SessionControl {
   // restarts at the next Start, and the path loses trailing blanks and its
   // session subfolder. The folder selection then enters it for the chooser.
   void BeginFolderChoice();
+  // Moves the running session into another log folder, made here, with
+  // its own dirinfo; numbering starts again at "0000". False, with errno,
+  // when the folder cannot be made or opened; the session stays where it was.
+  bool ContinueInFolder(const std::string& path);
 
   // The show button's checks of the graph range: the controls taken over, the
   // bounds swapped when reversed, a warning for equal bounds. True when the
@@ -95,6 +117,10 @@ class SessionControl {
   // numbering and skips the earlier-session question.
   bool m_startedOnce = false;
   bool m_graphShown = false;
+  // Start stores the settings in the registry and Stop in conf.cnfg. Off for
+  // a program whose settings come from its command line (the headless
+  // recorder), which must not change what the monitor stores.
+  bool m_storesSettings = true;
   // Settings held by the main dialog, bound to its edits 1003, 1024, 1025.
   std::string m_savingPath;
   int m_minT = 0;
@@ -125,6 +151,8 @@ class SessionControl {
   // Empties the shared buffer, and with it the marker that pointed into it.
   void ClearBuffer();
   void RefreshTick();
+  // Hands the readings that arrived since the last call to the host.
+  void TapArrivals();
   void TimedSave();
   // The last save of a session, after the reader thread has ended.
   void LastSave();
@@ -152,4 +180,6 @@ class SessionControl {
   // when another folder is chosen during the session. Invalid before the
   // first Start: such saves find nothing to write.
   platform::UniqueFd folder_;
+  // The newest reading handed to the host's ReadingsArrived, or null.
+  const Reading* lastTapped_ = nullptr;
 };

@@ -145,6 +145,20 @@ bool WriteSettingsFile(const SettingsRefs& s, const std::string& startDir) {
   return platform::WriteNewFile(startDir + "/" + kSettingsFileName, SettingsFileBytes(s));
 }
 
+StoredFeed ReadFeedSettings() {
+  StoredFeed stored;
+  std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
+  if (!key) return stored;
+  const auto text = [&](const char* name) {
+    const auto value = key->Query(name);
+    return value && value->type == platform::RegistryType::String ? value->text : std::string();
+  };
+  stored.url = text("MqttUrl");
+  stored.caFile = text("MqttCa");
+  stored.credentialsFile = text("MqttCredentials");
+  return stored;
+}
+
 std::string StripSessionFolder(std::string path) {
   if (path.empty() || path == "/") return path;
   if (path.back() == '\\' || path.back() == '/') path.pop_back();

@@ -65,6 +65,18 @@ std::string SettingsFileBytes(const SettingsRefs& s);
 // name; one trailing "\" or "/" is dropped first. The root "/" stays as it is.
 std::string StripSessionFolder(std::string path);
 
+// The live feed to an MQTT broker, kept beside the six settings as the
+// strings "MqttUrl", "MqttCa" and "MqttCredentials" of the key and set by
+// hand in its file; not in conf.cnfg. Empty (or missing): no feed, the
+// system's CA certificates, no user name.
+struct StoredFeed {
+  std::string url;
+  std::string caFile;
+  std::string credentialsFile;
+};
+// Read without writing anything back; all empty when the key cannot be read.
+StoredFeed ReadFeedSettings();
+
 // Trailing blanks and tab characters removed.
 std::string TrimTrailingBlanks(std::string text);
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "monitor/settings/settings_store.h"
 #include "monitor/ui/app_icon.h"
@@ -10,11 +11,17 @@
 
 namespace {
 
+constexpr platform::CommandLineOption kOptions[] = {
+    {"start", nullptr,
+     "Start a recording with the stored settings as soon as the window shows (for an autostart entry)."},
+};
+
 constexpr platform::ProgramInfo kCommandLine{
     kProgramName, QUORREL_VERSION,
     "Shows and records the temperature an optical pyrometer sends on a serial port.\n"
     "Port N is $QUORREL_COM<N> when set, else the device chosen in the connection\n"
-    "settings, else /dev/ttyS<N-1>."};
+    "settings, else /dev/ttyS<N-1>.",
+    nullptr, nullptr, kOptions};
 
 }  // namespace
 
@@ -27,6 +34,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kProgramName));
   QApplication::setWindowIcon(QuorrelIcon());
+  // The desktop entry the windows belong to (quorrel.desktop).
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorrel"));
   platform::InstallQtTranslations();
 
   platform::QtPrompts prompts;
@@ -37,6 +46,9 @@ int main(int argc, char* argv[]) {
   // graph window, which must take clicks and come to the front.
   QObject::connect(&dialog, &QDialog::finished, &app, &QApplication::quit);
   dialog.show();
+  if (commandLine.Has("start")) {
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.StartSession(); });
+  }
   QApplication::exec();
   return 0;
 }

@@ -11,6 +11,8 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
+#include "monitor/feed/feed_payload.h"
+#include "monitor/settings/settings_store.h"
 #include "monitor/ui/about_dlg.h"
 #include "monitor/ui/app_icon.h"
 #include "monitor/ui/choose_fld.h"
@@ -21,6 +23,7 @@
 #include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
+#include "platform/session_record.h"
 
 namespace {
 
@@ -147,6 +150,10 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
 CQuorrelDlg::~CQuorrelDlg() {
   refreshTimer_.stop();
   saveTimer_.stop();
+  if (feed_) {
+    feed_->SetStatus(feed::kStatusStopped);
+    feed_->Finish(std::chrono::seconds(5));
+  }
 }
 
 template <typename Handler>
@@ -178,14 +185,43 @@ void CQuorrelDlg::OnInitDialog() {
   m_session.ReadSettingsFromRegistry();
   ArmTimer(kRefreshTimer, kRefreshMilliseconds);
   DoDataExchange(false);
+  StartFeed();
+}
+
+void CQuorrelDlg::StartFeed() {
+  const settings::StoredFeed stored = settings::ReadFeedSettings();
+  if (stored.url.empty()) return;
+  std::string error;
+  feed_ = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
+  if (!feed_) {
+    platform::RecordEvent(kProgramName, "feed: " + error);
+    prompts_.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
+    return;
+  }
+  UpdateFeedStatus();
+}
+
+void CQuorrelDlg::UpdateFeedStatus() {
+  if (feed_) feed_->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost()));
+}
+
+void CQuorrelDlg::ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
+  if (!feed_) return;
+  for (int32_t age = count - 1; age >= 0; --age) feed_->Publish(*buffer.At(age), buffer.SecondsAt(age));
 }
 
 void CQuorrelDlg::OnOK() {
-  Command([this] { m_session.Start(); });
+  Command([this] {
+    m_session.Start();
+    UpdateFeedStatus();
+  });
 }
 
 void CQuorrelDlg::OnStop() {
-  Command([this] { m_session.Stop(); });
+  Command([this] {
+    m_session.Stop();
+    UpdateFeedStatus();
+  });
 }
 
 void CQuorrelDlg::OnCancel() {
@@ -231,7 +267,10 @@ void CQuorrelDlg::OnShowGraph() {
 }
 
 void CQuorrelDlg::OnTimer(int id) {
-  Command([this, id] { m_session.OnTimer(id); });
+  Command([this, id] {
+    m_session.OnTimer(id);
+    if (id == kRefreshTimer) UpdateFeedStatus();
+  });
 }
 
 void CQuorrelDlg::OnAbout() {

@@ -1,11 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "monitor/acquisition/port_reader.h"
 #include "monitor/acquisition/session_control.h"
+#include "monitor/feed/mqtt_feed.h"
 #include "monitor/settings/settings_dlg.h"
 #include "monitor/ui/graph_wnd.h"
 #include "platform/user_prompts.h"
@@ -31,6 +33,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
 
   // Esc and every other cancel request.
   void reject() override;
+
+  // Start, as its button does: for Quorrel --start.
+  void StartSession() { OnOK(); }
 
   // The connection settings dialog: its members hold BaudRate, PortNumber and
   // TimeBetweenSaving.
@@ -78,6 +83,13 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void ShowTemperature(const std::string& text) override;
   void RepaintGraph() override;
   void EndDialog() override;
+  void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
+
+  // The live feed, when the settings name a broker: started when the dialog
+  // initialises; its state follows the session's at every refresh tick.
+  void StartFeed();
+  void UpdateFeedStatus();
+  std::unique_ptr<feed::MqttFeed> feed_;
 
   QTimer* Timer(int id);
 

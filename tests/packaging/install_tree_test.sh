@@ -93,6 +93,30 @@ for program in Quorrel Solvanta; do
   fi
 done
 
+# The recording station's unit template passes systemd's own check, run on
+# an instance of it that starts the installed program; its user is made by
+# sysusers.d and an example options file comes with it.
+if [[ " ${expected[*]} " == *" quorrel-record "* ]]; then
+  unit="$prefix/lib/systemd/system/quorrel-record@.service"
+  if [[ ! -f "$unit" ]]; then
+    fail "no unit template quorrel-record@.service"
+  else
+    grep -q '^ExecStart=/usr/bin/quorrel-record ' "$unit" || fail "the unit does not start /usr/bin/quorrel-record"
+    grep -qx 'EnvironmentFile=/etc/quorrel/%i.conf' "$unit" || fail "the unit's instance does not name /etc/quorrel/<instance>.conf"
+    grep -qx 'SupplementaryGroups=dialout' "$unit" || fail "the unit's user is not in dialout"
+    grep -qx 'Restart=on-failure' "$unit" || fail "the unit does not restart on failure"
+    if command -v systemd-analyze > /dev/null; then
+      mkdir -p "$prefix/verify"
+      sed "s#/usr/bin/quorrel-record#$prefix/bin/quorrel-record#" "$unit" > "$prefix/verify/quorrel-record@example.service"
+      out="$(systemd-analyze verify --man=no "$prefix/verify/quorrel-record@example.service" 2>&1)" \
+        || fail "systemd-analyze verify: $out"
+      [[ -z "$out" ]] || fail "systemd-analyze verify: $out"
+    fi
+  fi
+  grep -qx 'm quorrel dialout' "$prefix/lib/sysusers.d/quorrel.conf" 2>/dev/null || fail "no sysusers.d entry for the station's user"
+  [[ -f "$prefix/share/doc/quorrel/examples/station.conf" ]] || fail "no example options file"
+fi
+
 if ((failures)); then
   echo "$failures problem(s) in the install tree"
   exit 1

@@ -32,13 +32,15 @@ constexpr Subcommand kSubcommands[] = {
      RunEvents},
     {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps", "",
      RunInfo},
-    {"render", "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]",
+    {"render", "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]\n"
+     "      [--cursor-b SECONDS]",
      "the viewer's plot as a picture, the status bar's text below it",
      "  -o, --output FILE.png  the picture to write\n"
      "  --scale 0-6            the time scale, 10 s (0) to 20 h (6) a division (default 1)\n"
      "  --start SECONDS        the left edge, seconds after the log's start (default 0)\n"
      "  --size WxH             the plot area in pixels (default 800x500)\n"
-     "  --cursor SECONDS       the measuring cursor, seconds after the log's start\n",
+     "  --cursor SECONDS       the measuring cursor, seconds after the log's start\n"
+     "  --cursor-b SECONDS     the second cursor, with the pair's pane in the status band\n",
      RunRender},
 };
 

@@ -1,5 +1,5 @@
 // solvanta-cli render FOLDER -o FILE.png [--scale 0-6] [--start SECONDS]
-//   [--size WxH] [--cursor SECONDS]: the viewer's plot of a log folder as a
+//   [--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]: the viewer's plot of a log folder as a
 // picture. The top W x H pixels are the view's client area of that size, as
 // the viewer paints it after opening the folder; a band below shows the
 // status bar's text.
@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: solvanta-cli render FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] "
-    "[--size WxH] [--cursor SECONDS]\n";
+    "[--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]\n";
 constexpr int kMaxSide = 16384;
 
 struct RenderOptions : viewer_export::PlotOptions {
@@ -61,8 +61,8 @@ std::optional<RenderOptions> Parse(const Args& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool takesValue =
-        a == "-o" || a == "--output" || a == "--scale" || a == "--start" || a == "--size" || a == "--cursor";
+    const bool takesValue = a == "-o" || a == "--output" || a == "--scale" || a == "--start" ||
+                            a == "--size" || a == "--cursor" || a == "--cursor-b";
     if (takesValue) {
       if (i + 1 >= args.size()) return fail(a + " needs a value");
       const std::string& v = args[++i];
@@ -83,8 +83,9 @@ std::optional<RenderOptions> Parse(const Args& args) {
         if (!ParseSize(v, o.width, o.height)) {
           return fail("--size takes WIDTHxHEIGHT in pixels (1 to 16384), not \"" + v + "\"");
         }
-      } else if (!ParseWhole(v, o.cursor) || !std::isfinite(o.cursor)) {
-        return fail("--cursor takes seconds from the log's start, not \"" + v + "\"");
+      } else if (double& cursor = a == "--cursor" ? o.cursor : o.cursorB;
+                 !ParseWhole(v, cursor) || !std::isfinite(cursor)) {
+        return fail(a + " takes seconds from the log's start, not \"" + v + "\"");
       }
     } else if (!haveFolder && !a.empty() && a[0] != '-') {
       o.folder = a;

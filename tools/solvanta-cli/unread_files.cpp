@@ -31,7 +31,12 @@ std::string NameRanges(const std::vector<int>& numbers) {
     while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
     if (!out.empty()) out += ", ";
     out += logformat::DataFileName(numbers[i]);
-    if (j > i) out += "-" + logformat::DataFileName(numbers[j]);
+    if (j > i) {
+      // Appended in two steps: GCC 12 takes "-" + a temporary for an
+      // overlapping copy at -O3 (-Wrestrict) and fails the Release build.
+      out += '-';
+      out += logformat::DataFileName(numbers[j]);
+    }
     i = j + 1;
   }
   return out;

@@ -20,6 +20,8 @@ int main(int argc, char* argv[]) {
   if (commandLine.exitCode) return *commandLine.exitCode;
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(display::kAppTitle));
+  // The desktop entry the windows belong to (solvanta.desktop): its icon and name in a task bar.
+  QGuiApplication::setDesktopFileName(QStringLiteral("solvanta"));
   platform::InstallQtTranslations();
 
   CSolvantaApp app;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "viewer/display/status_line.h"
 #include "viewer/display/view_core.h"
@@ -19,6 +20,7 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
   display::ScaleSettings scale;
   display::ViewCore view(doc, scale);
   std::optional<display::PaintResult> painted;
+  std::string pair;  // the second cursor's pane
   QImage client(o.width, o.height, QImage::Format_RGB32);
   client.fill(QGuiApplication::palette().color(QPalette::Window));
   try {
@@ -33,6 +35,7 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
     view.mCursorB = o.cursorB;
     QPainter painter(&client);
     painted = view.Paint(painter, o.width, o.height);
+    pair = view.CursorPairText();
   } catch (const std::bad_alloc&) {
     throw;  // out of memory is the caller's to handle, not a date outside the calendar
   } catch (const std::exception& e) {
@@ -48,8 +51,19 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
   {
     QPainter painter(&result.image);
     painter.drawImage(0, 0, client);
-    display::DrawStatusLine(painter, QRect(3, o.height, o.width - 6, band), status,
-                            QGuiApplication::palette().color(QPalette::WindowText));
+    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    QRect area(3, o.height, o.width - 6, band);
+    // As in the main frame: the pair's pane at the right, after a separator.
+    if (!pair.empty()) {
+      const QString pairText = QString::fromStdString(pair);
+      const int width = QFontMetrics(QGuiApplication::font()).horizontalAdvance(pairText) + 12;
+      const QRect pane(area.right() - width + 1, area.top(), width, area.height());
+      painter.setPen(text);
+      painter.drawLine(pane.left(), pane.top() + 3, pane.left(), pane.bottom() - 3);
+      painter.drawText(pane.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, pairText);
+      area.setRight(pane.left() - 6);
+    }
+    display::DrawStatusLine(painter, area, status, text);
   }
   return result;
 }

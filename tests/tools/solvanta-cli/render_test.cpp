@@ -126,6 +126,33 @@ TEST_F(RenderCliTest, TheTopOfThePictureIsTheViewersClientArea) {
   EXPECT_GT(inked, 20);
 }
 
+// --cursor-b adds the second cursor's line to the plot and its pane to the
+// right of the band; the rest of the picture stays as it was.
+TEST_F(RenderCliTest, TheSecondCursorAndItsPane) {
+  const std::string log = dir.Path("run");
+  WriteLog(log);
+  ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("a.png"), "--scale", "2", "--cursor", "100"}), 0);
+  ASSERT_EQ(RunCli({"render", log, "-o", dir.Path("ab.png"), "--scale", "2", "--cursor", "100", "--cursor-b",
+                    "700"}),
+            0);
+  const QImage a = QImage(QString::fromStdString(dir.Path("a.png"))).convertToFormat(QImage::Format_RGB32);
+  const QImage ab = QImage(QString::fromStdString(dir.Path("ab.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(a.size(), ab.size());
+  int clientChanged = 0, leftChanged = 0, rightChanged = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == ab.pixel(x, y)) continue;
+      if (y < 500)
+        ++clientChanged;
+      else
+        (x < a.width() / 4 ? leftChanged : rightChanged)++;
+    }
+  }
+  EXPECT_GT(clientChanged, 100);  // B's line
+  EXPECT_GT(rightChanged, 20);    // its pane
+  EXPECT_EQ(leftChanged, 0);      // the start time stays where it was
+}
+
 TEST_F(RenderCliTest, DefaultsAndTheLocaleDoNotChangeThePicture) {
   const std::string log = dir.Path("run");
   WriteLog(log);
@@ -158,6 +185,7 @@ TEST_F(RenderCliTest, ExitCodesAsForCsv) {
       {{"render", log, "-o", out, "--size", "0x300"}, 64},
       {{"render", log, "-o", out, "--size", "300"}, 64},
       {{"render", log, "-o", out, "--cursor", "nan"}, 64},
+      {{"render", log, "-o", out, "--cursor-b", "x"}, 64},
       {{"render", log, "-o", out, "--bogus"}, 64},
       {{"render", dir.Path("missing"), "-o", out}, 4},
       {{"render", dir.path(), "-o", out}, 4},  // no "0000"
