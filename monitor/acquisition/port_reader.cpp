@@ -30,7 +30,7 @@ constexpr std::chrono::seconds kReopenInterval{1};
 // tries to open it again about once a second, silently, at the same speed.
 class LineRecovery {
  public:
-  explicit LineRecovery(platform::SerialPort& port) : port_(port) {}
+  LineRecovery(platform::SerialPort& port, std::atomic<bool>& lost) : port_(port), lost_(lost) {}
 
   // Called after a read that gave no byte; true when the line has just been
   // opened again.
@@ -39,6 +39,7 @@ class LineRecovery {
     if (port_.IsOpen()) {
       if (!port_.LineLost()) return false;
       platform::RecordEvent(kProgramName, "serial device lost: " + port_.Device());
+      lost_ = true;
       port_.Close();
       nextAttempt_ = now + kReopenInterval;
       return false;
@@ -47,11 +48,13 @@ class LineRecovery {
     nextAttempt_ = now + kReopenInterval;
     if (port_.Reopen() != platform::SerialOpenStep::kNone) return false;
     platform::RecordEvent(kProgramName, "serial device back: " + port_.Device());
+    lost_ = false;
     return true;
   }
 
  private:
   platform::SerialPort& port_;
+  std::atomic<bool>& lost_;
   std::chrono::steady_clock::time_point nextAttempt_{};
 };
 
@@ -64,9 +67,11 @@ PortReader::~PortReader() {
   WaitForThread();
 }
 
+std::string PortReader::DevicePath() const { return platform::SerialDevicePath(m_portNumber, m_devicePath); }
+
 bool PortReader::Open() {
   auto port = std::make_unique<platform::SerialPort>();
-  const std::string device = platform::SerialDevicePath(m_portNumber, m_devicePath);
+  const std::string device = DevicePath();
   const platform::SerialOpenStep failed = port->Open(device, m_baudRate);
   const char* message = nullptr;
   switch (failed) {
@@ -98,6 +103,7 @@ bool PortReader::StartThread() {
     WaitForThread();
   }
   stopRequest_ = false;
+  lineLost_ = false;
   if (!port_) port_ = std::make_unique<platform::SerialPort>();  // reads nothing
   running_ = true;
   try {
@@ -135,7 +141,7 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   // handovers, so a reading costs no allocation here.
   std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
-  LineRecovery recovery(*port);
+  LineRecovery recovery(*port, lineLost_);
   bool paused = true;  // false after a read that gave bytes
   for (;;) {
     if (!pending.empty() && lock_.try_lock()) {

@@ -47,6 +47,12 @@ class PortReader {
   // True from StartThread until the reader thread has ended.
   bool ThreadRunning() const;
 
+  // The device Open uses for the copied settings.
+  std::string DevicePath() const;
+  // True while the reader thread has found the line lost and not yet got it
+  // back; any thread may ask.
+  bool LineLost() const { return lineLost_; }
+
   void Lock();
   void Unlock();
   void ClearShared();
@@ -62,6 +68,7 @@ class PortReader {
   std::recursive_mutex lock_;
   std::atomic<bool> stopRequest_{false};
   std::atomic<bool> running_{false};
+  std::atomic<bool> lineLost_{false};
   std::thread thread_;
   std::unique_ptr<platform::SerialPort> port_;
   ReadingBuffer shared_;
