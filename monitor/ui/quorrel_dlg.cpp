@@ -1,5 +1,6 @@
 #include "monitor/ui/quorrel_dlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -74,7 +75,8 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  setFixedSize(du.Size(320, 162));
+  // Below the controls first drawn for it: two status lines.
+  setFixedSize(du.Size(320, 184));
 
   auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
   du.Place(chooseFolder, 7, 7, 85, 14);
@@ -115,6 +117,13 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   commentEdit_->setTabChangesFocus(true);
   du.Place(commentEdit_, 7, 55, 219, 100);
+
+  deviceStatus_ = new QLabel(this);
+  deviceStatus_->setObjectName(platform::ControlName(kDeviceStatusLabel));
+  du.Place(deviceStatus_, 7, 160, 306, 9);
+  sessionStatus_ = new QLabel(this);
+  sessionStatus_->setObjectName(platform::ControlName(kSessionStatusLabel));
+  du.Place(sessionStatus_, 7, 171, 306, 9);
 
   startButton_ = MakeButton(this, "OK(Start)", kStartButton);
   startButton_->setDefault(true);
@@ -317,6 +326,35 @@ std::optional<std::string> CQuorrelDlg::AskFileName() {
 
 void CQuorrelDlg::ShowTemperature(const std::string& text) {
   temperatureEdit_->setText(QString::fromStdString(text));
+}
+
+namespace {
+
+// A line too long for its label ends in "…"; the whole text is its tool tip
+// and its accessible description.
+void SetLine(QLabel* label, const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
+  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+  label->setToolTip(text);
+  label->setAccessibleDescription(text);
+}
+
+}  // namespace
+
+void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
+  SetLine(deviceStatus_, status.deviceLine);
+  SetLine(sessionStatus_, status.sessionLine);
+  QPalette palette = temperatureEdit_->palette();
+  if (status.device == DeviceWatch::State::NotAnswering) {
+    deviceStatus_->setStyleSheet(QStringLiteral("color: #b00000"));
+  } else {
+    deviceStatus_->setStyleSheet(QString());
+  }
+  // After Stop the box keeps the last reading, greyed: no longer a live value.
+  const bool stopped = status.device == DeviceWatch::State::Stopped;
+  palette.setColor(QPalette::Text, stopped ? palette.color(QPalette::Disabled, QPalette::Text)
+                                           : QApplication::palette(temperatureEdit_).color(QPalette::Text));
+  temperatureEdit_->setPalette(palette);
 }
 
 void CQuorrelDlg::EndDialog() {

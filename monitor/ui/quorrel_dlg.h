@@ -10,6 +10,7 @@
 #include "monitor/ui/graph_wnd.h"
 #include "platform/user_prompts.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -76,6 +77,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void KillTimer(int id) override;
   std::optional<std::string> AskFileName() override;
   void ShowTemperature(const std::string& text) override;
+  void ShowStatus(const SessionStatus& status) override;
   void RepaintGraph() override;
   void EndDialog() override;
 
@@ -92,6 +94,8 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   QLineEdit* minEdit_ = nullptr;
   QLineEdit* maxEdit_ = nullptr;
   QPlainTextEdit* commentEdit_ = nullptr;
+  QLabel* deviceStatus_ = nullptr;
+  QLabel* sessionStatus_ = nullptr;
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
