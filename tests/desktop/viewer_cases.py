@@ -307,12 +307,16 @@ def follow_keeps_the_newest_reading_drawn():
         d.key("Return")
         d.wait_gone(OPEN_TITLE)
         wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
-        v.menu("View", "Follow")
-        # The furnace drifts down to 600 degrees: far below the fitted range.
+        # The furnace drifts down to 600 degrees, far below the fitted range,
+        # in a file the first read of Follow takes in.
         with open(os.path.join(folder, "0001"), "wb") as f:
             f.write(b"14.12.2026 8:10:0\r\n")
             for second in range(0, 300):
                 f.write(b"%d %.1f\r\n" % (second, 665.0 - 65.0 * second / 299))
+        v.menu("View", "Follow")
+        # Past the repaint after the read: the picture before it had the
+        # curve at the right edge too.
+        time.sleep(2)
 
         def newest_drawn():
             width, height, at = d.pixels(v.frame)
