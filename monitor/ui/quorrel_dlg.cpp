@@ -344,16 +344,18 @@ void SetLine(QLabel* label, const std::string& utf8) {
 void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
   SetLine(deviceStatus_, status.deviceLine);
   SetLine(sessionStatus_, status.sessionLine);
+  // Restyled only when the state changes, not at every tick.
+  if (status.device == shownDevice_) return;
+  shownDevice_ = status.device;
   QPalette palette = temperatureEdit_->palette();
-  if (status.device == DeviceWatch::State::NotAnswering) {
-    deviceStatus_->setStyleSheet(QStringLiteral("color: #b00000"));
-  } else {
-    deviceStatus_->setStyleSheet(QString());
-  }
+  deviceStatus_->setStyleSheet(
+      status.device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
   // After Stop the box keeps the last reading, greyed: no longer a live value.
   const bool stopped = status.device == DeviceWatch::State::Stopped;
-  palette.setColor(QPalette::Text, stopped ? palette.color(QPalette::Disabled, QPalette::Text)
-                                           : QApplication::palette(temperatureEdit_).color(QPalette::Text));
+  const QPalette standard = QApplication::palette(temperatureEdit_);
+  QColor grey = standard.color(QPalette::Disabled, QPalette::Text);
+  if (grey == standard.color(QPalette::Active, QPalette::Text)) grey = QColor(128, 128, 128);
+  palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
   temperatureEdit_->setPalette(palette);
 }
 

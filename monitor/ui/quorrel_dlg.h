@@ -96,6 +96,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   QPlainTextEdit* commentEdit_ = nullptr;
   QLabel* deviceStatus_ = nullptr;
   QLabel* sessionStatus_ = nullptr;
+  DeviceWatch::State shownDevice_ = DeviceWatch::State::Idle;
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
