@@ -414,6 +414,30 @@ TEST_F(SessionControlTest, MissingFolderAnsweredYesIsCreatedOrNamed) {
   EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
 }
 
+// The move of an earlier recording fails (here: the log folder is removed
+// while the question is open): the message names what and why, the reader
+// that started is ended again, and no session runs.
+TEST_F(SessionControlTest, FailedMoveOfAnEarlierRecordingStartsNoSession) {
+  WriteFileBytes(log + "/0000", "17.12.2026 4:50:57\r\n0 618.3\r\n");
+  sim = std::make_unique<testing_support::PyrosimProcess>(std::vector<std::string>{"--rate", "20"});
+  com1 = std::make_unique<testing_support::ScopedEnvVar>("QUORREL_COM1", sim->Device());
+  prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+    if (shown.text == kEarlierSession) std::filesystem::remove_all(log);
+  };
+  prompts.QueueAnswer(true);
+  session.Start();
+  prompts.whileShown = nullptr;
+  EXPECT_FALSE(session.m_recording);
+  EXPECT_FALSE(reader.ThreadRunning());
+  EXPECT_EQ(reader.Shared().Size(), 0);
+  ASSERT_EQ(prompts.All().size(), 2u);
+  const std::string text = prompts.All()[1].text;
+  EXPECT_EQ(text.rfind(kMoveFailedText, 0), 0u) << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
+  EXPECT_EQ(prompts.All()[1].caption, "Ошибка");
+  EXPECT_EQ(host.events, (Events{"exchange in"}));  // no timer, no button
+}
+
 // Start, timed save, Stop, Start again in the same folder, then a folder
 // choice: the calls to the dialog in their order, and the numbering.
 TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
