@@ -35,6 +35,9 @@ inline constexpr int kMinTEdit = 1024;
 inline constexpr int kMaxTEdit = 1025;
 inline constexpr int kTemperatureEdit = 1026;
 inline constexpr int kStopButton = 1029;
+// The status lines under the comment: the pyrometer's state, the session's figures.
+inline constexpr int kDeviceStatusLabel = 1030;
+inline constexpr int kSessionStatusLabel = 1031;
 
 // File-name dialog control.
 inline constexpr int kFileNameEdit = 1027;
@@ -73,8 +76,9 @@ inline constexpr const char* kEqualBoundsText = "Значение \"От\" не 
 inline constexpr const char* kCommentNoMemoryText = "Не удаётся сохранить комментарий в файл!";
 inline constexpr const char* kCreateFolderFailedText = "Не удалось создать папку";
 inline constexpr const char* kThreadFailedText = "Не удалось запустить чтение порта, запись не начата.";
-inline constexpr const char* kRemoveFailedText =
-    "Не удалось удалить данные предыдущего сеанса, запись не начата. Файл";
+inline constexpr const char* kMoveFailedText =
+    "Не удалось перенести данные предыдущего сеанса, запись не начата. Файл";
+inline constexpr const char* kMovedAsideText = "Данные предыдущего сеанса перенесены в папку";
 inline constexpr const char* kSaveFailedText = "Не удалось сохранить данные";
 // Why a data file's name was refused, on the message's second line.
 inline constexpr const char* kLinkInTheWayText = "на этом месте символическая ссылка, она оставлена как есть";

@@ -15,6 +15,12 @@ class UserPrompts {
   virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
   // A question with Yes and No buttons; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+  // A question with Yes and No buttons where Enter and Esc both answer No:
+  // for a Yes that changes what the user made. Prompts without a default
+  // button ask it as any Yes or No question.
+  virtual bool AskYesNoDefaultNo(const std::string& text, const std::string& caption, MessageIcon icon) {
+    return AskYesNo(text, caption, icon);
+  }
   // A question with Retry and Cancel buttons; true for Retry. Prompts
   // without such buttons ask it as Yes or No.
   virtual bool AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) {

@@ -39,8 +39,8 @@ class LineRecovery {
     if (port_.IsOpen()) {
       if (!port_.LineLost()) return false;
       platform::RecordEvent(kProgramName, "serial device lost: " + port_.Device());
-      port_.Close();
       lost_ = true;
+      port_.Close();
       nextAttempt_ = now + kReopenInterval;
       return false;
     }
@@ -67,9 +67,11 @@ PortReader::~PortReader() {
   WaitForThread();
 }
 
+std::string PortReader::DevicePath() const { return platform::SerialDevicePath(m_portNumber, m_devicePath); }
+
 bool PortReader::Open() {
   auto port = std::make_unique<platform::SerialPort>();
-  const std::string device = platform::SerialDevicePath(m_portNumber, m_devicePath);
+  const std::string device = DevicePath();
   const platform::SerialOpenStep failed = port->Open(device, m_baudRate);
   const char* message = nullptr;
   switch (failed) {
@@ -101,6 +103,7 @@ bool PortReader::StartThread() {
     WaitForThread();
   }
   stopRequest_ = false;
+  lineLost_ = false;
   if (!port_) port_ = std::make_unique<platform::SerialPort>();  // reads nothing
   running_ = true;
   try {
@@ -138,7 +141,6 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   // handovers, so a reading costs no allocation here.
   std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
-  lineLost_ = false;
   LineRecovery recovery(*port, lineLost_);
   bool paused = true;  // false after a read that gave bytes
   for (;;) {

@@ -46,7 +46,11 @@ class PortReader {
   void WaitForThread();
   // True from StartThread until the reader thread has ended.
   bool ThreadRunning() const;
-  // True while the reader thread has the line closed after losing it.
+
+  // The device Open uses for the copied settings.
+  std::string DevicePath() const;
+  // True while the reader thread has found the line lost and not yet got it
+  // back; any thread may ask.
   bool LineLost() const { return lineLost_; }
 
   void Lock();

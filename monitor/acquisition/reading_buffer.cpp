@@ -15,6 +15,7 @@ void ReadingBuffer::PushBack(const Reading& r) {
 }
 
 void ReadingBuffer::PushBack(const Reading& r, platform::CalendarTime seconds) {
+  ++pushed_;
   Block& block = *blocks_.front();
   block.readings[static_cast<size_t>(fill_)] = r;
   block.seconds[static_cast<size_t>(fill_)] = seconds;

@@ -33,6 +33,10 @@ class ReadingBuffer {
   platform::CalendarTime SecondsAt(int32_t age) const;
   void Clear();
 
+  // Readings pushed since the buffer was made, whatever was dropped or
+  // cleared since: a change tells that new readings came.
+  uint64_t TotalPushed() const { return pushed_; }
+
   int32_t BlockCount() const { return static_cast<int32_t>(blocks_.size()); }
 
  private:
@@ -49,4 +53,5 @@ class ReadingBuffer {
   std::vector<std::unique_ptr<Block>> blocks_;
   int32_t fill_ = 0;     // readings in the newest block
   int32_t dropped_ = 0;  // readings already removed from the oldest block
+  uint64_t pushed_ = 0;
 };

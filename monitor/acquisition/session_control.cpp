@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "logformat/logformat.h"
+#include "monitor/acquisition/earlier_recording.h"
 #include "monitor/acquisition/refresh_tick.h"
 #include "monitor/acquisition/rescue_folder.h"
 #include "platform/cp1251.h"
@@ -82,30 +84,6 @@ bool HasFirstDataFile(int folderFd) {
   return file.Valid() && ::fstat(file.Get(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// Removes the numbered data files "0000" to "9999" of the folder, nothing
-// else. On failure returns the message that names the file and why.
-std::optional<std::string> RemoveDataFiles(int folderFd) {
-  std::vector<std::string> names;
-  platform::UniqueFd folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  DIR* const listing = folder.Valid() ? ::fdopendir(folder.Get()) : nullptr;
-  if (listing == nullptr) return kRemoveFailedText + std::string(" .: ") + std::strerror(errno);
-  folder.Release();  // closed with the listing
-  const platform::ScopeGuard closeListing([listing] { ::closedir(listing); });
-  errno = 0;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name.size() == 4 && name.find_first_not_of("0123456789") == std::string::npos) names.push_back(name);
-  }
-  if (errno != 0) return kRemoveFailedText + std::string(" .: ") + std::strerror(errno);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT) {
-      return kRemoveFailedText + std::string(" ") + name + ": " + std::strerror(errno);
-    }
-  }
-  return std::nullopt;
-}
-
 // Why a data file could not be written, for the user.
 std::string FailureReason(int error) {
   switch (error) {
@@ -147,7 +125,8 @@ void SessionControl::Start() {
   ClearBuffer();
   if (!m_startedOnce) m_fileNumber = 0;
 
-  bool newFolder = false;
+  // First the questions, which change nothing.
+  bool createFolder = false;
   platform::UniqueFd folder;
   switch (EnterFolder(m_savingPath, folder)) {
     case FolderChange::Entered:
@@ -156,50 +135,99 @@ void SessionControl::Start() {
       if (!prompts_.AskYesNo(kCreateFolderText, kProgramName, platform::MessageIcon::Exclamation)) {
         return;
       }
-      if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(folder = OpenFolder(m_savingPath)).Valid()) {
-        prompts_.ShowMessage(
-            kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(errno),
-            kErrorCaption, platform::MessageIcon::Error);
-        return;
-      }
-      newFolder = true;
+      createFolder = true;
       break;
     case FolderChange::Failed:
       prompts_.ShowMessage(kChangeFolderFailedText, kErrorCaption, platform::MessageIcon::Error);
       return;
   }
-
-  if (!newFolder && !m_startedOnce && HasFirstDataFile(folder.Get())) {
-    if (!prompts_.AskYesNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
-      return;
-    }
-    // As the question says: the earlier recording goes, so that none of its
-    // files is read as part of the new one.
-    if (const std::optional<std::string> failure = RemoveDataFiles(folder.Get())) {
-      prompts_.ShowMessage(*failure, kErrorCaption, platform::MessageIcon::Error);
-      return;
-    }
+  // Yes moves the earlier recording aside, so that none of its files is read
+  // as part of the new one; Enter and Esc keep it and end Start.
+  const bool moveEarlier = !createFolder && !m_startedOnce && HasFirstDataFile(folder.Get());
+  if (moveEarlier &&
+      !prompts_.AskYesNoDefaultNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
+    return;
   }
 
-  WriteComment(folder.Get());
-  // A folder chosen during the session must not take its data files.
-  folder_ = std::move(folder);
-  m_periodStart = CurrentSecond();
+  // Then the port and the reader. Holding the folder changes nothing in it;
+  // a folder chosen during the session must not take its data files.
+  if (folder.Valid()) folder_ = std::move(folder);
+  m_periodStart = CurrentSecond();  // before the first reading can arrive
   reader_.m_baudRate = connection_.m_baudRate;
   reader_.m_portNumber = connection_.m_portNumber;
   reader_.m_devicePath = settings::DevicePathFor(connection_, connection_.m_portNumber);
-  SetSaveTimer(true);
-  if (!reader_.Open()) return;  // the save timer stays armed; its ticks find no session
+  if (!reader_.Open()) return;  // it has said why; the folder is untouched
   if (!reader_.StartThread()) {
     prompts_.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
     return;
   }
+
+  // Only now the folder changes.
+  if (createFolder) {
+    if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(folder_ = OpenFolder(m_savingPath)).Valid()) {
+      const int error = errno;
+      AbandonStart();
+      prompts_.ShowMessage(
+          kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(error),
+          kErrorCaption, platform::MessageIcon::Error);
+      return;
+    }
+  }
+  std::string movedTo;
+  if (moveEarlier) {
+    const MoveAsideResult moved = MoveEarlierRecording(folder_.Get());
+    if (!moved.failure.empty()) {
+      AbandonStart();
+      prompts_.ShowMessage(kMoveFailedText + std::string(" ") + moved.failure, kErrorCaption,
+                           platform::MessageIcon::Error);
+      return;
+    }
+    movedTo =
+        m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
+  }
+  WriteComment(folder_.Get());
+  SetSaveTimer(true);
 
   host_.EnableControl(kCancelButton, false);
   m_recording = true;
   m_startedOnce = true;
   host_.EnableControl(kStartButton, false);
   host_.EnableControl(kStopButton, true);
+
+  device_ = reader_.DevicePath();
+  sessionStart_ = platform::Clock().NowInstant();
+  figures_ = SessionFigures{};
+  figures_.recording = true;
+  figures_.folder = m_savingPath;
+  {
+    BufferLock buffer(reader_);
+    const std::lock_guard lock(buffer);
+    watch_.Begin(std::chrono::steady_clock::now(), reader_.Shared().TotalPushed());
+  }
+  host_.ShowStatus(Status());
+
+  if (!movedTo.empty()) {
+    platform::RecordEvent(kProgramName, "earlier recording moved to " + movedTo);
+    prompts_.ShowMessage(kMovedAsideText + std::string(" ") + movedTo, kProgramName,
+                         platform::MessageIcon::Information);
+  }
+}
+
+void SessionControl::AbandonStart() {
+  reader_.RequestStop();
+  reader_.WaitForThread();
+  ClearBuffer();
+}
+
+SessionStatus SessionControl::Status() const {
+  SessionStatus status;
+  status.device = watch_.Current();
+  status.deviceLine = DeviceLineText(watch_.Current(), device_, watch_.LastReading());
+  SessionFigures figures = figures_;
+  if (figures.recording)
+    figures.elapsedSeconds = platform::Clock().NowInstant().seconds - sessionStart_.seconds;
+  status.sessionLine = SessionLineText(figures);
+  return status;
 }
 
 void SessionControl::WriteComment(int folderFd) {
@@ -273,6 +301,7 @@ void SessionControl::Stop() {
   host_.EnableControl(kStartButton, true);
   host_.EnableControl(kStopButton, false);
   LastSave();
+  EndStatus();
   if (closeAfterSave_) Close();
 }
 
@@ -291,6 +320,7 @@ void SessionControl::Close() {
   host_.EnableControl(kStopButton, false);
   host_.EnableControl(kCancelButton, true);
   LastSave();
+  EndStatus();
   host_.ExchangeData(true);  // a failed field does not stop the closing
   WriteSettingsFile();
   Cancel();
@@ -314,12 +344,34 @@ void SessionControl::OnTimer(int id) {
 
 void SessionControl::RefreshTick() {
   if (m_graphShown) host_.RepaintGraph();
-  BufferLock buffer(reader_);
-  const std::lock_guard lock(buffer);
-  TapArrivals();  // before the trim, which may drop saved readings
-  const std::optional<std::string> text =
-      RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
-  if (text) host_.ShowTemperature(*text);
+  std::optional<std::string> text;
+  uint64_t pushed = 0;
+  std::optional<platform::SystemTime> newest;
+  {
+    BufferLock buffer(reader_);
+    const std::lock_guard lock(buffer);
+    TapArrivals();  // before the trim, which may drop saved readings
+    const ReadingBuffer& shared = reader_.Shared();
+    pushed = shared.TotalPushed();
+    if (shared.Size() > 0) newest = shared.At(0)->time;
+    text = RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
+  }
+  if (m_recording) watch_.Update(std::chrono::steady_clock::now(), pushed, newest, reader_.LineLost());
+  // A silent device's last reading is no current temperature.
+  if (watch_.Current() == DeviceWatch::State::NotAnswering)
+    host_.ShowTemperature(kNoReadingText);
+  else if (text)
+    host_.ShowTemperature(*text);
+  host_.ShowStatus(Status());
+}
+
+void SessionControl::EndStatus() {
+  if (figures_.recording) {
+    figures_.recording = false;
+    figures_.elapsedSeconds = platform::Clock().NowInstant().seconds - sessionStart_.seconds;
+  }
+  watch_.End();
+  host_.ShowStatus(Status());
 }
 
 void SessionControl::TimedSave() {
@@ -473,6 +525,10 @@ SessionControl::SaveOutcome SessionControl::Save() {
     SetSaveTimer(true);
     return SaveOutcome::Declined;
   }
+  figures_.lastSave = platform::Clock().Now();
+  figures_.lastSaveOk = !run.failed;
+  figures_.lastSaveError = run.failed && run.error != 0 ? std::strerror(run.error) : std::string();
+  figures_.readingsSaved += static_cast<uint64_t>(savedNow);
   m_periodStart = CurrentSecond();
   SetSaveTimer(true);
   errno = run.error;

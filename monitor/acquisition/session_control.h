@@ -4,11 +4,14 @@
 #include <string>
 
 #include "logformat/reading.h"
+#include "monitor/acquisition/device_watch.h"
 #include "monitor/acquisition/port_reader.h"
 #include "monitor/acquisition/recorder.h"
+#include "monitor/acquisition/session_status.h"
 #include "monitor/resource_ids.h"
 #include "monitor/settings/connection_settings.h"
 #include "monitor/settings/settings_store.h"
+#include "platform/local_clock.h"
 #include "platform/system_time.h"
 #include "platform/unique_fd.h"
 #include "platform/user_prompts.h"
@@ -29,6 +32,9 @@ class SessionHost {
   virtual std::optional<std::string> AskFileName() = 0;
   // The current-temperature box (1026).
   virtual void ShowTemperature(const std::string& text) = 0;
+  // The status lines under the controls, and how the temperature box looks
+  // (greyed once the session has stopped). Given at every refresh tick.
+  virtual void ShowStatus(const SessionStatus& status) { (void)status; }
   // Has the live graph repaint with its background erased.
   virtual void RepaintGraph() = 0;
   // Ends the dialog, and with it the program.
@@ -64,9 +70,9 @@ class SessionControl {
   SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
                  platform::UserPrompts& prompts);
 
-  // "OK(Start)": the log folder opened (and held for the session's saves),
-  // dirinfo, port, thread. Stops at the first step that fails; the steps
-  // before it keep their effects.
+  // "OK(Start)": the questions, then the port and the reader thread, and only
+  // then any change to the log folder (created, an earlier recording moved
+  // aside, dirinfo). A Start that cannot record leaves the folder as it was.
   void Start();
   // "Stop": ends the thread, saves the rest, clears the buffer.
   void Stop();
@@ -109,6 +115,11 @@ class SessionControl {
   void WriteSettingsToRegistry();
   bool WriteSettingsFile();
   settings::SettingsRefs Settings();
+
+  // The status lines as the last refresh tick left them.
+  SessionStatus Status() const;
+  // The pyrometer's state as the last refresh tick saw it.
+  DeviceWatch::State DeviceState() const { return watch_.Current(); }
 
   // The current folder when the dialog initialised; conf.cnfg goes there.
   std::string m_startDir;
@@ -157,6 +168,10 @@ class SessionControl {
   // The last save of a session, after the reader thread has ended.
   void LastSave();
   void WriteComment(int folderFd);
+  // Ends a reader thread that Start began when a later step of Start fails.
+  void AbandonStart();
+  // The session ended: the status lines say so and keep its figures.
+  void EndStatus();
 
   bool unattended_ = false;
   // A last save runs (its question may be open); a close request meanwhile
@@ -182,4 +197,10 @@ class SessionControl {
   platform::UniqueFd folder_;
   // The newest reading handed to the host's ReadingsArrived, or null.
   const Reading* lastTapped_ = nullptr;
+
+  DeviceWatch watch_;
+  // What the status lines say about the session.
+  SessionFigures figures_;
+  platform::Instant sessionStart_{};
+  std::string device_;
 };

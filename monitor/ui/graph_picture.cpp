@@ -70,6 +70,8 @@ CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime&
   const int limit = std::min(count, kMaxPoints);
   sample.points.reserve(static_cast<size_t>(limit));
   StampSeconds seconds;
+  const auto xAt = [&](double age) { return w * age * (1.0 / kClientSeconds) + g.left; };
+  double previousAge = 0.0;  // now: a silent device leaves a gap before its newest reading
   for (int i = 0; i < limit; ++i) {
     const Reading* r = buffer.At(i);
     const double age = static_cast<double>(nowSeconds - seconds(r->time)) -
@@ -77,7 +79,12 @@ CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime&
     if (!sample.markerTemperature && view.cursorSec > 0 && static_cast<double>(view.cursorSec) < age) {
       sample.markerTemperature = r->temperature;
     }
-    const double x = w * age * (1.0 / kClientSeconds) + g.left;
+    const double x = xAt(age);
+    if (age - previousAge > kGapSeconds) {
+      sample.gaps.push_back({ToPixel(xAt(previousAge)), ToPixel(std::min(x, g.right + 1.0))});
+      if (!sample.points.empty()) sample.breaks.push_back(sample.points.size());
+    }
+    previousAge = age;
     // Truncation puts x beyond R exactly when x >= R + 1.
     if (x >= g.right + 1.0) break;
     const double y = g.bottom - (r->temperature - minT) * (4.0 * h) / (range * 5.0);
@@ -119,6 +126,8 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
                        QPoint(w / 4, 5), TextAnchor::LeftTop, kCurveColor});
   }
   p.curve = sample.points;
+  p.curveBreaks = sample.breaks;
+  p.gaps = sample.gaps;
   if (view.cursorSec > 0) {
     // 64-bit arithmetic as the marker may come from a click far off the plot.
     const int64_t x = view.cursorSec * w * 4 / (5 * kLiveWindowSeconds) + g.left;
@@ -131,6 +140,13 @@ void PaintGraph(QPainter& painter, const GraphPicture& p) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(0, 0, p.width, p.height, Qt::white);
+
+  const Geometry& g = p.geometry;
+  for (const GapSpan& gap : p.gaps) {
+    const int from = std::clamp(gap.fromX, g.left, g.right);
+    const int to = std::clamp(gap.toX, g.left, g.right);
+    if (to > from) painter.fillRect(from, g.top, to - from, g.bottom - g.top, kGapColor);
+  }
 
   painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
   for (const QLine& line : p.grid) painter.drawLine(line);
@@ -153,11 +169,17 @@ void PaintGraph(QPainter& painter, const GraphPicture& p) {
   }
 
   // The clip leaves out the right and bottom edges, like a rectangle region.
-  const Geometry& g = p.geometry;
   painter.setClipRect(g.left, g.top, g.right - g.left, g.bottom - g.top);
-  if (p.curve.size() >= 2) {
-    painter.setPen(QPen(kCurveColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(p.curve.data(), static_cast<int>(p.curve.size()));
+  painter.setPen(QPen(kCurveColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // One polyline per stretch between gaps; a lone reading is a dot.
+  size_t begin = 0;
+  for (size_t b = 0; b <= p.curveBreaks.size(); ++b) {
+    const size_t end = b < p.curveBreaks.size() ? p.curveBreaks[b] : p.curve.size();
+    if (end - begin >= 2)
+      painter.drawPolyline(p.curve.data() + begin, static_cast<int>(end - begin));
+    else if (end - begin == 1 && p.curveBreaks.size() > 0)
+      painter.drawPoint(p.curve[begin]);
+    begin = end;
   }
   if (p.markerX) {
     painter.setPen(QPen(kMarkerColor, 2, Qt::SolidLine, Qt::FlatCap));

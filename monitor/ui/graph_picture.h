@@ -42,9 +42,23 @@ Geometry GeometryFor(int w, int h);
 // At most this many readings are plotted.
 inline constexpr int kMaxPoints = kLiveWindowReadings;
 
+// Readings further apart than this have no curve between them: the stretch
+// is marked as one without readings (the pyrometer was not answering).
+inline constexpr double kGapSeconds = 3.0;
+
+// A stretch without readings, as pixel columns of the plot.
+struct GapSpan {
+  int fromX = 0;
+  int toX = 0;
+  bool operator==(const GapSpan&) const = default;
+};
+
 // What one paint takes from the shared buffer (the only part done under its lock).
 struct CurveSample {
-  std::vector<QPoint> points;               // newest first
+  std::vector<QPoint> points;  // newest first
+  // Indices into points where a new stretch of the curve begins (after a gap).
+  std::vector<size_t> breaks;
+  std::vector<GapSpan> gaps;
   std::optional<double> markerTemperature;  // newest reading older than the marker
   std::optional<double> newestTemperature;  // when the buffer holds any reading
 };
@@ -65,10 +79,12 @@ struct GraphPicture {
   int width = 0;
   int height = 0;
   Geometry geometry;
-  std::vector<QLine> grid;       // black, width 1
-  std::vector<GraphText> texts;  // on an opaque white background
-  std::vector<QPoint> curve;     // dark red polyline, width 2, clipped to the plot
-  std::optional<int> markerX;    // red vertical line, width 2, clipped to the plot
+  std::vector<QLine> grid;          // black, width 1
+  std::vector<GraphText> texts;     // on an opaque white background
+  std::vector<QPoint> curve;        // dark red polyline, width 2, clipped to the plot
+  std::vector<size_t> curveBreaks;  // where the polyline starts again after a gap
+  std::vector<GapSpan> gaps;        // shaded, with no curve across them
+  std::optional<int> markerX;       // red vertical line, width 2, clipped to the plot
 };
 GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample& sample);
 
@@ -84,5 +100,6 @@ int64_t MarkerFromClick(int x, int w);
 
 inline constexpr QColor kCurveColor{128, 0, 0};
 inline constexpr QColor kMarkerColor{255, 0, 0};
+inline constexpr QColor kGapColor{228, 228, 228};
 
 }  // namespace graph

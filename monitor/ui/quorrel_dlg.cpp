@@ -1,5 +1,6 @@
 #include "monitor/ui/quorrel_dlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -77,7 +78,8 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  setFixedSize(du.Size(320, 162));
+  // Below the controls first drawn for it: two status lines.
+  setFixedSize(du.Size(320, 184));
 
   auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
   du.Place(chooseFolder, 7, 7, 85, 14);
@@ -118,6 +120,13 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   commentEdit_->setTabChangesFocus(true);
   du.Place(commentEdit_, 7, 55, 219, 100);
+
+  deviceStatus_ = new QLabel(this);
+  deviceStatus_->setObjectName(platform::ControlName(kDeviceStatusLabel));
+  du.Place(deviceStatus_, 7, 160, 306, 9);
+  sessionStatus_ = new QLabel(this);
+  sessionStatus_->setObjectName(platform::ControlName(kSessionStatusLabel));
+  du.Place(sessionStatus_, 7, 171, 306, 9);
 
   startButton_ = MakeButton(this, "OK(Start)", kStartButton);
   startButton_->setDefault(true);
@@ -356,6 +365,37 @@ std::optional<std::string> CQuorrelDlg::AskFileName() {
 
 void CQuorrelDlg::ShowTemperature(const std::string& text) {
   temperatureEdit_->setText(QString::fromStdString(text));
+}
+
+namespace {
+
+// A line too long for its label ends in "…"; the whole text is its tool tip
+// and its accessible description.
+void SetLine(QLabel* label, const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
+  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+  label->setToolTip(text);
+  label->setAccessibleDescription(text);
+}
+
+}  // namespace
+
+void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
+  SetLine(deviceStatus_, status.deviceLine);
+  SetLine(sessionStatus_, status.sessionLine);
+  // Restyled only when the state changes, not at every tick.
+  if (status.device == shownDevice_) return;
+  shownDevice_ = status.device;
+  QPalette palette = temperatureEdit_->palette();
+  deviceStatus_->setStyleSheet(
+      status.device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
+  // After Stop the box keeps the last reading, greyed: no longer a live value.
+  const bool stopped = status.device == DeviceWatch::State::Stopped;
+  const QPalette standard = QApplication::palette(temperatureEdit_);
+  QColor grey = standard.color(QPalette::Disabled, QPalette::Text);
+  if (grey == standard.color(QPalette::Active, QPalette::Text)) grey = QColor(128, 128, 128);
+  palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
+  temperatureEdit_->setPalette(palette);
 }
 
 void CQuorrelDlg::EndDialog() {

@@ -12,6 +12,7 @@
 #include "monitor/ui/graph_wnd.h"
 #include "platform/user_prompts.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -81,6 +82,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void KillTimer(int id) override;
   std::optional<std::string> AskFileName() override;
   void ShowTemperature(const std::string& text) override;
+  void ShowStatus(const SessionStatus& status) override;
   void RepaintGraph() override;
   void EndDialog() override;
   void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
@@ -104,6 +106,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   QLineEdit* minEdit_ = nullptr;
   QLineEdit* maxEdit_ = nullptr;
   QPlainTextEdit* commentEdit_ = nullptr;
+  QLabel* deviceStatus_ = nullptr;
+  QLabel* sessionStatus_ = nullptr;
+  DeviceWatch::State shownDevice_ = DeviceWatch::State::Idle;
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

@@ -71,6 +71,14 @@ bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption, Me
          QMessageBox::Yes;
 }
 
+bool QtPrompts::AskYesNoDefaultNo(const std::string& text, const std::string& caption, MessageIcon icon) {
+  const std::unique_ptr<QMessageBox> box =
+      MakeBox(text, caption, icon, QMessageBox::Yes | QMessageBox::No, Owner());
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
+  return box->exec() == QMessageBox::Yes;
+}
+
 bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) {
   return MakeBox(text, caption, icon, QMessageBox::Retry | QMessageBox::Cancel, Owner())->exec() ==
          QMessageBox::Retry;

@@ -17,6 +17,7 @@ class QtPrompts final : public UserPrompts {
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
   bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskYesNoDefaultNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
   bool AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) override;
 
   // The box these prompts show, not yet shown.

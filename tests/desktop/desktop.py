@@ -226,6 +226,19 @@ class Desktop:
                               capture_output=True, check=True).stdout
         return _count_xwd(data, rgb)
 
+    def pixels(self, window):
+        """The window's picture, its frame left out: width, height and a
+        function giving the (r, g, b) of a pixel."""
+        data = subprocess.run(["xwd", "-silent", "-id", str(window)], env=self.env,
+                              capture_output=True, check=True).stdout
+        width, height, raw = _xwd_rgb(data)
+        row = 1 + 3 * width
+
+        def at(x, y):
+            i = y * row + 1 + 3 * x
+            return tuple(raw[i:i + 3])
+        return width, height, at
+
     def screenshot(self, window, path):
         """Saves the window's picture, its frame left out, as a PNG file."""
         data = subprocess.run(["xwd", "-silent", "-id", str(window)], env=self.env,

@@ -31,19 +31,20 @@ def write_settings(d, saving_path, extra=""):
 class Monitor:
     """Quorrel on the desktop with pyrosim on a pseudo-terminal as COM1."""
 
-    def __init__(self, d, saving_path, device_from_environment=True, sim_log=None, extra_env=None):
+    def __init__(self, d, saving_path, device_from_environment=True, sim_args=(), device=None,
+                 sim_log=None, extra_env=None):
         self.d = d
         write_settings(d, saving_path)
         link = os.path.join(d.work, "pyrometer")
-        self.sim = subprocess.Popen([PYROSIM, "--link", link, "--constant", CONSTANT_RAW, "--rate", "10"] +
-                                    (["--log", sim_log] if sim_log else []),
+        self.sim = subprocess.Popen([PYROSIM, "--link", link, "--constant", CONSTANT_RAW, "--rate", "10",
+                                     *sim_args] + (["--log", sim_log] if sim_log else []),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         d.procs.append(self.sim)
         wait_until(lambda: os.path.islink(link), "the simulated pyrometer")
         self.link = link
         env = dict(extra_env or {})
         if device_from_environment:
-            env["QUORREL_COM1"] = link
+            env["QUORREL_COM1"] = device or link
         self.proc = d.start([QUORREL], extra_env=env)
         self.window = d.window("Quorrel")
         self.app = d.app("Quorrel")
@@ -77,6 +78,18 @@ class Monitor:
     def texts(self):
         return [text_of(n) for n in walk(self.app)
                 if n.getRole() == pyatspi.ROLE_TEXT]
+
+    def temperature(self):
+        """The current-temperature box: the one read-only edit."""
+        boxes = [n for n in walk(self.app) if n.getRole() == pyatspi.ROLE_TEXT and
+                 n.getState().contains(pyatspi.STATE_SHOWING) and
+                 n.getState().contains(pyatspi.STATE_READ_ONLY)]
+        return text_of(boxes[0]) if boxes else None
+
+    def labels(self):
+        """The labels' texts; a status line shortened to fit has its whole text as description."""
+        return [n.description or n.name for n in walk(self.app)
+                if n.getRole() == pyatspi.ROLE_LABEL and (n.name or n.description)]
 
 
 def message_of(m, owner):
@@ -306,7 +319,7 @@ def signal_during_failed_last_save():
         wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
         wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
         time.sleep(2)  # a few more readings, none of them saved yet
-        # dirinfo is written just before the port opens.
+        # dirinfo is written just after the port opens.
         opened = datetime.datetime.fromtimestamp(os.stat(os.path.join(saving, "dirinfo")).st_mtime)
         shutil.rmtree(saving)
         stopped = datetime.datetime.now()
@@ -348,8 +361,132 @@ def signal_during_failed_last_save():
               % (len(readings), len(wanted)))
 
 
+def earlier_recording(folder, files=35):
+    """A recording of an earlier session: numbered files and a comment."""
+    os.makedirs(folder, exist_ok=True)
+    for n in range(files):
+        with open(os.path.join(folder, "%04d" % n), "wb") as f:
+            f.write(b"1.1.2020 8:%d:0\r\n" % n + b"".join(b"%d 61%d.5\r\n" % (s, n % 10) for s in range(60)))
+    with open(os.path.join(folder, "dirinfo"), "wb") as f:
+        f.write("Плавка 1".encode("cp1251"))
+
+
+def snapshot(folder):
+    """Every file under folder with its bytes, by relative path."""
+    out = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                out[os.path.relpath(path, folder)] = f.read()
+    return out
+
+
+def is_number(text):
+    try:
+        float(text)
+        return True
+    except (TypeError, ValueError):
+        return False
+
+
+def device_unplugged_and_back():
+    """The pyrometer goes away for a while: within 4 s the temperature box
+    shows no number and a line names the device; once it is back, readings
+    show again."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving, sim_args=("--unplug-after", "12", "--plug-back-after", "10"))
+        m.press("OK(Start)")
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
+        wait_until(lambda: (m.temperature() or "").startswith("1000"), "the temperature 1000")
+        # pyrosim takes its link away when it unplugs the device.
+        wait_until(lambda: not os.path.lexists(m.link), "the unplug", cap=30)
+        unplugged = time.monotonic()
+        wait_until(lambda: not is_number(m.temperature()),
+                   lambda: "the box to lose its number: %r" % m.temperature(), cap=10)
+        took = time.monotonic() - unplugged
+        check(took <= 4.5, "the box showed a number %.1f s after the unplug" % took)
+        line = wait_until(lambda: [t for t in m.labels() if "не отвечает" in t], "the not-answering line")
+        check(m.link in line[0], "the line does not name the device: %r" % line)
+        wait_until(lambda: os.path.lexists(m.link), "the device back", cap=30)
+        wait_until(lambda: (m.temperature() or "").startswith("1000"),
+                   lambda: "readings again: %r" % m.temperature(), cap=15)
+        wait_until(lambda: not [t for t in m.labels() if "не отвечает" in t], "the line to go")
+        stop_and_quit(m, saving)
+
+
+def failed_start_keeps_earlier_recording():
+    """Start with a missing device over an earlier recording: Enter answers
+    the question No; Yes and the port's failure leave the folder as it was."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        earlier_recording(saving)
+        before = snapshot(saving)
+        m = Monitor(d, saving, device=os.path.join(d.work, "ttyUSB9"))
+        m.press("OK(Start)")
+        box, texts = message_of(m, m.window)
+        check(any(t.startswith("Возможно, в этой папки имеются данные") for t in texts), "question %r" % texts)
+        answer_messages(m, box, m.window)  # Enter
+        check(snapshot(saving) == before, "Enter changed the folder")
+        check(m.enabled("OK(Start)") and not m.enabled("Stop"), "a session runs after No")
+
+        m.press("OK(Start)")
+        box, _ = message_of(m, m.window)
+        alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question's accessible")
+        d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, "Yes")))
+        wait_until(lambda: box not in d.stacking(), "the question to go with Yes")
+        box, texts = message_of(m, m.window)
+        check(any(t.startswith("Не удалось открыть порт!") for t in texts), "message %r" % texts)
+        answer_messages(m, box, m.window)
+        check(snapshot(saving) == before, "a Start that could not record changed the folder")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+
+
+def start_moves_earlier_recording():
+    """Yes moves the earlier recording aside, byte for byte, into a folder
+    named after its start; the new recording fills the folder, and the
+    viewer shows the new one only."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        earlier_recording(saving)
+        before = snapshot(saving)
+        m = Monitor(d, saving)
+        m.press("OK(Start)")
+        box, _ = message_of(m, m.window)
+        alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question's accessible")
+        d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, "Yes")))
+        wait_until(lambda: box not in d.stacking(), "the question to go with Yes")
+        aside = os.path.join(saving, "previous-2020-01-01_08-00-00")
+        box, texts = message_of(m, m.window)
+        check(any(aside in t for t in texts), "the message does not say where: %r" % texts)
+        answer_messages(m, box, m.window)
+        wait_until(lambda: m.enabled("Stop"), "Stop to be enabled")
+        check(snapshot(aside) == before, "the earlier recording changed on its way")
+        wait_until(lambda: (m.temperature() or "").startswith("1000"), "the temperature 1000")
+        stop_and_quit(m, saving)
+        with open(os.path.join(saving, "0000"), "rb") as f:
+            header = f.readline().strip().decode()
+
+        v = d.start([os.environ["SOLVANTA_BIN"], saving], cwd=d.home)
+        app = d.app("Solvanta")
+        wait_until(lambda: d.windows("logs - Solvanta"), "the viewer with the log")
+
+        def status():
+            pane = find(app, pyatspi.ROLE_STATUS_BAR)
+            return [n.name for n in walk(pane) if n.name] if pane else []
+        wait_until(lambda: any(s.startswith("Начало: " + header) for s in status()),
+                   lambda: "the new recording's start %r: %r" % (header, status()))
+        v.terminate()
+
+
 CASES = {
     "signal_during_failed_last_save": signal_during_failed_last_save,
+    "device_unplugged_and_back": device_unplugged_and_back,
+    "failed_start_keeps_earlier_recording": failed_start_keeps_earlier_recording,
+    "start_moves_earlier_recording": start_moves_earlier_recording,
     "failed_last_save_asks": failed_last_save_asks,
     "device_chosen_in_settings": device_chosen_in_settings,
     "russian_question": russian_question,

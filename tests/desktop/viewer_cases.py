@@ -86,7 +86,7 @@ def open_good_folder():
         d.key("Return")
         d.wait_gone(OPEN_TITLE)
         wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
-        check(d.title(v.frame) == "Solvanta", "caption %r after a load" % d.title(v.frame))
+        check(d.title(v.frame) == "good - Solvanta", "caption %r after a load" % d.title(v.frame))
 
 
 def bad_header_after_good_folder():
@@ -268,7 +268,66 @@ def export_reload_and_follow():
         check(len(followed) == 1 + 360, "%d lines while following" % len(followed))
 
 
+CURVE = (0, 0, 128)
+
+
+def ctrl_d_caption_and_exit():
+    """Ctrl+D opens the log folder dialog, as its menu item says; the caption
+    names the folder loaded; File › Exit (Ctrl+Q) ends the viewer."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "melt-7"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        d.key("ctrl+d")
+        window, dialog = v.dialog(OPEN_TITLE)
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_LIST_ITEM, "[melt-7]")))
+        ok = wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")
+        wait_until(lambda: ok.getState().contains(pyatspi.STATE_ENABLED), "OK to be enabled")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: d.title(v.frame) == "melt-7 - Solvanta",
+                   lambda: "the caption to name the folder: %r" % d.title(v.frame))
+        d.key("ctrl+q")
+        wait_until(lambda: v.proc.poll() is not None, "Ctrl+Q to end the viewer")
+
+
+def follow_keeps_the_newest_reading_drawn():
+    """Following a recording whose furnace drifts below the range fitted at
+    the open: the newest reading's pixels are drawn at the plot's right edge."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        folder = os.path.join(logs, "drift")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "0000"), "wb") as f:
+            f.write(b"14.12.2026 8:0:0\r\n")
+            for second in range(0, 600):
+                f.write(b"%d %.1f\r\n" % (second, 665.0 + 8.0 * ((second // 7) % 2)))
+        v = Viewer(d, logs)
+        open_folder(v, "[drift]")
+        d.key("Return")
+        d.wait_gone(OPEN_TITLE)
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+        # The furnace drifts down to 600 degrees, far below the fitted range,
+        # in a file the first read of Follow takes in.
+        with open(os.path.join(folder, "0001"), "wb") as f:
+            f.write(b"14.12.2026 8:10:0\r\n")
+            for second in range(0, 300):
+                f.write(b"%d %.1f\r\n" % (second, 665.0 - 65.0 * second / 299))
+        v.menu("View", "Follow")
+        # Past the repaint after the read: the picture before it had the
+        # curve at the right edge too.
+        time.sleep(2)
+
+        def newest_drawn():
+            width, height, at = d.pixels(v.frame)
+            # The plot's last columns, above the status bar and the scroll bar.
+            return any(at(x, y) == CURVE for x in range(width - 12, width - 1) for y in range(0, height - 60))
+        wait_until(newest_drawn, "the newest reading drawn at the right edge", cap=30)
+
+
 CASES = {
+    "ctrl_d_caption_and_exit": ctrl_d_caption_and_exit,
+    "follow_keeps_the_newest_reading_drawn": follow_keeps_the_newest_reading_drawn,
     "second_cursor_and_navigation": second_cursor_and_navigation,
     "lock_key_panes": lock_key_panes,
     "open_good_folder": open_good_folder,

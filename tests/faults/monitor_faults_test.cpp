@@ -224,8 +224,8 @@ TEST_F(MonitorFaultTest, LogFolderRenamedDuringTheSessionKeepsItsFiles) {
   sim->Stop();
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_FALSE(Exists(Log())) << "nothing goes to the old name";
-  // dirinfo is written just before the port opens; frames sent earlier are
-  // discarded with the port's old input.
+  // dirinfo is written right after the port opens and the reader starts;
+  // frames sent before the open are discarded with the port's old input.
   struct stat st {};
   ASSERT_EQ(::stat((renamed + "/dirinfo").c_str(), &st), 0);
   const int64_t startMs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;

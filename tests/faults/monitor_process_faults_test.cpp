@@ -88,7 +88,8 @@ TEST(BusyPort, MonitorRefusedThePortStartsNoSession) {
   EXPECT_NE(monitor->Output().find("message: Не удалось открыть порт!\n"), std::string::npos)
       << monitor->Output();
   EXPECT_EQ(monitor->Output().find("recording"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(world.Log() + "/dirinfo"));
+  // A Start that cannot record changes nothing in the folder.
+  EXPECT_FALSE(std::filesystem::exists(world.Log() + "/dirinfo"));
   EXPECT_TRUE(DataFileNames(world.Log()).empty());
 
   // Once the other program lets go, the same user's monitor gets the port.

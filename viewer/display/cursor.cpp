@@ -16,16 +16,26 @@ double CursorTemperature(bool sameReading, double x1, double t1, double x2, doub
   return ((x2 - c) * t1 + (c - x1) * t2) / (x2 - x1);
 }
 
-std::string CursorText(double c, double temperature) {
+namespace {
+
+// "Курсор: Время h:mm:ss.t"
+std::string CursorTime(double c) {
   // c lies inside the plotted log, so whole seconds fit in 64 bits.
   const double whole = std::floor(c);
   const auto seconds = static_cast<long long>(whole);
   const long long hours = static_cast<long long>(std::floor(c / 3600.0));
   const long long minutes = static_cast<long long>(std::floor(c / 60.0)) % 60;
   const int tenths = static_cast<int>((c - whole) * 10.0);
-  return platform::FormatC("Курсор: Время %lld:%02lld:%02lld.%01d   Температура %.1f", hours, minutes,
-                           seconds % 60, tenths, temperature);
+  return platform::FormatC("Курсор: Время %lld:%02lld:%02lld.%01d", hours, minutes, seconds % 60, tenths);
 }
+
+}  // namespace
+
+std::string CursorText(double c, double temperature) {
+  return CursorTime(c) + platform::FormatC("   Температура %.1f", temperature);
+}
+
+std::string CursorGapText(double c) { return CursorTime(c) + "   " + kNoDataText; }
 
 namespace {
 // -0.0 and what rounds to it read as 0.0, with the plus sign.

@@ -45,6 +45,17 @@ double CursorTemperature(bool sameReading, double x1, double t1, double x2, doub
 // not reduced to a day, tenths truncated.
 std::string CursorText(double c, double temperature);
 
+// The cursor text where the log has a gap: "Курсор: Время h:mm:ss.t   нет данных".
+inline constexpr const char* kNoDataText = "нет данных";
+std::string CursorGapText(double c);
+
+// True when cursor time c lies strictly between the pair's readings, which
+// have a gap between them (positions in a SeriesTimes-like order: GapAfter).
+template <typename Times, typename Rel>
+bool InGap(const Times& times, const CursorPair& pair, Rel&& rel, double c) {
+  return pair.i2 == pair.i1 + 1 && rel(pair.i1) < c && c < rel(pair.i2) && times.GapAfter(pair.i1);
+}
+
 // The second cursor's pane: "Δt h:mm:ss.t   ΔT ±T.t   ±R.r °C/min" for B
 // lying dt seconds and dT degrees after A (both signed, B minus A). Δt is
 // rounded to the tenth, not truncated: it is a difference of two cursor

@@ -13,9 +13,20 @@ inline int ColumnOf(const Viewport& v, const SeriesTimes& times, size_t k) {
 
 }  // namespace
 
-std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first, size_t last) {
+std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, size_t first, size_t last,
+                                std::vector<size_t>* breaks) {
   std::vector<QPoint> points;
+  if (breaks != nullptr) breaks->clear();
   if (last <= first) return points;
+  const int64_t interval = breaks != nullptr ? times.IntervalMs() : 0;
+  // The reading that gave the point before, to see a gap after it.
+  bool havePrevious = false;
+  int64_t previousMs = 0;
+  const auto noteGap = [&](size_t k) {
+    const int64_t ms = times.MillisAt(k);
+    if (havePrevious && IsCurveGap(ms - previousMs, interval) && !points.empty())
+      breaks->push_back(points.size());
+  };
   const size_t n = last - first;
   const size_t threshold = 2 * static_cast<size_t>(std::max(v.height, 0));
 
@@ -24,7 +35,10 @@ std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, siz
     for (size_t k = first; k < last; ++k) {
       const double t = times.TemperatureAt(k);
       if (std::isnan(t)) continue;
+      noteGap(k);
       points.emplace_back(ColumnOf(v, times, k), TempToY(v, t));
+      havePrevious = true;
+      previousMs = times.MillisAt(k);
     }
     return points;
   }
@@ -67,10 +81,13 @@ std::vector<QPoint> CurvePoints(const Viewport& v, const SeriesTimes& times, siz
       while (std::isnan(times.TemperatureAt(a))) ++a;
       size_t b = end - 1;
       while (std::isnan(times.TemperatureAt(b))) --b;
+      noteGap(a);
       addPoint(x, times.TemperatureAt(a));
       addPoint(x, e.low);
       addPoint(x, e.high);
       addPoint(x, times.TemperatureAt(b));
+      havePrevious = true;
+      previousMs = times.MillisAt(b);
     }
     k = end;
   }

@@ -1,9 +1,13 @@
 #include "viewer/display/main_frame.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <algorithm>
 
 #include "viewer/display/app_icon.h"
 #include "viewer/display/keyboard_locks.h"
@@ -26,15 +30,24 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddMenuItem(file, QStringLiteral("Export &CSV..."), display::ID_FILE_EXPORT_CSV);
   AddMenuItem(file, QStringLiteral("Export &Visible CSV..."), display::ID_FILE_EXPORT_SPAN_CSV);
   AddMenuItem(file, QStringLiteral("Export &Picture..."), display::ID_FILE_EXPORT_PNG);
+  recentSeparator_ = file->addSeparator();
+  recentSeparator_->setVisible(false);
+  file->addSeparator();
+  AddMenuItem(file, QStringLiteral("E&xit\tCtrl+Q"), display::ID_APP_EXIT);
+  fileMenu_ = file;
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   AddMenuItem(view, QStringLiteral("Scale"), display::ID_VIEW_SCALE);
   AddMenuItem(view, QStringLiteral("&Follow"), display::ID_VIEW_FOLLOW)->setCheckable(true);
+  AddMenuItem(view, QStringLiteral("Fit &Range\tF"), display::ID_VIEW_FIT_RANGE);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   AddMenuItem(help, QStringLiteral("&About Solvanta..."), display::ID_APP_ABOUT)
       ->setStatusTip(QString::fromUtf8(display::kAboutPrompt));
 
   AddAccelerator(QKeySequence(Qt::Key_F1), display::ID_APP_ABOUT);
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_D), display::ID_FILE_OPEN);
+  // As the File menu says: the log folder dialog.
+  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_D), display::ID_FILE_OPENDIR);
+  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Q), display::ID_APP_EXIT);
+  AddAccelerator(QKeySequence(Qt::Key_F), display::ID_VIEW_FIT_RANGE);
   AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_S), display::ID_VIEW_SCALE);
   AddAccelerator(QKeySequence(Qt::Key_Left), display::ID_CURSOR_LEFT);
   AddAccelerator(QKeySequence(Qt::Key_Right), display::ID_CURSOR_RIGHT);
@@ -118,6 +131,58 @@ QString CMainFrame::CursorPairText() const { return cursorPair_->text(); }
 KeyIndicatorPane* CMainFrame::Indicator(int id) const {
   const auto it = indicators_.find(id);
   return it == indicators_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::ShowNote(const QString& text) {
+  statusBar()->showMessage(text, 15000);
+  statusBar()->setAccessibleDescription(text);
+}
+
+QString CMainFrame::Note() const { return statusBar()->currentMessage(); }
+
+void CMainFrame::SetRecentFolders(const QStringList& paths, const std::function<void(const QString&)>& open) {
+  for (QAction* item : recentItems_) {
+    fileMenu_->removeAction(item);
+    item->deleteLater();
+  }
+  recentItems_.clear();
+  int number = 0;
+  for (const QString& path : paths) {
+    ++number;
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(number).arg(path), fileMenu_);
+    item->setObjectName(Id(display::ID_FILE_MRU_FILE1 + number - 1));
+    fileMenu_->insertAction(recentSeparator_, item);
+    connect(item, &QAction::triggered, this, [open, path] { open(path); });
+    recentItems_.append(item);
+  }
+  // The separator goes after the list, between it and Exit.
+  recentSeparator_->setVisible(!recentItems_.isEmpty());
+}
+
+void CMainFrame::RestorePlacement(const QByteArray& saved) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  if (saved.isEmpty() || !restoreGeometry(saved)) {
+    // The first start: 800 x 600 where that fits, else most of the free area.
+    resize(std::min(800, free.width() * 9 / 10), std::min(600, free.height() * 9 / 10));
+    move(free.center() - rect().center());
+  }
+  // A place remembered on a larger screen or at another scale factor is
+  // brought back inside the free area, frame included.
+  const QRect frame = frameGeometry();
+  const QSize extra = frame.size() - size();
+  const int width = std::min(this->width(), free.width() - extra.width());
+  const int height = std::min(this->height(), free.height() - extra.height());
+  if (width != this->width() || height != this->height()) resize(width, height);
+  QPoint at = frameGeometry().topLeft();
+  at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frameGeometry().width())));
+  at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frameGeometry().height())));
+  if (at != frameGeometry().topLeft()) move(at);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (savePlacement) savePlacement(saveGeometry());
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::SetDocumentTitle(const QString& title) {

@@ -1,9 +1,12 @@
 #pragma once
 #include <QAction>
+#include <QByteArray>
 #include <QLabel>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <map>
 
 #include "viewer/display/status_panes.h"
@@ -34,8 +37,23 @@ class CMainFrame final : public QMainWindow {
   // program's name alone while the title is empty.
   void SetDocumentTitle(const QString& title);
 
+  // A passing note in the status bar, over the message pane for a while.
+  void ShowNote(const QString& text);
+  QString Note() const;
+  // The recent folders at the end of the File menu, "&1 <path>" and so on,
+  // before Exit; each triggers `open` with its path.
+  void SetRecentFolders(const QStringList& paths, const std::function<void(const QString&)>& open);
+  QList<QAction*> RecentFolderItems() const { return recentItems_; }
+
+  // Size and place: as the profile remembers them, or a first size that fits
+  // the screen's free area, whatever its scale factor; and the frame's
+  // geometry to remember, saved when the window closes.
+  void RestorePlacement(const QByteArray& saved);
+  std::function<void(const QByteArray&)> savePlacement;
+
  protected:
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QAction* AddMenuItem(QMenu* menu, const QString& text, int id);
@@ -43,6 +61,9 @@ class CMainFrame final : public QMainWindow {
   void UpdateIndicators();
 
   std::map<int, QAction*> menu_;
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  QList<QAction*> recentItems_;
   std::map<int, QAction*> accelerators_;
   MessagePane* message_ = nullptr;
   QLabel* cursorPair_ = nullptr;

@@ -80,6 +80,8 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
     return static_cast<double>(times.TimeAt(k) - start) + times.MillisecondsAt(k) * 0.001;
   };
   const CursorPair pair = CursorSearch(rel, times.size(), c);
+  // Between two readings with a gap between them the log says nothing.
+  if (InGap(times, pair, rel, c)) return StatusText(startText, CursorGapText(c));
   const double t = CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times.TemperatureAt(pair.i1),
                                      rel(pair.i2), times.TemperatureAt(pair.i2), c);
   return StatusText(startText, CursorText(c, t));
@@ -90,11 +92,25 @@ std::string DrawCursor(QPainter& p, const CSolvantaDoc& doc, const SeriesTimes& 
 // the whole plot costs time in every row it crosses; short pieces cost only
 // where they lie. With round caps and joins a piece's end is the same disc
 // as the join it replaces, so the pixels are those of one long polyline.
-void DrawCurve(QPainter& p, const std::vector<QPoint>& points) {
+void DrawCurvePiece(QPainter& p, const QPoint* points, size_t count) {
   constexpr size_t kPiece = 16;
-  for (size_t i = 0; i + 1 < points.size(); i += kPiece - 1) {
-    const size_t n = std::min(kPiece, points.size() - i);
-    p.drawPolyline(points.data() + i, static_cast<int>(n));
+  for (size_t i = 0; i + 1 < count; i += kPiece - 1) {
+    const size_t n = std::min(kPiece, count - i);
+    p.drawPolyline(points + i, static_cast<int>(n));
+  }
+}
+
+// The curve, broken where the log has a gap; a reading alone between two
+// gaps is a dot.
+void DrawCurve(QPainter& p, const std::vector<QPoint>& points, const std::vector<size_t>& breaks) {
+  size_t begin = 0;
+  for (size_t b = 0; b <= breaks.size(); ++b) {
+    const size_t end = b < breaks.size() ? breaks[b] : points.size();
+    if (end - begin == 1 && !breaks.empty())
+      p.drawPoint(points[begin]);
+    else
+      DrawCurvePiece(p, points.data() + begin, end - begin);
+    begin = end;
   }
 }
 
@@ -134,12 +150,13 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
 
     try {
       std::vector<QPoint> points;
+      std::vector<size_t> breaks;
       if (const auto range = times.CurveRange(v.viewStart, v.viewStart + v.Span())) {
-        points = CurvePoints(v, times, range->first, range->last + 1);
+        points = CurvePoints(v, times, range->first, range->last + 1, &breaks);
       }
       if (points.size() >= 2) {
         p.setPen(CurvePen());
-        DrawCurve(p, points);
+        DrawCurve(p, points, breaks);
       }
     } catch (const std::bad_alloc&) {
       result.outOfMemory = true;

@@ -8,6 +8,7 @@ namespace display {
 
 void SeriesTimes::Invalidate() {
   valid_ = false;
+  intervalMs_ = 0;
   std::vector<size_t>().swap(order_);
   std::vector<std::vector<Extremes>>().swap(levels_);
 }
@@ -47,7 +48,32 @@ void SeriesTimes::Update(const CSolvantaDoc& doc) {
     if (count_ == 0) std::vector<size_t>().swap(order_);
   }
   BuildLevels();
+  FindInterval();
   valid_ = true;
+}
+
+void SeriesTimes::FindInterval() {
+  // 32 bits a step: a week of readings costs a few tens of megabytes once
+  // per load, and a step beyond 24 days only ever counts as long.
+  std::vector<int32_t> steps;
+  steps.reserve(count_ > 0 ? count_ - 1 : 0);
+  bool have = false;
+  int64_t last = 0;
+  for (size_t k = 0; k < count_; ++k) {
+    if (!std::isfinite(TemperatureAt(k))) continue;
+    const int64_t ms = MillisAt(k);
+    if (have && ms > last) {
+      steps.push_back(
+          static_cast<int32_t>(std::min<int64_t>(ms - last, std::numeric_limits<int32_t>::max())));
+    }
+    last = ms;
+    have = true;
+  }
+  intervalMs_ = 0;
+  if (steps.empty()) return;
+  const auto middle = steps.begin() + static_cast<std::ptrdiff_t>((steps.size() - 1) / 2);
+  std::nth_element(steps.begin(), middle, steps.end());
+  intervalMs_ = *middle;
 }
 
 namespace {

@@ -9,6 +9,14 @@
 
 namespace display {
 
+// Neighbouring readings further apart than this many reading intervals have
+// a gap between them: the curve breaks there, and the cursor reads nothing.
+// The same rule as the log analysis (solvanta-cli events and info).
+inline constexpr int64_t kGapIntervals = 3;
+inline bool IsCurveGap(int64_t stepMs, int64_t intervalMs) {
+  return intervalMs > 0 && stepMs > kGapIntervals * intervalMs;
+}
+
 // The readings of a series in the order of their calendar times, as the
 // loader placed them. A series whose clock went back during the recording
 // is not in time order; its order is sorted once per series (equal times
@@ -58,6 +66,16 @@ class SeriesTimes {
   };
   Extremes ExtremesOf(size_t a, size_t b) const;
 
+  // The log's reading interval in milliseconds: the median of the steps
+  // forward in time between neighbouring readings with a temperature (the
+  // lower of the middle two of an even count); 0 when there is none.
+  int64_t IntervalMs() const { return intervalMs_; }
+  // Calendar milliseconds of the reading at position k.
+  int64_t MillisAt(size_t k) const { return series_[Index(k)].calendarMs; }
+  // No line joins positions k and k + 1: they lie further apart than
+  // kGapIntervals reading intervals. The log has no reading between them.
+  bool GapAfter(size_t k) const { return IsCurveGap(MillisAt(k + 1) - MillisAt(k), intervalMs_); }
+
   // Positions per block of the lowest level of the extremes kept per block.
   static constexpr size_t kBlock = 64;
 
@@ -75,6 +93,8 @@ class SeriesTimes {
   // those, and so on; worked out once per series.
   std::vector<std::vector<Extremes>> levels_;
   void BuildLevels();
+  void FindInterval();
+  int64_t intervalMs_ = 0;
   bool valid_ = false;
 };
 

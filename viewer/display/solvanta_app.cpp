@@ -55,13 +55,24 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
   view_->SetStatusSink([this](const QString& text) { frame_->SetMessageText(text); });
   view_->SetCursorPairSink([this](const QString& text) { frame_->SetCursorPairText(text); });
   view_->SetTitleSink([this](const QString& title) { frame_->SetDocumentTitle(title); });
+  view_->SetNoteSink([this](const QString& text) { frame_->ShowNote(text); });
+  view_->SetLoadedSink([this](const QString& folder) { AddRecent(folder); });
+  ShowRecent();
 
   using display::ID_APP_ABOUT;
   QObject::connect(frame_->Menu(ID_APP_ABOUT), &QAction::triggered, [this] { OnAppAbout(); });
   QObject::connect(frame_->Accelerator(ID_APP_ABOUT), &QAction::triggered, [this] { OnAppAbout(); });
-  QObject::connect(frame_->Accelerator(display::ID_FILE_OPEN), &QAction::triggered, [this] { OnFileOpen(); });
-  QObject::connect(frame_->Menu(display::ID_FILE_OPENDIR), &QAction::triggered,
-                   [this] { view_->OnOpenDir(); });
+  for (QAction* open :
+       {frame_->Menu(display::ID_FILE_OPENDIR), frame_->Accelerator(display::ID_FILE_OPENDIR)}) {
+    QObject::connect(open, &QAction::triggered, [this] { view_->OnOpenDir(); });
+  }
+  for (QAction* exit : {frame_->Menu(display::ID_APP_EXIT), frame_->Accelerator(display::ID_APP_EXIT)}) {
+    QObject::connect(exit, &QAction::triggered, [this] { frame_->close(); });
+  }
+  for (QAction* fit :
+       {frame_->Menu(display::ID_VIEW_FIT_RANGE), frame_->Accelerator(display::ID_VIEW_FIT_RANGE)}) {
+    QObject::connect(fit, &QAction::triggered, [this] { view_->OnFitRange(); });
+  }
   QObject::connect(frame_->Menu(display::ID_VIEW_SCALE), &QAction::triggered, [this] { view_->OnScale(); });
   QObject::connect(frame_->Accelerator(display::ID_VIEW_SCALE), &QAction::triggered,
                    [this] { view_->OnScale(); });
@@ -99,24 +110,33 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
   // The first argument that is not an option names a log folder, a data
   // file of one (which stands for its folder), or a file to open.
   QString folder;
+  QString dataFile;
   for (const QString& argument : arguments) {
     if (argument.startsWith(QLatin1Char('-'))) continue;
     const QFileInfo info(argument);
     if (info.isDir()) {
       folder = argument;
     } else if (info.isFile() && IsDataFileName(info.fileName())) {
-      folder = info.absolutePath();
+      dataFile = argument;
     } else if (!OpenDocumentFile(argument)) {
       return false;
     }
     break;
   }
 
-  frame_->resize(800, 600);
+  {
+    QSettings profile = Profile();
+    frame_->RestorePlacement(profile.value(QStringLiteral("Settings/WindowGeometry")).toByteArray());
+  }
+  frame_->savePlacement = [](const QByteArray& geometry) {
+    QSettings profile = Profile();
+    profile.setValue(QStringLiteral("Settings/WindowGeometry"), geometry);
+  };
   frame_->show();
   view_->setFocus();
   // After the window is up, so the progress of a long load has a parent to show over.
   if (!folder.isEmpty()) view_->OpenFolder(QFile::encodeName(folder).toStdString());
+  if (!dataFile.isEmpty()) OpenDocumentFile(dataFile);
   return true;
 }
 
@@ -140,7 +160,33 @@ void CSolvantaApp::OnFileOpen() {
   });
 }
 
+void CSolvantaApp::AddRecent(const QString& path) {
+  {
+    QSettings profile = Profile();
+    recent_.Add(path, profile);
+  }
+  ShowRecent();
+}
+
+void CSolvantaApp::ShowRecent() {
+  if (!frame_) return;
+  frame_->SetRecentFolders(recent_.Entries(), [this](const QString& path) {
+    if (QFileInfo(path).isDir()) {
+      view_->OpenFolder(QFile::encodeName(path).toStdString());
+    } else {
+      OpenDocumentFile(path);
+    }
+  });
+}
+
 bool CSolvantaApp::OpenDocumentFile(const QString& path) {
+  const QFileInfo info(path);
+  // A data file stands for its log folder: that is loaded, and the status bar says so.
+  if (info.isFile() && IsDataFileName(info.fileName())) {
+    if (!view_ || !view_->OpenFolder(QFile::encodeName(info.absolutePath()).toStdString())) return false;
+    frame_->ShowNote(QString::fromUtf8(display::kFolderOfFileText) + info.absoluteFilePath());
+    return true;
+  }
   // The document reads nothing from the file, but it must be there to read.
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -150,10 +196,7 @@ bool CSolvantaApp::OpenDocumentFile(const QString& path) {
   file.close();
   const QString absolute = QFileInfo(path).absoluteFilePath();
   frame_->SetDocumentTitle(QFileInfo(path).fileName());
-  {
-    QSettings profile = Profile();
-    recent_.Add(absolute, profile);
-  }
+  AddRecent(absolute);
   if (view_) view_->ClientArea()->update();
   return true;
 }

@@ -36,10 +36,12 @@ class CSolvantaApp {
 
   // ID_APP_ABOUT: the about box, modally.
   void OnAppAbout();
-  // ID_FILE_OPEN: the platform's open-file dialog; a chosen file becomes the
-  // document's title and enters the recent-file list. The plot stays.
+  // ID_FILE_OPEN: the platform's open-file dialog, for a file chosen as
+  // OpenDocumentFile takes it. No key reaches it: Ctrl+D is the log folder dialog.
   void OnFileOpen();
-  // What choosing a file does. False, with a message, if it cannot be read.
+  // What choosing a file does: a data file ("0000" to "9999") loads its log
+  // folder, and the status bar says so; any other file becomes the
+  // document's title. False, with a message, if it cannot be read.
   bool OpenDocumentFile(const QString& path);
 
   CMainFrame* MainFrame() const { return frame_.get(); }
@@ -50,6 +52,9 @@ class CSolvantaApp {
  private:
   template <typename Handler>
   void Command(Handler&& handler);
+  // Puts a loaded folder (or an opened file) first in the recent list and the File menu.
+  void AddRecent(const QString& path);
+  void ShowRecent();
 
   platform::QtPrompts ownPrompts_;
   platform::UserPrompts& prompts_;

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -273,11 +275,48 @@ void CSolvantaView::OnOpenDir() {
   });
 }
 
+void CSolvantaView::UpdatePlotBand() {
+  // The painter of the off-screen frame uses the application's font.
+  const int text = QFontMetrics(QFont(), client_).height();
+  core_.SetPlotBand(display::PlotBand{client_->height(), text, text});
+}
+
+void CSolvantaView::AnnounceLoaded() {
+  if (!core_.HasData() || folder_.empty()) {
+    if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+    return;
+  }
+  const QString folder = QFile::decodeName(QByteArray::fromStdString(folder_));
+  if (titleSink_) titleSink_(QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName());
+  if (loadedSink_) loadedSink_(folder);
+}
+
+void CSolvantaView::KeepReadingsInView() {
+  UpdatePlotBand();
+  if (core_.KeepReadingsInView() != display::ViewCore::RangeChange::Widened) return;
+  if (noteSink_) {
+    noteSink_(QString::fromUtf8(display::kRangeWidenedText) +
+              QStringLiteral("%1…%2 °C").arg(mScaleDlg.mTempLow).arg(mScaleDlg.mTempHigh));
+  }
+}
+
+void CSolvantaView::OnFitRange() {
+  Command([&] {
+    UpdatePlotBand();
+    if (core_.FitRangeToView()) client_->update();
+  });
+}
+
 void CSolvantaView::AfterOpen(bool ok) {
   bool repaint = core_.AfterOpenDialog(ok);
   // A new series: the thumb goes where the left edge now is.
   if (ok) bar_->setValue(core_.Thumb());
-  if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+  if (ok) {
+    AnnounceLoaded();
+  } else if (titleSink_ && !core_.HasData()) {
+    titleSink_(QString::fromUtf8(display::kAppTitle));
+  }
+  UpdatePlotBand();
   // Paints without data leave the status bar alone, so a load that brought
   // nothing must take the earlier log's start text away itself.
   if (!core_.HasData()) SetStatus(display::kIdlePrompt);
@@ -341,8 +380,10 @@ CSolvantaView::ReadResult CSolvantaView::ReadAgain(bool growing) {
   }
   doc_ = std::move(fresh);
   Command([&] {
+    UpdatePlotBand();
     core_.AfterReload(previous);
     if (Following()) core_.ShowEnd();
+    KeepReadingsInView();
     bar_->setValue(core_.Thumb());
   });
   if (!core_.HasData()) SetStatus(display::kIdlePrompt);
@@ -386,6 +427,7 @@ void CSolvantaView::OnFollowTick() {
   // Nothing new, or nothing read: the newest reading at the right edge anyway.
   Command([&] {
     if (core_.ShowEnd()) {
+      KeepReadingsInView();
       bar_->setValue(core_.Thumb());
       client_->update();
     }
@@ -471,7 +513,11 @@ void CSolvantaView::OnExportPicture() {
 
 void CSolvantaView::OnScale() {
   Command([&] {
+    const int low = mScaleDlg.mTempLow;
+    const int high = mScaleDlg.mTempHigh;
     mScaleDlg.exec();
+    // A range of the user's own is kept until readings fall outside it.
+    if (mScaleDlg.mTempLow != low || mScaleDlg.mTempHigh != high) core_.SetUserRange(true);
     client_->update();
     core_.AfterScaleDialog();
   });
@@ -551,6 +597,7 @@ void CSolvantaView::OnHome() { ScrollAction(display::ScrollCode::LeftEdge); }
 void CSolvantaView::OnEnd() {
   Command([&] {
     if (!core_.ShowEnd()) return;
+    KeepReadingsInView();
     bar_->setValue(core_.Thumb());
     client_->update();
   });

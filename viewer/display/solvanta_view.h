@@ -40,6 +40,10 @@ class CSolvantaView final : public QWidget {
   void SetCursorPairSink(TextSink sink) { pairSink_ = std::move(sink); }
   // Where the document's title goes (the main frame composes its caption).
   void SetTitleSink(TextSink sink) { titleSink_ = std::move(sink); }
+  // Where a passing note for the status bar goes (a range widened).
+  void SetNoteSink(TextSink sink) { noteSink_ = std::move(sink); }
+  // Told the folder of every log loaded (for the recent folders).
+  void SetLoadedSink(TextSink sink) { loadedSink_ = std::move(sink); }
   // Replaces the log folder dialog (tests, tools); an empty runner restores it.
   void SetOpenDialog(OpenDialogRunner runner) { openDialog_ = std::move(runner); }
   COpenFld& OpenDialog() { return mOpenDlg; }
@@ -61,6 +65,8 @@ class CSolvantaView final : public QWidget {
   // loaded.
   bool OpenFolder(const std::string& path);
   void OnScale();
+  // View › Fit Range (F): the temperature range fitted to the readings in view.
+  void OnFitRange();
   // File › Reload: the log folder read again, the view kept. False (the shown
   // log stays) without a loaded folder or when it cannot be read.
   bool OnReload();
@@ -124,6 +130,13 @@ class CSolvantaView final : public QWidget {
   // What follows the folder dialog, ok: it ended with OK (a new series).
   void AfterOpen(bool ok);
   void SetStatus(const std::string& text);
+  // The fits' rows, from the client's height and font.
+  void UpdatePlotBand();
+  // After Reload, Follow and End: new readings outside the range bring it
+  // back into view; a widened user range is noted in the status bar.
+  void KeepReadingsInView();
+  // The caption and the recent folders after a log was loaded from folder_.
+  void AnnounceLoaded();
   void SetCursorPair(const std::string& text);
   // Shows an error after the current event (never from inside a paint).
   void ReportLater(const std::string& text, const std::string& caption, platform::MessageIcon icon);
@@ -141,6 +154,8 @@ class CSolvantaView final : public QWidget {
   TextSink statusSink_;
   TextSink pairSink_;
   TextSink titleSink_;
+  TextSink noteSink_;
+  TextSink loadedSink_;
   QImage frame_;  // the plot drawn off screen
   bool endScrollQueued_ = false;
   bool reportQueued_ = false;

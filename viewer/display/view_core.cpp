@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "viewer/display/cursor.h"
 #include "viewer/display/range_fit.h"
@@ -110,11 +111,72 @@ void ViewCore::AfterReload(std::optional<platform::CalendarTime> previousStart) 
 
 bool ViewCore::FitRange() {
   if (!HasData()) return false;
-  if (const std::optional<TempRange> range = FitTemperatureRange(doc_)) {
-    scale_.mTempLow = range->low;
-    scale_.mTempHigh = range->high;
+  userRange_ = false;
+  if (const std::optional<Extremes> e = FiniteExtremes(doc_)) {
+    SetRange(FitWithMargin(e->low, e->high, band_));
   }
   return true;
+}
+
+void ViewCore::SetRange(const TempRange& range) {
+  scale_.mTempLow = range.low;
+  scale_.mTempHigh = range.high;
+}
+
+std::optional<SeriesTimes::Extremes> ViewCore::ExtremesInView() {
+  if (!HasData()) return std::nullopt;
+  times_.Update(doc_);
+  const platform::CalendarTime left = mViewStart;
+  const platform::CalendarTime right = mViewStart + kDivisions * mSecPerDiv;
+  const std::optional<SeriesTimes::Range> range = times_.CurveRange(left, right);
+  if (!range) return std::nullopt;
+  // The curve's range reaches one reading beyond each edge; those are not in view.
+  size_t a = range->first;
+  size_t b = range->last + 1;
+  const auto inView = [&](size_t k) {
+    const platform::CalendarTime t = times_.TimeAt(k);
+    return t >= left && (t < right || (t == right && times_.MillisecondsAt(k) == 0));
+  };
+  while (a < b && !inView(a)) ++a;
+  while (b > a && !inView(b - 1)) --b;
+  if (a >= b) return std::nullopt;
+  SeriesTimes::Extremes e = times_.ExtremesOf(a, b);
+  if (!std::isfinite(e.low) || !std::isfinite(e.high)) {
+    // An infinite reading takes no part: the finite ones, one by one.
+    e = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (size_t k = a; k < b; ++k) {
+      const double t = times_.TemperatureAt(k);
+      if (!std::isfinite(t)) continue;
+      e.low = std::min(e.low, t);
+      e.high = std::max(e.high, t);
+    }
+  }
+  if (!(e.low <= e.high)) return std::nullopt;
+  return e;
+}
+
+bool ViewCore::FitRangeToView() {
+  const std::optional<SeriesTimes::Extremes> e = ExtremesInView();
+  if (!e) return false;
+  userRange_ = false;
+  SetRange(FitWithMargin(e->low, e->high, band_));
+  return true;
+}
+
+ViewCore::RangeChange ViewCore::KeepReadingsInView() {
+  const std::optional<SeriesTimes::Extremes> e = ExtremesInView();
+  if (!e) return RangeChange::None;
+  const TempRange now{scale_.mTempLow, scale_.mTempHigh};
+  if (!OutsideBand(e->low, now, band_) && !OutsideBand(e->high, now, band_)) return RangeChange::None;
+  const TempRange fitted = FitWithMargin(e->low, e->high, band_);
+  if (!userRange_) {
+    SetRange(fitted);
+    return RangeChange::Refitted;
+  }
+  // Widened: what the user's range shows between the labels stays shown,
+  // and the readings in view join it, with the margins.
+  SetRange(Widen(now, e->low, e->high, band_));
+  return RangeChange::Widened;
 }
 
 void ViewCore::AfterScaleDialog() {
@@ -166,6 +228,7 @@ std::optional<double> ViewCore::TemperatureAtCursor(double c) {
     return static_cast<double>(times_.TimeAt(k) - start) + times_.MillisecondsAt(k) * 0.001;
   };
   const CursorPair pair = CursorSearch(rel, times_.size(), c);
+  if (InGap(times_, pair, rel, c)) return std::nullopt;
   return CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times_.TemperatureAt(pair.i1), rel(pair.i2),
                            times_.TemperatureAt(pair.i2), c);
 }
@@ -181,6 +244,8 @@ std::string ViewCore::CursorPairText() {
 }
 
 std::optional<PaintResult> ViewCore::Paint(QPainter& painter, int width, int height) {
+  const int text = painter.fontMetrics().height();
+  band_ = PlotBand{height, text, text};
   return PaintPlot(painter, doc_, times_, ViewportFor(width, height), mCursorDT, mCursorB);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/calendar_time.h"
 #include "viewer/data/solvanta_doc.h"
 #include "viewer/display/plot_renderer.h"
+#include "viewer/display/range_fit.h"
 #include "viewer/display/scale_settings.h"
 #include "viewer/display/scroll_logic.h"
 #include "viewer/display/series_times.h"
@@ -59,8 +60,25 @@ class ViewCore {
   // keeps scale, range, left edge (within the log) and the cursors that still
   // lie within it; a log with another start is shown as a new load shows it.
   void AfterReload(std::optional<platform::CalendarTime> previousStart);
-  // Fits the temperature range to the data, when there is any; true if it did.
+  // Fits the temperature range to the data, when there is any, with a margin
+  // above and below (FitWithMargin); true if it did. The user's own range goes.
   bool FitRange();
+  // View › Fit Range: the range fitted, with its margins, to the readings in
+  // view. False when none is in view (nothing changes). The user's own range goes.
+  bool FitRangeToView();
+  // After Reload, Follow and End: when a reading now in view lies outside
+  // the rows the labels leave free, the fitted range is fitted to the
+  // readings in view again, and the user's own range (the scale dialog's)
+  // is widened just enough to hold them.
+  enum class RangeChange { None, Refitted, Widened };
+  RangeChange KeepReadingsInView();
+  // The range was set by the user in the scale dialog: kept until readings
+  // fall outside it.
+  void SetUserRange(bool user) { userRange_ = user; }
+  bool UserRange() const { return userRange_; }
+  // The client's rows the fits leave free of labels; every paint sets it too.
+  void SetPlotBand(const PlotBand& band) { band_ = band; }
+  const PlotBand& Band() const { return band_; }
 
   // After the scale dialog, whatever its result.
   void AfterScaleDialog();
@@ -106,7 +124,14 @@ class ViewCore {
   std::optional<double> TemperatureAtCursor(double c);
   double& KeyCursor() { return keysMoveB_ ? mCursorB : mCursorDT; }
 
+  // Lowest and highest finite temperature among the readings within the
+  // plot's span; nothing when none is.
+  std::optional<SeriesTimes::Extremes> ExtremesInView();
+  void SetRange(const TempRange& range);
+
   bool keysMoveB_ = false;
+  bool userRange_ = false;
+  PlotBand band_;
 
   CSolvantaDoc& doc_;
   ScaleSettings& scale_;

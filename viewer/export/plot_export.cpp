@@ -25,6 +25,9 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
   client.fill(QGuiApplication::palette().color(QPalette::Window));
   try {
     view.AfterOpenDialog(true);
+    // The rows the labels take, as the viewer's window has them.
+    const int text = QFontMetrics(QGuiApplication::font()).height();
+    view.SetPlotBand(display::PlotBand{o.height, text, text});
     view.FitRange();
     if (o.tempLow) scale.mTempLow = *o.tempLow;
     if (o.tempHigh) scale.mTempHigh = *o.tempHigh;

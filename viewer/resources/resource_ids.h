@@ -23,6 +23,10 @@ inline constexpr int ID_VIEW_HOME = 32786;
 inline constexpr int ID_VIEW_END = 32787;
 inline constexpr int ID_VIEW_PAGE_UP = 32788;
 inline constexpr int ID_VIEW_PAGE_DOWN = 32789;
+inline constexpr int ID_VIEW_FIT_RANGE = 32790;
+// The recent folders in the File menu: the first, the next ids after it.
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_APP_ABOUT = 57664;
@@ -60,5 +64,10 @@ inline constexpr const char* kNoLogFolderText = "В папке нет файла
 // An export that could not be written; the file's path follows.
 inline constexpr const char* kExportFailedText = "Не удаётся записать файл ";
 inline constexpr const char* kReloadFailedText = "Не удаётся прочитать папку журнала ";
+// The status bar's note when readings outside the user's range widened it; the new bounds follow.
+inline constexpr const char* kRangeWidenedText =
+    "Диапазон температур расширен, чтобы показать новые показания: ";
+// The status bar's note when a data file was opened: its folder is loaded; the folder follows.
+inline constexpr const char* kFolderOfFileText = "Открыта папка журнала, в которой лежит файл: ";
 
 }  // namespace display

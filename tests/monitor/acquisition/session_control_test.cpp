@@ -190,7 +190,7 @@ TEST_F(SessionControlTest, NothingNewWritesNoFileAndKeepsTheNumber) {
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 0, 500));
   EXPECT_TRUE(session.SaveReadings());
   EXPECT_TRUE(host.events.empty());
-  EXPECT_EQ(Files(log), (std::vector<std::string>{"dirinfo"}));
+  EXPECT_TRUE(Files(log).empty());
   EXPECT_EQ(session.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
 
   Push(MakeSystemTime(2006, 3, 7, 9, 6, 1), 900.0);
@@ -205,7 +205,7 @@ TEST_F(SessionControlTest, NothingNewWritesNoFileAndKeepsTheNumber) {
     EXPECT_TRUE(session.SaveReadings());
   }
   EXPECT_TRUE(host.events.empty());
-  EXPECT_EQ(Files(log), (std::vector<std::string>{"0000", "dirinfo"}));
+  EXPECT_EQ(Files(log), (std::vector<std::string>{"0000"}));
   EXPECT_EQ(session.m_fileNumber, 1);
   EXPECT_EQ(session.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 15, 0));
 
@@ -299,29 +299,53 @@ TEST_F(SessionControlTest, AfterFile9999TheTypedNameIsAskedForEverySave) {
 
   host.names = {std::string("later")};
   EXPECT_TRUE(session.SaveReadings());
-  EXPECT_EQ(File("later"), "7.3.2006 9:7:10\r\n0 4\r\n");
-  EXPECT_EQ(Files(log), (std::vector<std::string>{"9999", "dirinfo", "extra", "later"}));
+  EXPECT_EQ(File("later"), "7.3.2006 9:7:10
+0 4
+");
+  EXPECT_EQ(Files(log), (std::vector<std::string>{"9999", "extra", "later"}));
 }
 
-// The port cannot be opened: the steps before it keep their effects (the
-// settings stored, dirinfo written, the save timer armed), the buttons stay,
-// and the save ticks that follow find no session and do nothing.
+// The port cannot be opened: the settings are stored, but nothing in the
+// folder changes (no dirinfo), no timer is armed, the buttons stay, and the
+// save ticks that follow find no session and do nothing.
 TEST_F(SessionControlTest, PortThatCannotBeOpenedLeavesTheSessionStopped) {
   session.m_comment = "a\r\nb";
   session.Start();
   EXPECT_FALSE(session.m_recording);
-  EXPECT_EQ(host.events, (Events{"exchange in", "arm 2 300000"}));
+  EXPECT_EQ(host.events, (Events{"exchange in"}));
   ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Не удалось открыть порт!\n" + dir.Path("no-port") +
                                                       ": " + std::strerror(ENOENT)});
-  EXPECT_EQ(ReadFileBytes(log + "/dirinfo"), "a\r\r\nb");
+  EXPECT_TRUE(Files(log).empty());
   EXPECT_EQ(Registry().Query("SavingPath")->text, log);
 
   host.events.clear();
   Push(MakeSystemTime(2006, 3, 7, 9, 5, 10), 2.0);
   session.OnTimer(kSaveTimer);
   EXPECT_TRUE(host.events.empty());
-  EXPECT_EQ(Files(log), (std::vector<std::string>{"dirinfo"}));
+  EXPECT_TRUE(Files(log).empty());
   EXPECT_EQ(prompts.All().size(), 1u);
+}
+
+// An earlier recording and a port that cannot be opened: whether the
+// question is answered Yes or No, the folder stays byte for byte as it was.
+TEST_F(SessionControlTest, FailedStartLeavesAnEarlierRecordingAsItWas) {
+  WriteFileBytes(log + "/0000", "17.12.2026 4:50:57\r\n0 618.3\r\n");
+  WriteFileBytes(log + "/0001", "17.12.2026 4:55:57\r\n0 620\r\n");
+  WriteFileBytes(log + "/dirinfo", "old");
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    prompts.Clear();
+    prompts.QueueAnswer(yes);
+    session.m_comment = "new";
+    session.Start();
+    EXPECT_FALSE(session.m_recording);
+    ASSERT_GE(prompts.All().size(), 1u);
+    EXPECT_EQ(prompts.All()[0].text, kEarlierSession);
+    EXPECT_EQ(prompts.All().size(), yes ? 2u : 1u);  // Yes: then the port's message
+    EXPECT_EQ(Files(log), (std::vector<std::string>{"0000", "0001", "dirinfo"}));
+    EXPECT_EQ(File("0000"), "17.12.2026 4:50:57\r\n0 618.3\r\n");
+    EXPECT_EQ(File("dirinfo"), "old");
+  }
 }
 
 TEST_F(SessionControlTest, FolderThatCannotBeEnteredEndsStart) {
@@ -366,26 +390,61 @@ TEST_F(SessionControlTest, FolderThatCannotBeEnteredEndsStart) {
 }
 
 TEST_F(SessionControlTest, MissingFolderAnsweredYesIsCreatedOrNamed) {
-  // Created: no earlier-session question, dirinfo written into it.
+  // A port that cannot be opened: the folder is not made.
   session.m_savingPath = dir.Path("new");
   session.m_comment = "c";
   session.Start();
   ASSERT_EQ(prompts.All().size(), 2u);  // the question, and the missing port
   EXPECT_EQ(prompts.All()[0].text, kCreateFolder);
-  EXPECT_EQ(ReadFileBytes(dir.Path("new/dirinfo")), "c");
+  EXPECT_FALSE(Exists(dir.Path("new")));
 
-  // A link to nowhere: the folder is missing, and its name is taken.
+  // With the port open: created, no earlier-session question, dirinfo written into it.
+  prompts.Clear();
+  StartSession();
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{kCreateFolder});
+  EXPECT_EQ(ReadFileBytes(dir.Path("new/dirinfo")), "c");
+  session.Stop();
+
+  // A link to nowhere: the folder is missing, and its name is taken. The
+  // reader that started is ended again.
   const std::string link = dir.Path("dangling");
   std::filesystem::create_symlink(dir.Path("nowhere"), link);
   prompts.Clear();
+  session.BeginFolderChoice();
   session.m_savingPath = link;
   session.Start();
+  EXPECT_FALSE(session.m_recording);
+  EXPECT_FALSE(reader.ThreadRunning());
   ASSERT_EQ(prompts.All().size(), 2u);
   const ScriptedPrompts::Shown shown = prompts.All()[1];
   EXPECT_NE(shown.text.find(link), std::string::npos) << shown.text;
   EXPECT_NE(shown.text.find(std::strerror(EEXIST)), std::string::npos) << shown.text;
   EXPECT_EQ(shown.caption, "Ошибка");
   EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
+}
+
+// The move of an earlier recording fails (here: the log folder is removed
+// while the question is open): the message names what and why, the reader
+// that started is ended again, and no session runs.
+TEST_F(SessionControlTest, FailedMoveOfAnEarlierRecordingStartsNoSession) {
+  WriteFileBytes(log + "/0000", "17.12.2026 4:50:57\r\n0 618.3\r\n");
+  sim = std::make_unique<testing_support::PyrosimProcess>(std::vector<std::string>{"--rate", "20"});
+  com1 = std::make_unique<testing_support::ScopedEnvVar>("QUORREL_COM1", sim->Device());
+  prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+    if (shown.text == kEarlierSession) std::filesystem::remove_all(log);
+  };
+  prompts.QueueAnswer(true);
+  session.Start();
+  prompts.whileShown = nullptr;
+  EXPECT_FALSE(session.m_recording);
+  EXPECT_FALSE(reader.ThreadRunning());
+  EXPECT_EQ(reader.Shared().Size(), 0);
+  ASSERT_EQ(prompts.All().size(), 2u);
+  const std::string text = prompts.All()[1].text;
+  EXPECT_EQ(text.rfind(kMoveFailedText, 0), 0u) << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
+  EXPECT_EQ(prompts.All()[1].caption, "Ошибка");
+  EXPECT_EQ(host.events, (Events{"exchange in"}));  // no timer, no button
 }
 
 // Start, timed save, Stop, Start again in the same folder, then a folder
@@ -443,13 +502,23 @@ TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
   EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Exclamation);
   EXPECT_EQ(ReadFileBytes(log + "/dirinfo"), "second");
 
-  // Yes: the earlier session's files go, and the new one starts at "0000".
+  // Yes: the earlier session's files move, unchanged, into a subfolder named
+  // after its start, the message says where, and the new one starts at "0000".
   const std::string firstFile = File("0000");
+  const std::string lastFile = File("0002");
+  const std::string aside = "previous-2006-03-07_09-05-00";
+  prompts.Clear();
   prompts.QueueAnswer(true);
   session.Start();
   ASSERT_TRUE(session.m_recording);
   EXPECT_EQ(ReadFileBytes(log + "/dirinfo"), "third");
-  EXPECT_EQ(Files(log), (std::vector<std::string>{"dirinfo"}));
+  EXPECT_EQ(Files(log), (std::vector<std::string>{"dirinfo", aside}));
+  EXPECT_EQ(Files(log + "/" + aside), (std::vector<std::string>{"0000", "0001", "0002", "dirinfo"}));
+  EXPECT_EQ(ReadFileBytes(log + "/" + aside + "/0000"), firstFile);
+  EXPECT_EQ(ReadFileBytes(log + "/" + aside + "/0002"), lastFile);
+  EXPECT_EQ(ReadFileBytes(log + "/" + aside + "/dirinfo"), "second");
+  ASSERT_EQ(prompts.All().size(), 2u);
+  EXPECT_EQ(prompts.All()[1].text, std::string(kMovedAsideText) + " " + log + "/" + aside);
   ASSERT_TRUE(WaitForUnsavedReadings());
   session.Stop();
   EXPECT_NE(File("0000"), firstFile);

@@ -112,7 +112,7 @@ TEST_F(GraphPicture, CurvePixelsStopAtTheLastKeptReading) {
   const graph::GraphView view;
   {
     ReadingBuffer buffer;
-    Fill(buffer, {{600, 2500}, {0, 2500}});
+    for (int age = 600; age >= 0; --age) buffer.PushBack(Reading{Before(age), 2500});
     const QImage image = Render(392, 273, view, buffer);
     // The 2 px line lies across the whole plot, up to its right edge.
     EXPECT_GT(CountColor(image, QRect(200, 133, 1, 5), graph::kCurveColor), 0);
@@ -279,6 +279,42 @@ TEST_F(GraphPicture, OddInputsStayOnTheCanvas) {
   ReadingBuffer ancient;
   ancient.PushBack(Reading{SystemTime{}, 100.0});
   EXPECT_TRUE(graph::SampleCurve(ancient, kNow, graph::GraphView{}, 392, 273).points.empty());
+}
+
+// A stretch without readings (an unplugged pyrometer) is shaded and has no
+// curve across it; a device silent until now leaves a gap from the left edge.
+TEST_F(GraphPicture, StretchWithoutReadingsIsMarkedNotBridged) {
+  ReadingBuffer buffer;
+  for (int age = 200; age >= 100; --age) buffer.PushBack(Reading{Before(age), 600.0 + (age % 2)});
+  for (int age = 40; age >= 10; --age) buffer.PushBack(Reading{Before(age), 3000.0});
+  const graph::GraphView view;
+  const int w = 750, h = 400;  // one pixel per second on the plot
+  const graph::CurveSample s = graph::SampleCurve(buffer, kNow, view, w, h);
+  ASSERT_EQ(s.breaks.size(), 1u);
+  EXPECT_EQ(s.breaks[0], 31u);  // the first reading before the silence
+  ASSERT_EQ(s.gaps.size(), 2u);
+  const int left = graph::GeometryFor(w, h).left;
+  EXPECT_EQ(s.gaps[0].fromX, left);
+  EXPECT_NEAR(s.gaps[0].toX, left + 10, 1);
+  EXPECT_NEAR(s.gaps[1].fromX, left + 40, 1);
+  EXPECT_NEAR(s.gaps[1].toX, left + 100, 1);
+
+  const QImage image = Render(w, h, view, buffer);
+  const graph::Geometry g = graph::GeometryFor(w, h);
+  // Columns well inside the gaps: shaded, no curve; either side: curve.
+  const QRect gap(left + 45, g.top, 50, g.bottom - g.top);
+  EXPECT_EQ(CountColor(image, gap, graph::kCurveColor), 0);
+  EXPECT_GT(CountColor(image, gap, graph::kGapColor), 40 * 100);
+  EXPECT_EQ(CountColor(image, QRect(left + 2, g.top, 6, g.bottom - g.top), graph::kCurveColor), 0);
+  EXPECT_GT(CountColor(image, QRect(left + 12, g.top, 26, g.bottom - g.top), graph::kCurveColor), 20);
+  EXPECT_GT(CountColor(image, QRect(left + 102, g.top, 90, g.bottom - g.top), graph::kCurveColor), 80);
+
+  // Readings a second apart are one stretch.
+  ReadingBuffer steady;
+  for (int age = 100; age >= 0; --age) steady.PushBack(Reading{Before(age), 900.0});
+  const graph::CurveSample all = graph::SampleCurve(steady, kNow, view, w, h);
+  EXPECT_TRUE(all.breaks.empty());
+  EXPECT_TRUE(all.gaps.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <cerrno>
@@ -151,6 +152,33 @@ TEST_F(QuorrelDlgTest, DeviceChosenInTheSettingsIsUsedUnlessTheEnvironmentNamesO
   EXPECT_TRUE(prompts.All().empty());
   // Kept for the next run.
   EXPECT_EQ(Registry().Query("DevicePath2")->text, sim->Device());
+}
+
+// While a session runs the status line names the folder and what was saved;
+// after Stop the temperature box keeps the last reading greyed and the
+// device line says the recording stopped.
+TEST_F(QuorrelDlgTest, StatusLinesAndTheLastReadingAfterStop) {
+  RunPyrosim({"--rate", "20"});
+  ScopedEnvVar com1("QUORREL_COM1", sim->Device());
+  std::filesystem::create_directories(Log());
+  OpenDialog();
+  SetText(1003, Log());
+  Click(1);
+  ASSERT_TRUE(dlg->m_session.m_recording);
+  auto* temperature = Control<QLineEdit>(1026);
+  const QColor live = temperature->palette().color(QPalette::Text);
+  ASSERT_TRUE(WaitFor([&] { return !Text(1026).empty(); }));
+  auto* session = Control<QLabel>(1031);
+  ASSERT_TRUE(WaitFor([&] { return session->toolTip().startsWith(QStringLiteral("Папка: ")); }));
+  EXPECT_TRUE(session->toolTip().contains(QString::fromStdString(Log()))) << session->toolTip().toStdString();
+  EXPECT_TRUE(Control<QLabel>(1030)->toolTip().isEmpty());  // the pyrometer answers
+
+  Click(1029);
+  EXPECT_FALSE(Text(1026).empty());  // the last reading stays
+  EXPECT_NE(temperature->palette().color(QPalette::Text), live);
+  EXPECT_TRUE(Control<QLabel>(1030)->toolTip().startsWith(QStringLiteral("Запись остановлена")));
+  EXPECT_TRUE(session->toolTip().contains(QStringLiteral("последнее сохранение")))
+      << session->toolTip().toStdString();
 }
 
 TEST_F(QuorrelDlgTest, ClosingDuringASessionSavesAndEnds) {

@@ -43,8 +43,8 @@ class RecordingTest : public MonitorFixture {
     ASSERT_TRUE(dlg->m_session.m_recording);
     startMs = PortOpenedMs();
   }
-  // dirinfo is written just before the port opens; frames sent earlier are
-  // discarded with the port's old input.
+  // dirinfo is written right after the port opens and the reader starts;
+  // frames sent before the open are discarded with the port's old input.
   int64_t PortOpenedMs() const {
     struct stat st {};
     EXPECT_EQ(::stat(LogFile("dirinfo").c_str(), &st), 0);
@@ -219,12 +219,13 @@ TEST_F(RecordingTest, SessionOverALongerEarlierOne) {
   std::filesystem::create_directories(LogFile("12345"));
   prompts.QueueAnswer(true);
   StartSession();
-  ASSERT_EQ(prompts.All().size(), 1u);
+  ASSERT_EQ(prompts.All().size(), 2u);  // the question, and where the earlier recording went
   EXPECT_EQ(prompts.All()[0].caption, "Предупреждение");
   ASSERT_TRUE(WaitFor([&] { return Exists(LogFile("0001")); }));
   StopSession();
   sim->Stop();
   EXPECT_LT(DataFileNames(Log()).size(), 6u);
+  EXPECT_EQ(DataFileNames(LogFile("previous-2020-01-01_00-00-00")).size(), 6u);
   EXPECT_EQ(ReadFileBytes(LogFile("notes.txt")), "kept");
   EXPECT_EQ(ReadFileBytes(LogFile("extra")), "kept");
   EXPECT_TRUE(std::filesystem::is_directory(LogFile("12345")));
@@ -232,22 +233,25 @@ TEST_F(RecordingTest, SessionOverALongerEarlierOne) {
   ExpectEverySentReadingOnce(LoadWithViewer(Log()), ReadPyrosimLog(SimLog()), startMs, stopMs);
 }
 
-TEST_F(RecordingTest, EarlierFileThatCannotBeRemovedIsNamedAndStartStops) {
+// A folder under a data file's name goes with the earlier recording: nothing
+// of it is read as part of the new one, and nothing is lost.
+TEST_F(RecordingTest, EarlierRecordingMovesAsideWithAFolderUnderADataFileName) {
   std::filesystem::create_directories(Log());
   WriteFileBytes(LogFile("0000"), "1.1.2020 0:0:0\r\n0 1\r\n");
-  std::filesystem::create_directories(LogFile("0003"));  // a folder under a data file's name
+  std::filesystem::create_directories(LogFile("0003"));
+  WriteFileBytes(LogFile("0003/mine"), "kept");
   RunPyrosim({"--rate", "20"});
   OpenDialog();
   SetText(1003, Log());
   prompts.QueueAnswer(true);
   Click(1);
-  EXPECT_FALSE(dlg->m_session.m_recording);
-  EXPECT_TRUE(Enabled(1));
+  EXPECT_TRUE(dlg->m_session.m_recording);
+  const std::string aside = LogFile("previous-2020-01-01_00-00-00");
+  EXPECT_EQ(ReadFileBytes(aside + "/0003/mine"), "kept");
+  EXPECT_EQ(ReadFileBytes(aside + "/0000"), "1.1.2020 0:0:0\r\n0 1\r\n");
   ASSERT_EQ(prompts.All().size(), 2u);
-  const std::string text = prompts.All()[1].text;
-  EXPECT_NE(text.find("0003"), std::string::npos) << text;
-  EXPECT_NE(text.find(std::strerror(EISDIR)), std::string::npos) << text;
-  EXPECT_EQ(prompts.All()[1].caption, "Ошибка");
+  EXPECT_NE(prompts.All()[1].text.find(aside), std::string::npos) << prompts.All()[1].text;
+  Click(1029);
 }
 
 // A clock that runs at the real pace from a calendar time of the test's choosing.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -78,6 +79,9 @@ struct RenderCliTest : ::testing::Test {
     display::ScaleSettings scale;
     display::ViewCore view(doc, scale);
     view.AfterOpenDialog(true);
+    // The rows the labels take in the viewer's client, which the fit keeps free.
+    const int text = QFontMetrics(QFont()).height();
+    view.SetPlotBand(display::PlotBand{h, text, text});
     view.FitRange();
     scale.mScaleIndex = scaleIndex;
     view.AfterScaleDialog();

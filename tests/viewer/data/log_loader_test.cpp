@@ -133,6 +133,20 @@ TEST_F(LoaderTest, FolderWithoutFirstFileLoadsNothingQuietly) {
   EXPECT_TRUE(prompts_.All().empty());
 }
 
+// An earlier recording moved aside by the monitor's Start is a subfolder:
+// the folder's own files load, the subfolder's do not; it loads as a log of
+// its own.
+TEST_F(LoaderTest, AMovedAsideRecordingIsNotPartOfTheFolder) {
+  MakeFolder(dir_.Path("log"), {{"0000", "5.3.2006 14:7:9\r\n1 1\r\n"}});
+  MakeFolder(dir_.Path("log/previous-2006-03-04_10-00-00"),
+             {{"0000", "4.3.2006 10:0:0\r\n1 2\r\n"}, {"0001", "4.3.2006 10:5:0\r\n1 3\r\n"}});
+  EXPECT_EQ(viewer::LoadLogFolder("log", doc_, prompts_).filesLoaded, 1);
+  EXPECT_EQ(doc_.ReadingCount(), 1u);
+  EXPECT_EQ(viewer::LoadLogFolder("log/previous-2006-03-04_10-00-00", doc_, prompts_).filesLoaded, 2);
+  EXPECT_EQ(doc_.m_headerText, "4.3.2006 10:0:0");
+  EXPECT_TRUE(prompts_.All().empty());
+}
+
 // Names that are not regular files end the scan instead of blocking on a
 // pipe or failing on a folder.
 TEST_F(LoaderTest, PipesAndFoldersUnderDataFileNamesEndTheScan) {

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -171,14 +172,18 @@ std::vector<QPoint> CurveOf(display::ViewCore& view) {
 TEST_F(RenderTest, TheCurveRunsPastBothEdgesOfThePlot) {
   // 300 s across 300 px, 1000 degrees at y = 350. A reading exactly on the left edge is drawn, and so is the
   // first one beyond the right edge.
-  Load({{0, 1000}, {10, 1000}, {20, 1100}, {30, 1200}, {40, 1300}, {1000, 1000}});
+  Load({{0, 1000}, {100, 1100}, {200, 1200}, {350, 1350}, {450, 1450}});
   SetScale(1, 500, 4500);
-  EXPECT_EQ(CurveOf(view),
-            (std::vector<QPoint>{{50, 350}, {60, 350}, {70, 340}, {80, 330}, {90, 320}, {1050, 350}}));
+  EXPECT_EQ(CurveOf(view), (std::vector<QPoint>{{50, 350}, {150, 340}, {250, 330}, {400, 315}}));
 
   // Scrolled into the log: from the reading before the edge on.
   view.mViewStart = doc.GetStartTime() + 25;
-  EXPECT_EQ(CurveOf(view).front(), QPoint(45, 340));
+  EXPECT_EQ(CurveOf(view).front(), QPoint(25, 350));
+
+  // A reading after a gap (more than three reading intervals) is not joined.
+  Load({{0, 1000}, {10, 1000}, {20, 1100}, {30, 1200}, {40, 1300}, {1000, 1000}});
+  SetScale(1, 500, 4500);
+  EXPECT_EQ(CurveOf(view), (std::vector<QPoint>{{50, 350}, {60, 350}, {70, 340}, {80, 330}, {90, 320}}));
 
   // The last reading of the log is drawn.
   Load({{0, 1000}, {100, 1100}, {200, 1200}});
@@ -273,7 +278,8 @@ TEST_F(RenderTest, LeftEdgeAtTheEndShowsGridAndLabelsOnly) {
 TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
   // 100 px high: up to 199 readings are drawn one by one, from 200 on by column.
   // 150 px wide: three readings of one a second share a column. The curve
-  // takes readings 0 to `count` and the one on the right edge at 300 s.
+  // takes readings 0 to `count` and the one on the right edge at 300 s, which
+  // lies after a gap: no line joins it.
   for (int count : {197, 198}) {
     std::vector<std::pair<double, double>> readings;
     for (int i = 0; i <= count; ++i) readings.push_back({i, 1000.0 + i});
@@ -289,7 +295,7 @@ TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
     ASSERT_FALSE(device.engine().polylines.empty());
     const auto line = device.engine().Curve();
     if (count == 197) {
-      EXPECT_EQ(line.size(), 199u);
+      EXPECT_EQ(line.size(), 198u);
     } else {
       // Rising readings: the first and the last of each column.
       EXPECT_LT(line.size(), 150u);
@@ -298,7 +304,7 @@ TEST_F(RenderTest, TheSwitchToColumnsComesAtTwiceTheHeight) {
       std::map<int, int> perColumn;
       for (const QPoint& p : line) ++perColumn[p.x()];
       for (const auto& [x, n] : perColumn) EXPECT_LE(n, 4) << x;
-      EXPECT_EQ(line.back(), QPoint(150, display::TempToY(v, 1000.0)));
+      EXPECT_EQ(line.back(), QPoint(display::TimeToX(v, 198, 0), display::TempToY(v, 1198.0)));
     }
   }
 }
@@ -431,7 +437,7 @@ TEST_F(RenderTest, NotANumberAndHugeTemperaturesDrawNoNonsense) {
         {40, 1100},
         {50, -1e300},
         {60, 1000},
-        {1000, 1000}});
+        {70, 1000}});
   SetScale(1, 500, 4500);
   RecordingDevice device(350, 400);
   {
@@ -492,6 +498,59 @@ TEST_F(RenderTest, AStartTheCalendarRejectsEndsThePaintWithItsError) {
   QImage image(350, 400, QImage::Format_RGB32);
   QPainter painter(&image);
   EXPECT_THROW(view.Paint(painter, 350, 400), std::invalid_argument);
+}
+
+// A log with a 60 s gap among readings a second apart: no curve pixel in the
+// columns of the gap, the cursor there reads no temperature, and the curve
+// is drawn on both sides.
+TEST_F(RenderTest, AGapInTheLogHasNoCurve) {
+  std::vector<std::pair<double, double>> readings;
+  for (int s = 0; s <= 100; ++s) readings.push_back({s, 620.0});
+  for (int s = 160; s <= 290; ++s) readings.push_back({s, 690.0});
+  Load(readings);
+  SetScale(1, 500, 800);  // 300 s across 300 px
+  view.mCursorDT = 130;
+  std::string status;
+  const QImage image = Render(350, 400, &status);
+  EXPECT_NE(status.find("Время 0:02:10.0   нет данных"), std::string::npos) << status;
+  // Columns of 100 s to 160 s are 150 to 210: nothing between, save the pen's width.
+  for (int x = 153; x <= 207; ++x) {
+    for (int y = 0; y < 400; ++y) ASSERT_NE(image.pixel(x, y), kCurve) << x << "," << y;
+  }
+  EXPECT_TRUE(ColourNear(image, 100, display::TempToY(view.ViewportFor(350, 400), 620.0), kCurve));
+  EXPECT_TRUE(ColourNear(image, 250, display::TempToY(view.ViewportFor(350, 400), 690.0), kCurve));
+
+  // A cursor on a reading, or between readings a second apart, still reads a temperature.
+  view.mCursorDT = 200.5;
+  Render(350, 400, &status);
+  EXPECT_NE(status.find("Температура 690.0"), std::string::npos) << status;
+}
+
+// Fitted at the open: the lowest and highest readings are drawn at least
+// 4 px inside the plot's grid, clear of the time labels and the axis title.
+TEST_F(RenderTest, FittedExtremesAreDrawnInsideTheGrid) {
+  std::vector<std::pair<double, double>> readings;
+  for (int s = 0; s <= 280; s += 2) readings.push_back({s, s == 0 ? 20.0 : (s == 140 ? 1200.0 : 600.0)});
+  for (const QSize size : {QSize(800, 500), QSize(350, 200)}) {
+    SCOPED_TRACE(size.width());
+    view.SetPlotBand(
+        display::PlotBand{size.height(), QFontMetrics(QFont()).height(), QFontMetrics(QFont()).height()});
+    Load(readings);
+    SetScale(1, scale.mTempLow, scale.mTempHigh);
+    const QImage image = Render(size.width(), size.height());
+    const int text = QFontMetrics(QFont()).height();
+    int top = size.height(), bottom = -1;
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = display::kLeftMargin; x < size.width(); ++x) {
+        if (image.pixel(x, y) != kCurve) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(bottom, 0);
+    EXPECT_GE(top, text + 4 - 1);  // the pen is two pixels wide
+    EXPECT_LE(bottom, size.height() - text - 4 + 1);
+  }
 }
 
 TEST(RenderAcrossTheAutumnChange, TheRepeatedHourIsPlacedByItsTrueTime) {

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -21,6 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/data/doc_readings.h"
 #include "tests/viewer/display/doc_fixture.h"
+#include "viewer/data/open_fld.h"
 #include "viewer/display/about_dlg.h"
 #include "viewer/display/main_frame.h"
 #include "viewer/display/solvanta_app.h"
@@ -259,29 +262,46 @@ TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveDialog) {
   EXPECT_TRUE(prompts.All().empty());
 }
 
-TEST_F(ShellTest, CtrlDOpensAFileThatOnlyNamesTheDocument) {
+// Ctrl+D is the log folder dialog, as the File menu says; a data file opened
+// as a document loads its folder, says so, and the caption names the folder.
+TEST_F(ShellTest, CtrlDOpensTheFolderDialogAndADataFileItsFolder) {
   ASSERT_TRUE(app->InitInstance({}));
   Activate();
-  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
-  const auto before = testing_support::AllReadings(app->Document());
-  const std::string path = temp.Path("notes.txt");
-  testing_support::WriteFileBytes(path, "anything");
-
   bool seen = false;
-  OnNextModal<QFileDialog>(
-      [&](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(dialog, "accept");
-      },
-      &seen);
+  OnNextModal<COpenFld>([](COpenFld*) {}, &seen);
   QTest::keyClick(Frame(), Qt::Key_D, Qt::ControlModifier);
-  ASSERT_TRUE(seen);
-  EXPECT_EQ(Frame()->windowTitle(), "notes.txt - Solvanta");
-  EXPECT_EQ(testing_support::AllReadings(app->Document()), before);
-  ASSERT_EQ(app->RecentFiles().Entries().size(), 1);
-  EXPECT_EQ(app->RecentFiles().Entries()[0], QString::fromStdString(path));
-  EXPECT_EQ(Profile().value("Recent File List/File1").toString(), QString::fromStdString(path));
+  EXPECT_TRUE(seen);
+
+  const std::string log = temp.Path("melt");
+  std::filesystem::create_directories(log);
+  testing_support::WriteFileBytes(log + "/0000", "5.3.2006 14:7:9\r\n0 612.7\r\n1.5 700\r\n");
+  ASSERT_TRUE(app->OpenDocumentFile(QString::fromStdString(log + "/0000")));
+  EXPECT_EQ(app->Document().ReadingCount(), 2u);
+  EXPECT_EQ(Frame()->windowTitle(), "melt - Solvanta");
+  EXPECT_TRUE(Frame()->Note().startsWith(QString::fromUtf8(display::kFolderOfFileText)))
+      << Frame()->Note().toStdString();
+  ASSERT_FALSE(app->RecentFiles().Entries().isEmpty());
+  EXPECT_EQ(app->RecentFiles().Entries()[0], QString::fromStdString(log));
+  // The recent folders are in the File menu, and Exit after them.
+  ASSERT_EQ(Frame()->RecentFolderItems().size(), 1);
+  EXPECT_EQ(Frame()->RecentFolderItems()[0]->text(), QString::fromStdString("&1 " + log));
+  EXPECT_EQ(Frame()->Menu(display::ID_APP_EXIT)->text(), "E&xit\tCtrl+Q");
   EXPECT_TRUE(prompts.All().empty());
+}
+
+// A size remembered on a larger screen comes back inside the free area.
+TEST_F(ShellTest, TheWindowFitsTheScreenAndIsRemembered) {
+  ASSERT_TRUE(app->InitInstance({}));
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(Frame()->width(), free.width());
+  EXPECT_LE(Frame()->height(), free.height());
+  Frame()->resize(free.width() * 3, free.height() * 3);
+  Frame()->close();
+  app = std::make_unique<CSolvantaApp>(&prompts);
+  ASSERT_TRUE(app->InitInstance({}));
+  EXPECT_LE(Frame()->width(), free.width());
+  EXPECT_LE(Frame()->height(), free.height());
+  EXPECT_TRUE(Profile().contains("Settings/WindowGeometry"));
 }
 
 TEST_F(ShellTest, AFileThatCannotBeReadChangesNothing) {
@@ -334,10 +354,11 @@ TEST_F(ShellTest, CommandLineFolderOrDataFileOpensTheLog) {
     ASSERT_TRUE(app->InitInstance({QString::fromStdString(argument)}));
     EXPECT_TRUE(prompts.All().empty());
     ASSERT_EQ(app->Document().ReadingCount(), 3u);
-    EXPECT_EQ(Frame()->windowTitle(), "Solvanta");
+    EXPECT_EQ(Frame()->windowTitle(), "run - Solvanta");
     EXPECT_EQ(app->View()->Core().mViewStart, app->Document().GetStartTime());
-    EXPECT_EQ(app->View()->ScaleDialog().mTempLow, 612);
-    EXPECT_EQ(app->View()->ScaleDialog().mTempHigh, 1034);
+    const display::TempRange fitted = display::FitWithMargin(612.7, 1034.9, app->View()->Core().Band());
+    EXPECT_EQ(app->View()->ScaleDialog().mTempLow, fitted.low);
+    EXPECT_EQ(app->View()->ScaleDialog().mTempHigh, fitted.high);
     // The folder dialog opens next where the log lies.
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::equivalent(platform::CurrentDirectory(), temp.Path("logs"), ec));

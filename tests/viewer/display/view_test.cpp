@@ -78,20 +78,25 @@ TEST_F(ViewTest, OpeningAFolderMovesToTheStartAndFitsTheRange) {
   Open({{0, 612.7}, {100, 1034.9}, {3000, 800}});
   EXPECT_EQ(title, "Solvanta");
   EXPECT_EQ(view->Core().mViewStart, Start());
-  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
-  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+  // Fitted with the margins for this client's rows.
+  const display::TempRange fitted = display::FitWithMargin(612.7, 1034.9, view->Core().Band());
+  EXPECT_GT(view->Core().Band().height, 0);
+  EXPECT_EQ(view->ScaleDialog().mTempLow, fitted.low);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, fitted.high);
+  EXPECT_LT(fitted.low, 612);
+  EXPECT_GT(fitted.high, 1034);
   EXPECT_EQ(view->Core().mCursorDT, 30);
   Paint();
   EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9\t\tКурсор: Время 0:00:30.0   Температура 739.4");
 
-  // Cancel with a log loaded: title set, range fitted again, edge kept.
+  // Cancel with a log loaded: the caption kept, range fitted again, edge kept.
   view->Core().mViewStart += 60;
   view->ScaleDialog().mTempLow = 0;
   title.clear();
   dialogOk = false;
   view->OnOpenDir();
-  EXPECT_EQ(title, "Solvanta");
-  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
+  EXPECT_EQ(title, "");
+  EXPECT_EQ(view->ScaleDialog().mTempLow, fitted.low);
   EXPECT_EQ(view->Core().mViewStart, Start() + 60);
 }
 
@@ -345,10 +350,11 @@ TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
   });
   view->OnOpenDir();
   ASSERT_EQ(doc.ReadingCount(), 3u);
-  EXPECT_EQ(title, "Solvanta");
+  EXPECT_EQ(title, "run1");  // the caption names the folder
   EXPECT_EQ(view->Core().mViewStart, Start());
-  EXPECT_EQ(view->ScaleDialog().mTempLow, 612);
-  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+  const display::TempRange fitted = display::FitWithMargin(612.7, 1034.9, view->Core().Band());
+  EXPECT_EQ(view->ScaleDialog().mTempLow, fitted.low);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, fitted.high);
   Paint();
   EXPECT_EQ(status, "Начало: 5.3.2006 14:7:9");
 
@@ -357,7 +363,7 @@ TEST_F(ViewTest, OpenDirectoryLoadsThroughTheFolderDialog) {
   QTimer::singleShot(0, [&] { view->OpenDialog().findChild<QPushButton*>("id2")->click(); });
   view->OnOpenDir();
   EXPECT_EQ(doc.ReadingCount(), 3u);
-  EXPECT_EQ(view->ScaleDialog().mTempHigh, 1034);
+  EXPECT_EQ(view->ScaleDialog().mTempHigh, fitted.high);
 }
 
 namespace {
