@@ -92,7 +92,10 @@ void Station::OnTimer(int id) {
   if (id == kRefreshTimer) WatchDevice();
 }
 
-bool Station::DeviceLost() const { return reader_.LineLost(); }
+// The session's watch: the line lost, or no reading for a few seconds.
+bool Station::DeviceLost() const {
+  return reader_.LineLost() || session_.Status().device == DeviceWatch::State::NotAnswering;
+}
 
 void Station::WatchDevice() {
   if (feed_) feed_->SetStatus(feed::StatusOf(session_.m_recording, DeviceLost()));

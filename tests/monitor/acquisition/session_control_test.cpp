@@ -299,9 +299,7 @@ TEST_F(SessionControlTest, AfterFile9999TheTypedNameIsAskedForEverySave) {
 
   host.names = {std::string("later")};
   EXPECT_TRUE(session.SaveReadings());
-  EXPECT_EQ(File("later"), "7.3.2006 9:7:10
-0 4
-");
+  EXPECT_EQ(File("later"), "7.3.2006 9:7:10\r\n0 4\r\n");
   EXPECT_EQ(Files(log), (std::vector<std::string>{"9999", "extra", "later"}));
 }
 
