@@ -14,9 +14,8 @@
 #include "platform/cp1251.h"
 #include "viewer/data/text_file.h"
 
-using logformat::BreakDownCache;
-using logformat::ParseDataLine;
 using logformat::ParseHeaderLine;
+using logformat::ParsePlacedLine;
 using logformat::TrimLeadingBlanks;
 
 namespace viewer {
@@ -72,7 +71,6 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
   bool reserved = false;
 
   TextLineReader reader;
-  BreakDownCache cache;
   InputFile file;
   bool headerTextKept = false;  // a first line with something in it was kept
   bool startKept = false;
@@ -135,9 +133,8 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
       if (line.empty()) continue;
       if (unfinished()) break;
       if (!base) throw LogCalendarError(name, rejected, result.filesLoaded);
-      platform::CalendarTime placed;
-      const Reading reading = ParseDataLine(line, *base, cache, &placed);
-      doc.Append(reading, placed);
+      const logformat::PlacedLine reading = ParsePlacedLine(line, *base);
+      doc.Append(reading.time, reading.temperature);
       if (progress && ++lines % kLinesBetweenReports == 0) {
         LoadProgress now = done;
         now.bytesDone += reader.bytesRead();
