@@ -15,4 +15,12 @@ namespace logformat {
 Reading ParseDataLine(std::string_view line, platform::CalendarTime base, BreakDownCache& cache,
                       platform::CalendarTime* placed = nullptr);
 
+// The same line where only its place in the calendar is wanted, not its
+// local date-time (PlaceReading).
+struct PlacedLine {
+  PlacedTime time;
+  double temperature = 0.0;
+};
+PlacedLine ParsePlacedLine(std::string_view line, platform::CalendarTime base);
+
 }  // namespace logformat

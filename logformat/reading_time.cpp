@@ -33,27 +33,37 @@ platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t m
   return local;
 }
 
-platform::SystemTime ReadingTime(platform::CalendarTime base, double offset, BreakDownCache* cache,
-                                 platform::CalendarTime* placed) {
-  if (placed != nullptr) *placed = kUnplacedTime;
-  if (!std::isfinite(offset)) return FailedReadingTime(0);
+PlacedTime PlaceReading(platform::CalendarTime base, double offset) {
+  PlacedTime at;
+  if (!std::isfinite(offset)) return at;
   double seconds = std::floor(offset);
   // Truncated, not rounded, as the format has always been read: "10.1" gives
   // 99 ms. A fraction that is 1 after the subtraction (a tiny negative
   // offset) stays inside the second.
   double milliseconds = std::trunc((offset - seconds) * 1000.0);
   if (milliseconds > 999.0) milliseconds = 999.0;
-  const auto ms = static_cast<uint16_t>(milliseconds);
+  at.ms = static_cast<uint16_t>(milliseconds);
   // -2^63 and 2^63 are exact doubles: inside them the cast is defined.
   constexpr double kLimit = 9223372036854775808.0;
-  if (seconds < -kLimit || seconds >= kLimit) return FailedReadingTime(ms);
+  if (seconds < -kLimit || seconds >= kLimit) return at;
   platform::CalendarTime time;
-  if (__builtin_add_overflow(base, static_cast<int64_t>(seconds), &time)) return FailedReadingTime(ms);
+  if (__builtin_add_overflow(base, static_cast<int64_t>(seconds), &time)) return at;
+  // The range the local-time breakdown accepts.
+  if (time < 0 || time > platform::kLastCalendarTime) return at;
+  at.seconds = time;
+  return at;
+}
+
+platform::SystemTime ReadingTime(platform::CalendarTime base, double offset, BreakDownCache* cache,
+                                 platform::CalendarTime* placed) {
+  if (placed != nullptr) *placed = kUnplacedTime;
+  const PlacedTime at = PlaceReading(base, offset);
+  if (at.seconds == kUnplacedTime) return FailedReadingTime(at.ms);
   platform::SystemTime local;
-  if (!BreakDown(time, local, cache)) return FailedReadingTime(ms);
+  if (!BreakDown(at.seconds, local, cache)) return FailedReadingTime(at.ms);
   local.wDayOfWeek = 0;
-  local.wMilliseconds = ms;
-  if (placed != nullptr) *placed = time;
+  local.wMilliseconds = at.ms;
+  if (placed != nullptr) *placed = at.seconds;
   return local;
 }
 

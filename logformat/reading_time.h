@@ -25,6 +25,17 @@ struct BreakDownCache {
 // is not finite. Day of week stays 0. placed, if given, receives the
 // calendar time in whole seconds, or kUnplacedTime with the failed date-time.
 inline constexpr platform::CalendarTime kUnplacedTime = INT64_MIN;
+
+// Where ReadingTime places a reading in the calendar, without breaking its
+// time down: the calendar second, kUnplacedTime for the failed date-time (an
+// offset that is not finite, a sum beyond 64 bits, a time outside
+// 0..kLastCalendarTime), and the milliseconds ReadingTime gives.
+struct PlacedTime {
+  platform::CalendarTime seconds = kUnplacedTime;
+  uint16_t ms = 0;
+};
+PlacedTime PlaceReading(platform::CalendarTime base, double offset);
+
 platform::SystemTime ReadingTime(platform::CalendarTime base, double offset, BreakDownCache* cache = nullptr,
                                  platform::CalendarTime* placed = nullptr);
 

@@ -82,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // then the time that date-time stands for (outside the repeated hour).
     const bool failed = reading.time.wHour == logformat::kFailedTimeField;
     FUZZ_CHECK(failed == (placed == logformat::kUnplacedTime));
+    // The loader's way, without the date-time: the same place and fields.
+    const logformat::PlacedLine quick = logformat::ParsePlacedLine(line, base);
+    FUZZ_CHECK(quick.time.seconds == placed && quick.time.ms == reading.time.wMilliseconds);
+    FUZZ_CHECK(Same(quick.temperature, reading.temperature));
     if (!failed) {
       platform::SystemTime back;
       FUZZ_CHECK(platform::BreakDownLocal(placed, back));

@@ -117,12 +117,12 @@ int RunEvents(const Args& args) {
 
   EventsReport report;
   report.query = options->query;
-  const std::vector<analysis::Sample> samples = analysis::PlacedSamples(load.doc);
-  report.events = analysis::FindEvents(samples, report.query);
-  report.samples = samples.size();
-  if (!samples.empty()) {
-    report.firstMs = samples.front().ms;
-    report.lastMs = samples.back().ms;
+  report.events = analysis::FindEvents(analysis::PlacedReadings(load.doc), report.query);
+  const analysis::LogSummary& summary = report.events.summary;
+  report.samples = summary.samples;
+  if (summary.samples > 0) {
+    report.firstMs = summary.firstMs;
+    report.lastMs = summary.lastMs;
     // The loader takes the start from a header the calendar places.
     report.logStartMs = load.doc.GetStartTime() * 1000;
   }

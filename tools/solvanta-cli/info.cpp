@@ -62,10 +62,9 @@ int RunInfo(const Args& args) {
   line("\nmean: ", counted > 0 ? sum / static_cast<double>(counted) : 0.0, counted > 0);
 
   // Over the readings placed in the calendar with a temperature.
-  const std::vector<analysis::Sample> samples = analysis::PlacedSamples(load.doc);
-  const analysis::LogSummary summary = analysis::Summarise(samples);
+  const analysis::LogSummary summary = analysis::Summarise(analysis::PlacedReadings(doc));
   text += "\nduration: ";
-  if (samples.empty()) {
+  if (summary.samples == 0) {
     text += "-";
   } else {
     viewer_export::AppendSeconds(text, summary.durationMs);

@@ -22,13 +22,17 @@ struct Crossing {
 // "Above" is strictly above: a curve that touches the threshold and turns
 // back does not cross it.
 std::vector<Crossing> CrossingsAbove(const std::vector<Sample>& samples, double threshold, int64_t interval);
+std::vector<Crossing> CrossingsAbove(const PlacedReadings& samples, double threshold, int64_t interval);
 // The same for "below" (strictly below): a rising Crossing is the start of
 // a time below the threshold.
 std::vector<Crossing> CrossingsBelow(const std::vector<Sample>& samples, double threshold, int64_t interval);
+std::vector<Crossing> CrossingsBelow(const PlacedReadings& samples, double threshold, int64_t interval);
 
 // Milliseconds spent strictly above (below) the threshold, along the straight
 // lines between neighbouring readings; nothing is counted across a gap.
 double MillisAbove(const std::vector<Sample>& samples, double threshold, int64_t interval);
+double MillisAbove(const PlacedReadings& samples, double threshold, int64_t interval);
 double MillisBelow(const std::vector<Sample>& samples, double threshold, int64_t interval);
+double MillisBelow(const PlacedReadings& samples, double threshold, int64_t interval);
 
 }  // namespace analysis

@@ -3,8 +3,10 @@
 #include <utility>
 
 namespace analysis {
+namespace {
 
-Events FindEvents(const std::vector<Sample>& samples, const EventsQuery& query) {
+template <class Range>
+Events FindEventsOf(const Range& samples, const EventsQuery& query) {
   Events events;
   events.summary = Summarise(samples);
   const int64_t interval = events.summary.interval;
@@ -25,6 +27,15 @@ Events FindEvents(const std::vector<Sample>& samples, const EventsQuery& query) 
     events.holds = Holds(samples, query.hold->target, query.hold->band, query.hold->minMs, interval);
   }
   return events;
+}
+
+}  // namespace
+
+Events FindEvents(const std::vector<Sample>& samples, const EventsQuery& query) {
+  return FindEventsOf(samples, query);
+}
+Events FindEvents(const PlacedReadings& samples, const EventsQuery& query) {
+  return FindEventsOf(samples, query);
 }
 
 }  // namespace analysis

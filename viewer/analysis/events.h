@@ -13,6 +13,8 @@ namespace analysis {
 struct Threshold {
   double temperature = 0.0;
   bool above = true;  // false: the time below it
+
+  friend bool operator==(const Threshold&, const Threshold&) = default;
 };
 
 struct HoldQuery {
@@ -34,6 +36,8 @@ struct ThresholdEvents {
   // Entering the side asked for (rising) and leaving it, in time order.
   std::vector<Crossing> crossings;
   double millisOnSide = 0.0;  // strictly above (below) it
+
+  friend bool operator==(const ThresholdEvents&, const ThresholdEvents&) = default;
 };
 
 struct Events {
@@ -41,8 +45,11 @@ struct Events {
   std::vector<ThresholdEvents> thresholds;  // as asked
   MaxRates rates;
   std::vector<Hold> holds;
+
+  friend bool operator==(const Events&, const Events&) = default;
 };
 
 Events FindEvents(const std::vector<Sample>& samples, const EventsQuery& query);
+Events FindEvents(const PlacedReadings& samples, const EventsQuery& query);
 
 }  // namespace analysis

@@ -16,8 +16,10 @@ bool WithinBand(double temperature, double target, double band) {
   return std::fabs(temperature - target) <= band + slack;
 }
 
-std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band, int64_t minMs,
-                        int64_t interval) {
+namespace {
+
+template <class Range>
+std::vector<Hold> HoldsOf(const Range& samples, double target, double band, int64_t minMs, int64_t interval) {
   std::vector<Hold> holds;
   bool inRun = false;
   Hold run;
@@ -27,9 +29,10 @@ std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, doubl
     inRun = false;
     firstOut.reset();
   };
-  for (size_t i = 0; i < samples.size(); ++i) {
-    const Sample& s = samples[i];
-    if (inRun && IsBreak(s.ms - samples[i - 1].ms, interval)) close();
+  int64_t previousMs = 0;
+  for (const Sample s : samples) {
+    if (inRun && IsBreak(s.ms - previousMs, interval)) close();
+    previousMs = s.ms;
     if (!WithinBand(s.temperature, target, band)) {
       if (!inRun) continue;
       if (!firstOut) firstOut = s.ms;
@@ -45,6 +48,17 @@ std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, doubl
   }
   close();
   return holds;
+}
+
+}  // namespace
+
+std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band, int64_t minMs,
+                        int64_t interval) {
+  return HoldsOf(samples, target, band, minMs, interval);
+}
+std::vector<Hold> Holds(const PlacedReadings& samples, double target, double band, int64_t minMs,
+                        int64_t interval) {
+  return HoldsOf(samples, target, band, minMs, interval);
 }
 
 }  // namespace analysis

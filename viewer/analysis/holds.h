@@ -25,5 +25,7 @@ bool WithinBand(double temperature, double target, double band);
 // a few readings out of the band does not.
 std::vector<Hold> Holds(const std::vector<Sample>& samples, double target, double band, int64_t minMs,
                         int64_t interval);
+std::vector<Hold> Holds(const PlacedReadings& samples, double target, double band, int64_t minMs,
+                        int64_t interval);
 
 }  // namespace analysis

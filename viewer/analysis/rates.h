@@ -19,6 +19,8 @@ struct RateWindow {
 struct MaxRates {
   std::optional<RateWindow> heating;  // the steepest rise, when the log rises anywhere
   std::optional<RateWindow> cooling;  // the steepest fall (a negative rate), when it falls
+
+  friend bool operator==(const MaxRates&, const MaxRates&) = default;
 };
 
 // The steepest rise and fall over any window of windowMs within the log,
@@ -28,5 +30,6 @@ struct MaxRates {
 // is the last of them, at either end of a window. The first of equal
 // windows is given.
 MaxRates SteepestRates(const std::vector<Sample>& samples, int64_t windowMs, int64_t interval);
+MaxRates SteepestRates(const PlacedReadings& samples, int64_t windowMs, int64_t interval);
 
 }  // namespace analysis

@@ -19,9 +19,8 @@
 #include "platform/cp1251.h"
 #include "viewer/data/text_file.h"
 
-using logformat::BreakDownCache;
-using logformat::ParseDataLine;
 using logformat::ParseHeaderLine;
+using logformat::ParsePlacedLine;
 using logformat::TrimLeadingBlanks;
 
 namespace viewer {
@@ -89,7 +88,6 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
   bool reserved = false;
 
   TextLineReader reader;
-  BreakDownCache cache;
   InputFile file;
   bool headerTextKept = false;  // a first line with something in it was kept
   bool startKept = false;
@@ -156,10 +154,9 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
       // by a failed write in any file that has a successor.
       if (reader.lineUnterminated() && (growing || hasSuccessor())) break;
       if (!base) throw LogCalendarError(name, rejected, result.filesLoaded);
-      platform::CalendarTime placed;
-      const Reading reading = ParseDataLine(line, *base, cache, &placed);
+      const logformat::PlacedLine reading = ParsePlacedLine(line, *base);
       try {
-        doc.Append(reading, placed);
+        doc.Append(reading.time, reading.temperature);
       } catch (const std::bad_alloc&) {
         tooLarge = true;
         break;

@@ -40,6 +40,11 @@ class CSolvantaDoc {
   void Append(const Reading& reading, platform::CalendarTime placed) {
     m_series.push_back({viewer::StoredCalendarMs(placed, reading.time.wMilliseconds), reading.temperature});
   }
+  // Appends a reading where the calendar placed it (PlaceReading), as
+  // Append does a reading with that place and date-time.
+  void Append(logformat::PlacedTime at, double temperature) {
+    m_series.push_back({viewer::StoredCalendarMs(at.seconds, at.ms), temperature});
+  }
 
   // Read access to the series.
   size_t ReadingCount() const { return m_series.size(); }

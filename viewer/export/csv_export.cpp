@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "viewer/data/reading_millis.h"
 #include "viewer/export/iso_time.h"
+#include "viewer/export/second_text.h"
 #include "viewer/export/text_fields.h"
 
 namespace viewer_export {
@@ -12,36 +12,33 @@ namespace {
 
 constexpr size_t kBlock = size_t{64} << 10;
 
-bool InTimeSpan(const CSolvantaDoc& doc, size_t i, const CsvSpan& span) {
-  if (!span.fromMillis && !span.toMillis) return true;
-  const std::optional<int64_t> at = viewer::CalendarMillisAt(doc, i);
-  if (!at) return false;
-  return (!span.fromMillis || *at >= *span.fromMillis) && (!span.toMillis || *at <= *span.toMillis);
-}
-
 }  // namespace
 
 bool WriteCsv(const CSolvantaDoc& doc, const CsvOptions& options, std::ostream& out) {
   std::string text = options.elapsed ? "time,temperature,elapsed\n" : "time,temperature\n";
+  text.reserve(kBlock + 256);
   // The log's start: the loader takes it from a header the calendar places
   // whenever there is a reading.
   const int64_t startMs = options.elapsed && !doc.Empty() ? doc.GetStartTime() * 1000 : 0;
-  const size_t last = std::min(options.span.last, doc.ReadingCount());
-  logformat::BreakDownCache cache;
-  for (size_t i = options.span.first; i < last && out; ++i) {
-    if (!InTimeSpan(doc, i, options.span)) continue;
-    const std::optional<int64_t> ms = viewer::CalendarMillisAt(doc, i);
-    // A reading the calendar could not place has no time to write.
-    if (ms && options.isoTimes) {
-      AppendIsoTime(text, *ms);
-    } else if (ms) {
-      AppendDateTime(text, doc.LocalTimeAt(i, cache));
-    }
+  const CsvSpan& span = options.span;
+  const bool byTime = span.fromMillis || span.toMillis;
+  const int64_t fromMs = span.fromMillis.value_or(INT64_MIN);
+  const int64_t toMs = span.toMillis.value_or(INT64_MAX);
+  const std::vector<viewer::StoredReading>& series = doc.Series();
+  const size_t last = std::min(span.last, series.size());
+  SecondText times(options.isoTimes);
+  for (size_t i = span.first; i < last && out; ++i) {
+    const viewer::StoredReading& r = series[i];
+    // A reading the calendar could not place has no time to write, nor to
+    // be inside a span of time.
+    const bool placed = viewer::IsPlaced(r.calendarMs);
+    if (byTime && (!placed || r.calendarMs < fromMs || r.calendarMs > toMs)) continue;
+    if (placed) times.Append(text, r.calendarMs);
     text += ',';
-    AppendNumber(text, doc.TemperatureAt(i));
+    AppendNumber(text, r.temperature);
     if (options.elapsed) {
       text += ',';
-      if (ms) AppendSeconds(text, *ms - startMs);
+      if (placed) AppendSeconds(text, r.calendarMs - startMs);
     }
     text += '\n';
     if (text.size() >= kBlock) {

@@ -11,6 +11,11 @@ namespace viewer_export {
 // accepts.
 bool AppendIsoTime(std::string& out, int64_t calendarMs);
 
+// The same for a whole calendar second, in the two parts either side of the
+// milliseconds: "YYYY-MM-DDTHH:MM:SS." and "+HH:MM". False, with both left
+// empty, outside what the breakdown accepts.
+bool IsoSecondText(int64_t seconds, std::string& beforeMillis, std::string& afterMillis);
+
 // Seconds with three decimals ("12.345", "-0.500").
 void AppendSeconds(std::string& out, int64_t ms);
 

@@ -3,33 +3,35 @@
 #include <charconv>
 
 namespace viewer_export {
-namespace {
 
-void AppendPadded(std::string& out, unsigned value, int width) {
-  char digits[8];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  const auto length = static_cast<int>(r.ptr - digits);
+void AppendZeroPadded(std::string& out, int64_t value, int width) {
+  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, magnitude);
+  int length = static_cast<int>(r.ptr - digits);
+  if (value < 0) {
+    out += '-';
+    ++length;
+  }
   if (length < width) out.append(static_cast<size_t>(width - length), '0');
   out.append(digits, r.ptr);
 }
 
-}  // namespace
-
 void AppendDateTime(std::string& out, const platform::SystemTime& t, bool milliseconds) {
-  AppendPadded(out, t.wYear, 4);
+  AppendZeroPadded(out, t.wYear, 4);
   out += '-';
-  AppendPadded(out, t.wMonth, 2);
+  AppendZeroPadded(out, t.wMonth, 2);
   out += '-';
-  AppendPadded(out, t.wDay, 2);
+  AppendZeroPadded(out, t.wDay, 2);
   out += ' ';
-  AppendPadded(out, t.wHour, 2);
+  AppendZeroPadded(out, t.wHour, 2);
   out += ':';
-  AppendPadded(out, t.wMinute, 2);
+  AppendZeroPadded(out, t.wMinute, 2);
   out += ':';
-  AppendPadded(out, t.wSecond, 2);
+  AppendZeroPadded(out, t.wSecond, 2);
   if (milliseconds) {
     out += '.';
-    AppendPadded(out, t.wMilliseconds, 3);
+    AppendZeroPadded(out, t.wMilliseconds, 3);
   }
 }
 

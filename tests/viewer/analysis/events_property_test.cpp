@@ -299,6 +299,8 @@ TEST(EventsProperty, AgreesWithThePlainReferenceOnGeneratedLogs) {
     ASSERT_EQ(viewer::LoadLogFolder(folder, doc, prompts).outcome, viewer::LoadResult::Outcome::Complete);
     const Samples s = analysis::PlacedSamples(doc);
     const analysis::Events e = analysis::FindEvents(s, g.query);
+    // Read from the document's series in place: the same answers to the bit.
+    EXPECT_TRUE(analysis::FindEvents(analysis::PlacedReadings(doc), g.query) == e);
 
     const int64_t interval = RefInterval(s);
     ASSERT_EQ(e.summary.interval, interval);

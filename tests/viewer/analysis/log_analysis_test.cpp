@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,56 @@ TEST(ReadingIntervalTest, MedianOfTheStepsForward) {
       {"steps back and none are left out", {{0, 1}, {500, 1}, {500, 1}, {100, 1}, {600, 1}, {1100, 1}}, 500},
   };
   for (const Case& c : cases) EXPECT_EQ(analysis::ReadingInterval(c.samples), c.interval) << c.name;
+}
+
+// The median is found by counting steps, one by one up to a minute and by
+// ranges above: against sorting them, for steps short and long, ties, odd
+// and even counts, steps back and readings at one moment.
+TEST(ReadingIntervalTest, CountedMedianIsTheSortedOne) {
+  std::mt19937_64 random(11);
+  const auto uniform = [&random](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  struct Mix {
+    const char* name;
+    std::function<int64_t()> step;
+  };
+  const std::vector<Mix> mixes = {
+      {"short", [&] { return uniform(1, 300); }},
+      {"short, some zero and back", [&] { return uniform(-50, 150); }},
+      {"about a minute", [&] { return uniform(65000, 66100); }},
+      {"short and long", [&] { return uniform(0, 1) ? uniform(1, 65535) : uniform(65536, 1 << 22); }},
+      {"hours to years", [&] { return uniform(3'600'000, 40'000'000'000); }},
+      {"a minute with long gaps",
+       [&] { return uniform(0, 9) ? uniform(59'000, 61'000) : uniform(200'000, 900'000); }},
+      {"ties across a range", [&] { return int64_t{1} << uniform(16, 40); }},
+      {"the largest", [&] { return uniform((int64_t{1} << 62) - 1000, int64_t{1} << 62); }},
+  };
+  for (const Mix& mix : mixes) {
+    for (const size_t count : {1, 2, 3, 4, 101, 1000}) {
+      Samples s = {{0, 1}};
+      std::vector<int64_t> forward;
+      for (size_t i = 0; i < count; ++i) {
+        const int64_t step = mix.step();
+        // Very long steps go from 0 and back there, to stay within 64 bits.
+        const int64_t from = step > (int64_t{1} << 50) ? 0 : s.back().ms;
+        if (from != s.back().ms) s.push_back({from, 1});
+        s.push_back({from + step, 1});
+      }
+      for (size_t i = 1; i < s.size(); ++i) {
+        if (s[i].ms > s[i - 1].ms) forward.push_back(s[i].ms - s[i - 1].ms);
+      }
+      std::sort(forward.begin(), forward.end());
+      const int64_t expected = forward.empty() ? 0 : forward[(forward.size() - 1) / 2];
+      EXPECT_EQ(analysis::ReadingInterval(s), expected) << mix.name << ", " << count << " steps";
+      const analysis::LogSummary summary = analysis::Summarise(s);
+      EXPECT_EQ(summary.interval, expected) << mix.name << ", " << count << " steps";
+      size_t breaks = 0;
+      for (size_t i = 1; i < s.size(); ++i)
+        breaks += analysis::IsBreak(s[i].ms - s[i - 1].ms, expected) ? 1 : 0;
+      EXPECT_EQ(summary.gaps, breaks) << mix.name << ", " << count << " steps";
+    }
+  }
 }
 
 TEST(SummaryTest, DurationMeanRateAndGaps) {

@@ -72,6 +72,8 @@ TEST(SolvantaDoc, KeepsEachReadingAsTheLoaderWorkedItOut) {
       {INT64_MAX, 1.125},  // the sum beyond 64 bits
   };
   CSolvantaDoc doc;
+  // The loader's way: placed in the calendar, never broken down.
+  CSolvantaDoc loaded;
   std::vector<Reading> expected;
   std::vector<platform::CalendarTime> placed;
   for (const Case& c : cases) {
@@ -79,10 +81,16 @@ TEST(SolvantaDoc, KeepsEachReadingAsTheLoaderWorkedItOut) {
     const Reading r{logformat::ReadingTime(c.base, c.offset, nullptr, &at),
                     static_cast<double>(expected.size())};
     doc.Append(r, at);
+    loaded.Append(logformat::PlaceReading(c.base, c.offset), r.temperature);
     expected.push_back(r);
     placed.push_back(at);
   }
   ASSERT_EQ(doc.ReadingCount(), expected.size());
+  ASSERT_EQ(loaded.ReadingCount(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(loaded.Series()[i].calendarMs, doc.Series()[i].calendarMs) << i;
+    EXPECT_EQ(loaded.Series()[i].temperature, doc.Series()[i].temperature) << i;
+  }
   logformat::BreakDownCache cache;
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);

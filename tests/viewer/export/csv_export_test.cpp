@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/calendar_time.h"
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
+#include "tests/viewer/export/printf_fields.h"
 #include "viewer/export/csv_export.h"
 
 namespace {
@@ -118,6 +122,53 @@ TEST_F(CsvExportTest, UnplacedReadingHasEmptyTimeFields) {
     options.elapsed = c.elapsed;
     options.span.first = 3;
     EXPECT_EQ(Csv(options), c.expected) << "iso " << c.iso << " elapsed " << c.elapsed;
+  }
+}
+
+// The whole text against the fields as printf writes them: several readings
+// a second, both clock changes, steps back in time, readings before the
+// log's start (negative elapsed seconds), numbers at the edges of rounding,
+// and readings the calendar could not place.
+TEST_F(CsvExportTest, SameBytesAsPrintfFields) {
+  const double temperatures[] = {1042.7, -0.5, 9999999999.5, 0.1 + 0.2, 1e-5, 99999.999995, 299.917, NAN};
+  const double offsets[] = {-1.5, -0.001,   0,        0.001,    0.5,    0.999,   1,       1.001,
+                            1800, 1800.25,  3599.999, 3600,     3600.5, 3601,    0.25,    5399.999,
+                            5400, 5400.001, 5400.5,   7199.999, 7200,   7200.75, -3600.5, 9000};
+  for (const auto& start :
+       {platform::MakeSystemTime(2006, 10, 29, 1, 30, 0), platform::MakeSystemTime(2006, 3, 26, 1, 30, 0)}) {
+    std::vector<std::pair<double, double>> readings;
+    for (size_t i = 0; i < std::size(offsets); ++i) {
+      readings.push_back({offsets[i], temperatures[i % std::size(temperatures)]});
+    }
+    testing_support::FillDoc(doc, readings, start);
+    for (const uint16_t ms : {0, 999, 500}) {
+      Reading failed{};
+      failed.time.wMilliseconds = ms;
+      failed.temperature = 1e-5;
+      doc.Append(failed, CSolvantaDoc::kUnplaced);
+      doc.Append(testing_support::ReadingAt(2, 901, start), platform::ToCalendarTime(start) + 2);
+    }
+    const int64_t startMs = platform::ToCalendarTime(start) * 1000;
+    for (const bool iso : {false, true}) {
+      for (const bool elapsed : {false, true}) {
+        std::string expected = elapsed ? "time,temperature,elapsed\n" : "time,temperature\n";
+        for (size_t i = 0; i < doc.ReadingCount(); ++i) {
+          const int64_t ms = doc.CalendarMsAt(i);
+          const bool placed = ms != CSolvantaDoc::kUnplacedMs;
+          if (placed) {
+            expected += iso ? testing_support::PrintfIsoTime(ms)
+                            : testing_support::PrintfDateTime(doc.LocalTimeAt(i));
+          }
+          expected += "," + testing_support::PrintfNumber(doc.TemperatureAt(i));
+          if (elapsed) expected += "," + (placed ? testing_support::PrintfSeconds(ms - startMs) : "");
+          expected += "\n";
+        }
+        CsvOptions options;
+        options.isoTimes = iso;
+        options.elapsed = elapsed;
+        EXPECT_EQ(Csv(options), expected) << "iso " << iso << " elapsed " << elapsed;
+      }
+    }
   }
 }
 
