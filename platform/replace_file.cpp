@@ -93,9 +93,14 @@ bool FileReplacement::Begin(int folderFd, const std::string& name, TargetRule ru
     break;
   }
 
-  const std::string stem = "." + base_.substr(0, kMaxBaseInTemp) + ".";
+  // Appended piece by piece: GCC 12 takes "." + a temporary for an
+  // overlapping copy at -O3 (-Wrestrict) and fails the Release build.
+  std::string stem = ".";
+  stem.append(base_, 0, kMaxBaseInTemp);
+  stem += '.';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_ = stem + UniqueSuffix();
+    temp_ = stem;
+    temp_ += UniqueSuffix();
     file_.Reset(
         ::openat(folder_.Get(), temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file_.Valid()) break;

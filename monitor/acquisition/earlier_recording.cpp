@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "logformat/header_line.h"
@@ -23,7 +25,11 @@ bool IsNumberedName(const std::string& name) {
   return name.size() == 4 && name.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::string Reason(int error) { return std::string(": ") + std::strerror(error); }
+std::string Reason(int error) {
+  std::string text = ": ";  // appended, not added: GCC 12's -Wrestrict at -O3
+  text += std::strerror(error);
+  return text;
+}
 
 // The names to move, sorted; nullopt (errno set) when the folder cannot be listed.
 std::optional<std::vector<std::string>> RecordingFiles(int folderFd) {
@@ -86,7 +92,11 @@ MoveAsideResult MoveEarlierRecording(int folderFd) {
   MoveAsideResult result;
   const std::optional<std::vector<std::string>> names = RecordingFiles(folderFd);
   if (!names) {
-    result.failure = "." + Reason(errno);
+    // Built apart and moved in: GCC 12 takes "." + a temporary, or a literal
+    // assigned here, for an overlapping copy at -O3 (-Wrestrict).
+    std::string failure(1, '.');
+    failure += Reason(errno);
+    result.failure = std::move(failure);
     return result;
   }
 

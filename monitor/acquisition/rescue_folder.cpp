@@ -46,7 +46,10 @@ std::optional<std::string> MakeRescueFolder(const std::string& root, std::string
                 now.wHour, now.wMinute, now.wSecond);
   for (int n = 1; n < 1000; ++n) {
     std::string path = root + "/" + stamp;
-    if (n > 1) path += "-" + std::to_string(n);
+    if (n > 1) {
+      path += '-';  // not "-" + a temporary: GCC 12's -Wrestrict at -O3
+      path += std::to_string(n);
+    }
     if (::mkdir(path.c_str(), 0700) == 0) return path;
     if (errno != EEXIST) {
       error = path + ": " + std::strerror(errno);
