@@ -42,5 +42,5 @@ with open(folder + "/dirinfo", "wb") as f:
     f.write("Печь 3, отжиг 1450 °C".encode("cp1251"))
 PY
 
-"$cli" render "$log" -o "$out" --scale 3 --size 900x460 --cursor 300 --cursor-b 1500
+"$cli" render "$log" -o "$out" --scale 3 --size 1000x460 --cursor 300 --cursor-b 1500
 echo "$out"

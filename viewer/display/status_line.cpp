@@ -34,6 +34,11 @@ StatusSlots LayOutStatusLine(int width, int leftWidth, int centreWidth, int righ
   return s;
 }
 
+QString ShownPart(const QFontMetrics& metrics, const QString& part, int width) {
+  if (metrics.horizontalAdvance(part) <= width) return part;
+  return metrics.elidedText(part, Qt::ElideRight, width);
+}
+
 void DrawStatusLine(QPainter& painter, const QRect& area, const QString& text, const QColor& color) {
   painter.save();
   painter.setPen(color);
@@ -49,7 +54,7 @@ void DrawStatusLine(QPainter& painter, const QRect& area, const QString& text, c
                        metrics.horizontalAdvance(right), gap);
   const auto draw = [&](int x, int w, const QString& part, Qt::Alignment align) {
     if (w <= 0 || part.isEmpty()) return;
-    const QString shown = metrics.elidedText(part, Qt::ElideRight, w);
+    const QString shown = ShownPart(metrics, part, w);
     painter.drawText(QRect(area.left() + x, area.top(), w, area.height()),
                      align | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   };

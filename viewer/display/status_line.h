@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,11 @@ struct StatusSlots {
   int right = 0;
 };
 StatusSlots LayOutStatusLine(int width, int leftWidth, int centreWidth, int rightWidth, int gap);
+
+// A part as shown in a slot `width` wide: whole when its advance fits, else
+// elided. Qt's eliding alone may shorten a text whose rounded advance is
+// exactly the slot's width.
+QString ShownPart(const QFontMetrics& metrics, const QString& part, int width);
 
 // Draws a status bar text the way its message pane shows it: what precedes
 // the first tab left-aligned, the part after it centred, and what follows a

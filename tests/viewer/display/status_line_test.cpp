@@ -48,6 +48,24 @@ TEST(StatusLine, PartsKeepApartWholeOrShortened) {
 // Both texts long in a narrow pane: drawn, the columns between the two slots
 // stay blank, the left part starts at the left edge and the right part ends
 // at the right one.
+// A part given exactly its own width is shown whole; a narrower slot elides.
+TEST(StatusLine, PartInItsOwnWidthIsWhole) {
+  testing_support::EnsureGuiApp();
+  QImage image(10, 10, QImage::Format_RGB32);
+  QPainter p(&image);
+  const QFontMetrics m = p.fontMetrics();
+  for (const char* text : {"Курсор: Время 0:05:00.0   Температура 705.5", "Начало: 16.12.2026 8:30:0",
+                           "Курсор: Время 1:02:03.4   Температура 1034.9", "Δt 0:20:00.0   ΔT +745.6"}) {
+    const QString part = QString::fromUtf8(text);
+    const int width = m.horizontalAdvance(part);
+    EXPECT_EQ(display::ShownPart(m, part, width), part) << text;
+    EXPECT_EQ(display::ShownPart(m, part, width + 5), part) << text;
+    const QString shortened = display::ShownPart(m, part, width / 2);
+    EXPECT_LT(shortened.size(), part.size()) << text;
+    EXPECT_TRUE(shortened.endsWith(QChar(0x2026))) << text;
+  }
+}
+
 TEST(StatusLine, DrawnTextsDoNotOverlap) {
   testing_support::EnsureGuiApp();
   const QString left = QStringLiteral("Начало: 5.3.2006 14:7:9 ") + QString(60, QLatin1Char('x'));
