@@ -108,8 +108,9 @@ LogSummary SummariseOf(const Range& samples) {
   // tell them apart (a median below kFine leaves them as they were),
   // otherwise counted again.
   s.gaps = steps.back;
-  const int64_t longest = kGapIntervals * s.interval;
-  if (longest < static_cast<int64_t>(kFine)) {
+  int64_t longest = 0;
+  const bool overflows = __builtin_mul_overflow(kGapIntervals, s.interval, &longest);
+  if (!overflows && longest < static_cast<int64_t>(kFine)) {
     uint64_t within = 0;
     for (int64_t step = 1; step <= longest; ++step) within += steps.counts[static_cast<size_t>(step)];
     s.gaps += steps.forward - within;
@@ -134,7 +135,13 @@ std::vector<Sample> PlacedSamples(const CSolvantaDoc& doc) {
 int64_t ReadingInterval(const std::vector<Sample>& samples) { return ReadingIntervalOf(samples); }
 int64_t ReadingInterval(const PlacedReadings& samples) { return ReadingIntervalOf(samples); }
 
-bool IsGap(int64_t step, int64_t interval) { return step > kGapIntervals * interval; }
+bool IsGap(int64_t step, int64_t interval) {
+  int64_t longest = 0;
+  // Past the range of the type, no step is that long (or, for a negative
+  // interval, every step is longer).
+  if (__builtin_mul_overflow(kGapIntervals, interval, &longest)) return interval < 0;
+  return step > longest;
+}
 
 LogSummary Summarise(const std::vector<Sample>& samples) { return SummariseOf(samples); }
 LogSummary Summarise(const PlacedReadings& samples) { return SummariseOf(samples); }

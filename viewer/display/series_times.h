@@ -14,7 +14,8 @@ namespace display {
 // The same rule as the log analysis (solvanta-cli events and info).
 inline constexpr int64_t kGapIntervals = 3;
 inline bool IsCurveGap(int64_t stepMs, int64_t intervalMs) {
-  return intervalMs > 0 && stepMs > kGapIntervals * intervalMs;
+  // An interval a third of the type's range or more has no longer step.
+  return intervalMs > 0 && intervalMs <= INT64_MAX / kGapIntervals && stepMs > kGapIntervals * intervalMs;
 }
 
 // The readings of a series in the order of their calendar times, as the
