@@ -1,6 +1,7 @@
 // Faults a recording session meets, through the real main dialog on a real
 // pseudo-terminal: the pyrometer unplugged and back, silence, damaged input,
 // ports that cannot be used, and a log folder that moves or cannot be used.
+#include <chrono>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -33,9 +34,14 @@ class MonitorFaultTest : public MonitorFixture {
     OpenDialog();
     dlg->m_settingsDlg.m_timeBetweenSaving = 1;
     SetText(1003, Log());
+    // The port opens within the click; frames sent before it are discarded.
+    startClickedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
     Click(1);
     ASSERT_TRUE(dlg->m_session.m_recording) << ::testing::PrintToString(prompts.Texts());
   }
+  int64_t startClickedMs = 0;
   // Presses Stop and returns how long the dialog took, in seconds.
   double StopSession() {
     const auto start = std::chrono::steady_clock::now();
@@ -224,12 +230,9 @@ TEST_F(MonitorFaultTest, LogFolderRenamedDuringTheSessionKeepsItsFiles) {
   sim->Stop();
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_FALSE(Exists(Log())) << "nothing goes to the old name";
-  // dirinfo is written right after the port opens and the reader starts;
-  // frames sent before the open are discarded with the port's old input.
-  struct stat st {};
-  ASSERT_EQ(::stat((renamed + "/dirinfo").c_str(), &st), 0);
-  const int64_t startMs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-  ExpectEverySentReadingOnce(ExpectWholeLinesThatLoad(renamed), ReadPyrosimLog(SimLog()), startMs, stopMs);
+  // dirinfo is written only after the reader runs: the click is the bound.
+  ExpectEverySentReadingOnce(ExpectWholeLinesThatLoad(renamed), ReadPyrosimLog(SimLog()), startClickedMs,
+                             stopMs);
 }
 
 TEST_F(MonitorFaultTest, FolderNameTooLongEndsStart) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,17 +40,22 @@ class RecordingTest : public MonitorFixture {
     OpenDialog();
     dlg->m_settingsDlg.m_timeBetweenSaving = 1;
     SetText(1003, Log());
-    Click(1);
+    ClickStart();
     ASSERT_TRUE(dlg->m_session.m_recording);
     startMs = PortOpenedMs();
   }
-  // dirinfo is written right after the port opens and the reader starts;
-  // frames sent before the open are discarded with the port's old input.
-  int64_t PortOpenedMs() const {
-    struct stat st {};
-    EXPECT_EQ(::stat(LogFile("dirinfo").c_str(), &st), 0);
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  // Start opens the port within the click, after its questions; frames sent
+  // before the open are discarded with the port's old input. dirinfo is
+  // written only after the reader runs, so its time would come after frames
+  // that are already being recorded: the click's time is the bound.
+  void ClickStart() {
+    startClickedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    Click(1);
   }
+  int64_t PortOpenedMs() const { return startClickedMs; }
+  int64_t startClickedMs = 0;
   void StopSession() {
     stopMs = NowMs();
     Click(1029);
@@ -72,7 +78,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   dlg->m_settingsDlg.m_timeBetweenSaving = 1;
   SetText(1003, Log());
   SetComment("Печь 3\nобразец \"A\"");
-  Click(1);
+  ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
   startMs = PortOpenedMs();
   ASSERT_EQ(prompts.All().size(), 1u);
@@ -107,7 +113,7 @@ TEST_F(RecordingTest, SilenceLongerThanTheSaveInterval) {
   OpenDialog();
   dlg->m_settingsDlg.m_timeBetweenSaving = 1;
   SetText(1003, Log());
-  Click(1);
+  ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
   startMs = PortOpenedMs();
   // Two silences, and a second of frames after the second one.
@@ -290,7 +296,7 @@ TEST_F(RecordingTest, SessionAcrossTheAutumnChange) {
   OpenDialog();
   dlg->m_settingsDlg.m_timeBetweenSaving = 1;
   SetText(1003, Log());
-  Click(1);
+  ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
   const int64_t shift = clock.ShiftMs();
   startMs = PortOpenedMs() + shift;
@@ -374,7 +380,7 @@ TEST_F(RecordingTest, FullDiskThatFreesLessThanTheBacklog) {
   OpenDialog();
   dlg->m_settingsDlg.m_timeBetweenSaving = 1;
   SetText(1003, Log());
-  Click(1);
+  ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
   startMs = PortOpenedMs();
   Ballast ballast(LogFile("ballast"));
