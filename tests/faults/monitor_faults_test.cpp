@@ -1,12 +1,12 @@
 // Faults a recording session meets, through the real main dialog on a real
 // pseudo-terminal: the pyrometer unplugged and back, silence, damaged input,
 // ports that cannot be used, and a log folder that moves or cannot be used.
-#include <chrono>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
