@@ -140,7 +140,9 @@ class Subscriber {
   }
   ~Subscriber() {
     mosquitto_disconnect(m_);
-    mosquitto_loop_stop(m_, true);
+    // Waits for the loop thread, which ends with the disconnection: a
+    // cancelled one may hold the client's lock when it is destroyed.
+    mosquitto_loop_stop(m_, false);
     mosquitto_destroy(m_);
   }
   // Waits until the condition holds for the messages so far; false on time-out.

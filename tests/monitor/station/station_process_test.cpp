@@ -24,6 +24,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// dirinfo is written after the port opens and the reader runs: frames sent
+// up to this long before its time may already be recorded.
+constexpr int64_t kOpenToCommentMs = 3000;
+
 int64_t MtimeMs(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -45,7 +49,8 @@ void ExpectEveryFrameAroundUnplug(const std::string& log, const std::vector<Sent
   ASSERT_GE(loggedAfter.size(), 10u);
   // Before the unplug: from the port's opening on; the frame that the unplug
   // cut off may be missing.
-  ExpectEverySentReadingOnce(loggedBefore, before, startMs, *SentMilliseconds(before.back()) + 1);
+  ExpectEverySentReadingOnce(loggedBefore, before, startMs, *SentMilliseconds(before.back()) + 1,
+                             startMs - kOpenToCommentMs);
   // After it: reopened within a few seconds, nothing missing from there on.
   const std::vector<LoggedReading> frames = *SentReadings(after);
   const SentRun run = LongestRun(loggedAfter, frames);
@@ -142,7 +147,7 @@ TEST(QuorrelRecord, SigintAndSighupMakeTheLastSave) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << recorder->Output();
     EXPECT_EQ(DataFileNames(world.Log()), std::vector<std::string>{"0000"});
     ExpectEverySentReadingOnce(LoadWithViewer(world.Log()), ReadPyrosimLog(dir.Path("sent")), startMs,
-                               stopMs);
+                               stopMs, startMs - kOpenToCommentMs);
   }
 }
 

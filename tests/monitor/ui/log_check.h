@@ -92,10 +92,13 @@ inline constexpr int64_t kPortOpenSlackMs = 500;
 // start, none between, and every frame sent more than a second before stopMs
 // among them. The time each reading gives back lies just after its frame was
 // sent. frames: send times and temperature texts, as SentReadings gives them.
+// runFromMs: the earliest send time the first reading may have, when startMs
+// is only known to come after the port's opening (default: startMs).
 inline void ExpectEveryFrameOnce(const std::vector<LoggedReading>& logged,
-                                 const std::vector<LoggedReading>& frames, int64_t startMs, int64_t stopMs) {
+                                 const std::vector<LoggedReading>& frames, int64_t startMs, int64_t stopMs,
+                                 std::optional<int64_t> runFromMs = std::nullopt) {
   ASSERT_FALSE(logged.empty());
-  const size_t first = LongestRun(logged, frames, startMs).first;
+  const size_t first = LongestRun(logged, frames, runFromMs.value_or(startMs)).first;
   ASSERT_LT(first, frames.size()) << "the first loaded reading was never sent";
   for (size_t k = 0; k < first; ++k) {
     EXPECT_LT(frames[k].ms, startMs + kPortOpenSlackMs)
@@ -115,10 +118,11 @@ inline void ExpectEveryFrameOnce(const std::vector<LoggedReading>& logged,
 }
 
 inline void ExpectEverySentReadingOnce(const std::vector<LoggedReading>& logged,
-                                       const std::vector<SentFrame>& sent, int64_t startMs, int64_t stopMs) {
+                                       const std::vector<SentFrame>& sent, int64_t startMs, int64_t stopMs,
+                                       std::optional<int64_t> runFromMs = std::nullopt) {
   const std::optional<std::vector<LoggedReading>> frames = SentReadings(sent);
   ASSERT_TRUE(frames) << "a send time in pyrosim's log does not read";
-  ExpectEveryFrameOnce(logged, *frames, startMs, stopMs);
+  ExpectEveryFrameOnce(logged, *frames, startMs, stopMs, runFromMs);
 }
 
 }  // namespace testing_support
