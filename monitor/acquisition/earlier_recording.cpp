@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "logformat/header_line.h"
 #include "logformat/logformat.h"
 #include "platform/c_numbers.h"
+#include "platform/calendar_time.h"
 #include "platform/scope_guard.h"
 #include "platform/unique_fd.h"
 
@@ -75,16 +75,8 @@ std::optional<platform::SystemTime> EarlierRecordingStart(int folderFd) {
     }
   }
   // A header that cannot be read: when the file was last written.
-  const time_t modified = st.st_mtim.tv_sec;
-  struct tm local {};
-  if (::localtime_r(&modified, &local) == nullptr) return platform::SystemTime{};
   platform::SystemTime t{};
-  t.wYear = static_cast<uint16_t>(local.tm_year + 1900);
-  t.wMonth = static_cast<uint16_t>(local.tm_mon + 1);
-  t.wDay = static_cast<uint16_t>(local.tm_mday);
-  t.wHour = static_cast<uint16_t>(local.tm_hour);
-  t.wMinute = static_cast<uint16_t>(local.tm_min);
-  t.wSecond = static_cast<uint16_t>(local.tm_sec);
+  if (!platform::BreakDownLocal(st.st_mtim.tv_sec, t)) return platform::SystemTime{};
   return t;
 }
 
