@@ -8,11 +8,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 allowed=(
-  monitor/ui/folder_browser.cpp
-  monitor/ui/log_folder_selection.cpp
+  monitor/core/windows/folder_browser.cpp
+  monitor/core/windows/log_folder_selection.cpp
   platform/dir_listing.cpp
   platform/dir_listing.h
-  viewer/data/open_fld.cpp
+  viewer/gui/open_fld.cpp
 )
 
 # chdir, fchdir, the platform's SetCurrentDirectory, and the setter form of

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_check.h"
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "monitor/settings/settings_store.h"
-#include "monitor/ui/close_on_signals.h"
-#include "monitor/ui/quorrel_dlg.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/gui/close_on_signals.h"
+#include "monitor/gui/quorrel_dlg.h"
 
 namespace {
 

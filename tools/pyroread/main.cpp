@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "monitor/acquisition/port_reader.h"
+#include "monitor/core/acquisition/port_reader.h"
 #include "platform/c_numbers.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/regular_file.h"
 #include "tools/solvanta-cli/progress_bar.h"
 #include "tools/solvanta-cli/unread_files.h"
-#include "viewer/data/text_file.h"
+#include "viewer/core/data/text_file.h"
 
 namespace solvanta_cli {
 namespace {

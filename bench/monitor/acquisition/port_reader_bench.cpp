@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/acquisition/port_reader.h"
+#include "monitor/core/acquisition/port_reader.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scoped_env_var.h"

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "monitor/settings/settings_store.h"
+#include "monitor/core/settings/settings_store.h"
 #include "platform/user_prompts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "monitor/ui/graph_picture.h"
+#include "monitor/core/windows/graph_picture.h"
 #include "platform/calendar_time.h"
 
 namespace {

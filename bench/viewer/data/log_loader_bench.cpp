@@ -13,7 +13,7 @@
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/dir_listing.h"
-#include "viewer/data/log_loader.h"
+#include "viewer/core/data/log_loader.h"
 
 namespace {
 

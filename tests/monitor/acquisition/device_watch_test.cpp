@@ -1,10 +1,10 @@
 // The pyrometer's liveness as the refresh tick sees it, and the status lines
 // built from it.
-#include "monitor/acquisition/device_watch.h"
+#include "monitor/core/acquisition/device_watch.h"
 
 #include <gtest/gtest.h>
 
-#include "monitor/acquisition/session_status.h"
+#include "monitor/core/session/session_status.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // An earlier recording moved aside at Start: where it goes, what moves, and a
 // move that fails leaving the folder as it was.
-#include "monitor/acquisition/earlier_recording.h"
+#include "monitor/core/session/earlier_recording.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 
 #include <gtest/gtest.h>
 

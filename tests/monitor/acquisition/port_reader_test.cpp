@@ -1,4 +1,4 @@
-#include "monitor/acquisition/port_reader.h"
+#include "monitor/core/acquisition/port_reader.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"

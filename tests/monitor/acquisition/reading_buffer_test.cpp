@@ -1,4 +1,4 @@
-#include "monitor/acquisition/reading_buffer.h"
+#include "monitor/core/acquisition/reading_buffer.h"
 
 #include <gtest/gtest.h>
 

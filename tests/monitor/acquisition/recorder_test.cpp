@@ -1,4 +1,4 @@
-#include "monitor/acquisition/recorder.h"
+#include "monitor/core/session/recorder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "logformat/logformat.h"
-#include "monitor/acquisition/rescue_folder.h"
+#include "monitor/core/session/rescue_folder.h"
 #include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 #include "tests/support/file_size_limit.h"

@@ -1,4 +1,4 @@
-#include "monitor/acquisition/refresh_tick.h"
+#include "monitor/core/acquisition/refresh_tick.h"
 
 #include <gtest/gtest.h>
 

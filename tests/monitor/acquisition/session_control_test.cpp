@@ -2,7 +2,7 @@
 // and closing, seen through a scripted host that records what the dialog
 // would be told, on the manual clock and, where a session runs, the
 // simulated pyrometer.
-#include "monitor/acquisition/session_control.h"
+#include "monitor/core/session/session_control.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "monitor/feed/feed_address.h"
-#include "monitor/feed/feed_credentials.h"
-#include "monitor/feed/feed_payload.h"
-#include "monitor/feed/feed_queue.h"
+#include "monitor/core/feed/feed_address.h"
+#include "monitor/core/feed/feed_credentials.h"
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/core/feed/feed_queue.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {

@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "monitor/feed/feed_payload.h"
-#include "monitor/feed/mqtt_feed.h"
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/core/feed/mqtt_feed.h"
 #include "platform/c_numbers.h"
 #include "tests/monitor/feed/mqtt_broker.h"
 #include "tests/monitor/station/station_world.h"

@@ -1,4 +1,4 @@
-#include "monitor/settings/settings_dlg.h"
+#include "monitor/gui/settings_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "monitor/settings/connection_settings.h"
+#include "monitor/core/settings/connection_settings.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"

@@ -1,4 +1,4 @@
-#include "monitor/settings/settings_store.h"
+#include "monitor/core/settings/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "monitor/station/station.h"
-#include "monitor/station/station_options.h"
-#include "monitor/station/station_prompts.h"
+#include "monitor/core/station/station.h"
+#include "monitor/core/station/station_options.h"
+#include "monitor/core/station/station_prompts.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "monitor/ui/choose_fld.h"
+#include "monitor/gui/choose_fld.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "monitor/ui/about_dlg.h"
-#include "monitor/ui/app_icon.h"
+#include "monitor/gui/about_dlg.h"
+#include "monitor/gui/app_icon.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/support/qt_application.h"

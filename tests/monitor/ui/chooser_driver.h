@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "monitor/ui/choose_fld.h"
+#include "monitor/gui/choose_fld.h"
 
 namespace testing_support {
 

@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "monitor/settings/settings_dlg.h"
-#include "monitor/ui/about_dlg.h"
-#include "monitor/ui/choose_fld.h"
-#include "monitor/ui/file_name_dlg.h"
-#include "monitor/ui/quorrel_dlg.h"
+#include "monitor/gui/about_dlg.h"
+#include "monitor/gui/choose_fld.h"
+#include "monitor/gui/file_name_dlg.h"
+#include "monitor/gui/quorrel_dlg.h"
+#include "monitor/gui/settings_dlg.h"
 #include "platform/qt/qt_prompts.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/qt_application.h"

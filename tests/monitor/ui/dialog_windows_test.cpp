@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "monitor/settings/settings_store.h"
-#include "monitor/ui/about_dlg.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/gui/about_dlg.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/monitor/ui/chooser_driver.h"

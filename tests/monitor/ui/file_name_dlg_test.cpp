@@ -1,4 +1,4 @@
-#include "monitor/ui/file_name_dlg.h"
+#include "monitor/gui/file_name_dlg.h"
 
 #include <gtest/gtest.h>
 

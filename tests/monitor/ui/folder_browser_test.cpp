@@ -1,11 +1,11 @@
-#include "monitor/ui/folder_browser.h"
+#include "monitor/core/windows/folder_browser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "monitor/ui/session_subfolder.h"
+#include "monitor/core/windows/session_subfolder.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/support/scoped_env_var.h"

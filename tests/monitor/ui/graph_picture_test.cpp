@@ -1,4 +1,4 @@
-#include "monitor/ui/graph_picture.h"
+#include "monitor/core/windows/graph_picture.h"
 
 #include <gtest/gtest.h>
 

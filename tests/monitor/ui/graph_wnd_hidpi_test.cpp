@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <mutex>
 
-#include "monitor/acquisition/reading_buffer.h"
-#include "monitor/ui/graph_wnd.h"
+#include "monitor/core/acquisition/reading_buffer.h"
+#include "monitor/gui/graph_wnd.h"
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "tests/support/hidpi_compare.h"

@@ -1,4 +1,4 @@
-#include "monitor/ui/log_folder_selection.h"
+#include "monitor/core/windows/log_folder_selection.h"
 
 #include <gtest/gtest.h>
 

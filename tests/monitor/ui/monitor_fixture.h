@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "monitor/ui/quorrel_dlg.h"
+#include "monitor/gui/quorrel_dlg.h"
 #include "platform/registry_file.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/qt_application.h"

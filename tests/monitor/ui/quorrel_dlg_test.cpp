@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "logformat/logformat.h"
-#include "monitor/settings/settings_store.h"
-#include "monitor/ui/close_on_signals.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/gui/close_on_signals.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/monitor_fixture.h"
 

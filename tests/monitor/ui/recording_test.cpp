@@ -5,15 +5,15 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
-#include "monitor/ui/file_name_dlg.h"
+#include "monitor/gui/file_name_dlg.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/monitor/ui/monitor_fixture.h"

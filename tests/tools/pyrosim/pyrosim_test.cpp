@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
 #include "tests/support/pyrosim_process.h"

@@ -23,11 +23,11 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/data/doc_readings.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/data/open_fld.h"
-#include "viewer/display/about_dlg.h"
-#include "viewer/display/main_frame.h"
-#include "viewer/display/solvanta_app.h"
-#include "viewer/display/solvanta_view.h"
+#include "viewer/gui/about_dlg.h"
+#include "viewer/gui/main_frame.h"
+#include "viewer/gui/open_fld.h"
+#include "viewer/gui/solvanta_app.h"
+#include "viewer/gui/solvanta_view.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {

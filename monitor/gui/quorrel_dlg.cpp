@@ -1,0 +1,406 @@
+#include "monitor/gui/quorrel_dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/core/windows/log_folder_selection.h"
+#include "monitor/gui/about_dlg.h"
+#include "monitor/gui/app_icon.h"
+#include "monitor/gui/choose_fld.h"
+#include "monitor/gui/file_name_dlg.h"
+#include "platform/dir_listing.h"
+#include "platform/qt/command_guard.h"
+#include "platform/qt/control_name.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/exchange.h"
+#include "platform/session_record.h"
+
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(platform::ControlName(id));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// The comment box shows line breaks as LF; the member keeps them as CR LF.
+std::string ToMemberLineBreaks(const QString& text) {
+  QString copy = text;
+  copy.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return copy.toStdString();
+}
+
+QString ToControlLineBreaks(const std::string& text) {
+  QString copy = QString::fromStdString(text);
+  copy.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return copy;
+}
+
+// The raised small "o" that makes a degree sign with the "C" beside it; in a
+// smaller font, so that it fits the low label drawn for it.
+QLabel* DegreeSign(QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("o"), parent);
+  QFont font = parent->font();
+  font.setPointSizeF(font.pointSizeF() * 0.75);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      m_settingsDlg(prompts),
+      m_reader(prompts),
+      m_session(m_reader, m_settingsDlg, *this, prompts),
+      m_graphWnd(GraphHooks()),
+      prompts_(prompts) {
+  setObjectName(platform::ControlName(kMainDialogId));
+  setWindowTitle(QString::fromLatin1(kProgramName));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(QuorrelIcon());
+  m_graphWnd.setWindowIcon(QuorrelIcon());
+  setFont(platform::DialogFont());
+  platform::FrameGroupBoxTitles(this);
+  const platform::DialogUnits du(font());
+  // Below the controls first drawn for it: two status lines.
+  setFixedSize(du.Size(320, 184));
+
+  auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
+  du.Place(chooseFolder, 7, 7, 85, 14);
+  pathEdit_ = new QLineEdit(this);
+  pathEdit_->setObjectName(platform::ControlName(kSavingPathEdit));
+  du.Place(pathEdit_, 103, 7, 210, 15);
+
+  du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
+  temperatureEdit_ = new QLineEdit(this);
+  temperatureEdit_->setObjectName(platform::ControlName(kTemperatureEdit));
+  temperatureEdit_->setReadOnly(true);
+  // Wider than the 40 units first drawn for it: our dialog font is wider, and
+  // "1285.400000" must show whole. It still ends left of the graph group.
+  du.Place(temperatureEdit_, 67, 28, 52, 14);
+
+  du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
+  du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
+  minEdit_ = new QLineEdit(this);
+  minEdit_->setObjectName(platform::ControlName(kMinTEdit));
+  du.Place(minEdit_, 137, 36, 40, 12);
+  du.Place(DegreeSign(this), 177, 33, 8, 7);
+  du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
+  du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
+  maxEdit_ = new QLineEdit(this);
+  maxEdit_->setObjectName(platform::ControlName(kMaxTEdit));
+  maxEdit_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxEdit_));
+  du.Place(maxEdit_, 215, 36, 41, 12);
+  // Right of where first drawn, clear of the edit before it.
+  du.Place(DegreeSign(this), 257, 33, 8, 8);
+  du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
+  auto* showGraph = MakeButton(this, "Показ", kShowGraphButton);
+  du.Place(showGraph, 271, 34, 36, 14);
+
+  du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
+  commentEdit_ = new QPlainTextEdit(this);
+  commentEdit_->setObjectName(platform::ControlName(kCommentEdit));
+  commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  commentEdit_->setTabChangesFocus(true);
+  du.Place(commentEdit_, 7, 55, 219, 100);
+
+  deviceStatus_ = new QLabel(this);
+  deviceStatus_->setObjectName(platform::ControlName(kDeviceStatusLabel));
+  du.Place(deviceStatus_, 7, 160, 306, 9);
+  sessionStatus_ = new QLabel(this);
+  sessionStatus_->setObjectName(platform::ControlName(kSessionStatusLabel));
+  du.Place(sessionStatus_, 7, 171, 306, 9);
+
+  startButton_ = MakeButton(this, "OK(Start)", kStartButton);
+  startButton_->setDefault(true);
+  du.Place(startButton_, 234, 79, 79, 14);
+  stopButton_ = MakeButton(this, "Stop", kStopButton);
+  stopButton_->setEnabled(false);
+  du.Place(stopButton_, 234, 101, 79, 14);
+  auto* settingsButton = MakeButton(this, "Настройки", kSettingsButton);
+  du.Place(settingsButton, 234, 121, 79, 14);
+  cancelButton_ = MakeButton(this, "Cancel", kCancelButton);
+  du.Place(cancelButton_, 234, 141, 79, 14);
+
+  // The about command (16) also has a small button of its own in the free corner.
+  auto* about = MakeButton(this, "?", kAboutCommand);
+  about->setToolTip(QStringLiteral("About Quorrel"));
+  du.Place(about, 299, 58, 14, 14);
+  connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
+
+  connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
+  connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
+  connect(startButton_, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(stopButton_, &QPushButton::clicked, this, [this] { OnStop(); });
+  connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancel(); });
+
+  connect(&refreshTimer_, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
+  connect(&saveTimer_, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
+}
+
+CQuorrelDlg::~CQuorrelDlg() {
+  refreshTimer_.stop();
+  saveTimer_.stop();
+  if (feed_) {
+    feed_->SetStatus(feed::kStatusStopped);
+    feed_->Finish(std::chrono::seconds(5));
+  }
+}
+
+template <typename Handler>
+void CQuorrelDlg::Command(Handler&& handler) {
+  platform::RunCommand(prompts_, kProgramName, std::forward<Handler>(handler));
+}
+
+bool CQuorrelDlg::DoDataExchange(bool toMembers) {
+  platform::ExchangeText(pathEdit_, m_session.m_savingPath, toMembers);
+  if (toMembers)
+    m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
+  else
+    commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
+  return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, kProgramName) &&
+         platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, kProgramName);
+}
+
+void CQuorrelDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!initialised_ && !event->spontaneous()) {
+    initialised_ = true;
+    Command([this] { OnInitDialog(); });
+  }
+}
+
+void CQuorrelDlg::OnInitDialog() {
+  DoDataExchange(false);
+  m_session.m_startDir = platform::CurrentDirectory();
+  m_session.ReadSettingsFromRegistry();
+  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  DoDataExchange(false);
+  StartFeed();
+}
+
+void CQuorrelDlg::StartFeed() {
+  const settings::StoredFeed stored = settings::ReadFeedSettings();
+  if (stored.url.empty()) return;
+  std::string error;
+  feed_ = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
+  if (!feed_) {
+    platform::RecordEvent(kProgramName, "feed: " + error);
+    prompts_.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
+    return;
+  }
+  UpdateFeedStatus();
+}
+
+void CQuorrelDlg::UpdateFeedStatus() {
+  if (feed_) feed_->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost()));
+}
+
+void CQuorrelDlg::ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
+  if (!feed_) return;
+  for (int32_t age = count - 1; age >= 0; --age) feed_->Publish(*buffer.At(age), buffer.SecondsAt(age));
+}
+
+void CQuorrelDlg::OnOK() {
+  Command([this] {
+    m_session.Start();
+    UpdateFeedStatus();
+  });
+}
+
+void CQuorrelDlg::OnStop() {
+  Command([this] {
+    m_session.Stop();
+    UpdateFeedStatus();
+  });
+}
+
+void CQuorrelDlg::OnCancel() {
+  Command([this] { m_session.Cancel(); });
+}
+
+void CQuorrelDlg::reject() {
+  Command([this] { m_session.CancelRequest(); });
+}
+
+void CQuorrelDlg::closeEvent(QCloseEvent* event) {
+  if (ending_) {  // the dialog ends: the closing steps ran already, or Cancel needs none
+    event->accept();
+    return;
+  }
+  Command([this] { m_session.Close(); });
+  if (ending_)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void CQuorrelDlg::OnSettings() {
+  Command([this] {
+    if (m_settingsDlg.exec() == QDialog::Accepted) m_session.WriteSettingsFile();
+  });
+}
+
+void CQuorrelDlg::OnChooseFolder() {
+  Command([this] {
+    m_session.BeginFolderChoice();
+    EnterChooserStart(m_session.m_savingPath);
+    DoDataExchange(false);
+    DoDataExchange(true);
+    RunFolderChooser();
+  });
+}
+
+void CQuorrelDlg::OnShowGraph() {
+  Command([this] {
+    if (m_session.PrepareGraphRange()) ShowGraphWindow();
+  });
+}
+
+void CQuorrelDlg::OnTimer(int id) {
+  Command([this, id] {
+    m_session.OnTimer(id);
+    if (id == kRefreshTimer) UpdateFeedStatus();
+  });
+}
+
+void CQuorrelDlg::OnAbout() {
+  Command([this] {
+    CAboutDlg about(this);
+    about.exec();
+  });
+}
+
+void CQuorrelDlg::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("&About Quorrel..."), this, [this] { OnAbout(); });
+  menu.exec(event->globalPos());
+}
+
+void CQuorrelDlg::ShowGraphWindow() {
+  m_graphWnd.show();
+  m_graphWnd.raise();
+  m_graphWnd.repaint();
+  m_session.m_graphShown = true;
+}
+
+void CQuorrelDlg::RunFolderChooser() {
+  LogFolderHooks hooks;
+  hooks.exchange = [this](bool toMembers) { DoDataExchange(toMembers); };
+  hooks.runChooser = [this] {
+    CChooseFld chooser(prompts_);
+    const bool accepted = chooser.exec() == QDialog::Accepted;
+    return ChooserOutcome{accepted, chooser.Browser().m_subfolder, chooser.Browser().m_subfolderName};
+  };
+  hooks.writeRegistry = [this] { m_session.WriteSettingsToRegistry(); };
+  ChooseLogFolder(m_session.m_savingPath, hooks, prompts_);
+}
+
+void CQuorrelDlg::RepaintGraph() { m_graphWnd.update(); }
+
+GraphOwner CQuorrelDlg::GraphHooks() {
+  GraphOwner owner;
+  owner.view = [this] {
+    graph::GraphView view;
+    view.minT = m_session.m_minT;
+    view.maxT = m_session.m_maxT;
+    view.periodStartMs = m_session.m_periodStart.wMilliseconds;
+    return view;
+  };
+  owner.lock = [this] { m_reader.Lock(); };
+  owner.unlock = [this] { m_reader.Unlock(); };
+  owner.buffer = [this]() -> const ReadingBuffer& { return m_reader.Shared(); };
+  owner.pauseRefresh = [this] { KillTimer(kRefreshTimer); };
+  owner.resumeRefresh = [this] { ArmTimer(kRefreshTimer, kRefreshMilliseconds); };
+  owner.closed = [this] { m_session.m_graphShown = false; };
+  return owner;
+}
+
+void CQuorrelDlg::EnableControl(int id, bool enabled) {
+  QWidget* control = id == kStartButton    ? startButton_
+                     : id == kStopButton   ? stopButton_
+                     : id == kCancelButton ? cancelButton_
+                                           : nullptr;
+  if (control != nullptr) control->setEnabled(enabled);
+}
+
+QTimer* CQuorrelDlg::Timer(int id) {
+  if (id == kRefreshTimer) return &refreshTimer_;
+  if (id == kSaveTimer) return &saveTimer_;
+  return nullptr;
+}
+
+void CQuorrelDlg::ArmTimer(int id, int milliseconds) {
+  if (QTimer* timer = Timer(id)) timer->start(milliseconds);
+}
+
+void CQuorrelDlg::KillTimer(int id) {
+  if (QTimer* timer = Timer(id)) timer->stop();
+}
+
+std::optional<std::string> CQuorrelDlg::AskFileName() {
+  CFileNameDlg dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.m_fileName;
+}
+
+void CQuorrelDlg::ShowTemperature(const std::string& text) {
+  temperatureEdit_->setText(QString::fromStdString(text));
+}
+
+namespace {
+
+// A line too long for its label ends in "…"; the whole text is its tool tip
+// and its accessible description.
+void SetLine(QLabel* label, const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
+  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+  label->setToolTip(text);
+  label->setAccessibleDescription(text);
+}
+
+}  // namespace
+
+void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
+  SetLine(deviceStatus_, status.deviceLine);
+  SetLine(sessionStatus_, status.sessionLine);
+  // Restyled only when the state changes, not at every tick.
+  if (status.device == shownDevice_) return;
+  shownDevice_ = status.device;
+  QPalette palette = temperatureEdit_->palette();
+  deviceStatus_->setStyleSheet(
+      status.device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
+  // After Stop the box keeps the last reading, greyed: no longer a live value.
+  const bool stopped = status.device == DeviceWatch::State::Stopped;
+  const QPalette standard = QApplication::palette(temperatureEdit_);
+  QColor grey = standard.color(QPalette::Disabled, QPalette::Text);
+  if (grey == standard.color(QPalette::Active, QPalette::Text)) grey = QColor(128, 128, 128);
+  palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
+  temperatureEdit_->setPalette(palette);
+}
+
+void CQuorrelDlg::EndDialog() {
+  ending_ = true;
+  refreshTimer_.stop();
+  saveTimer_.stop();
+  done(QDialog::Rejected);
+}
