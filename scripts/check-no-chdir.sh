@@ -28,7 +28,7 @@ while IFS= read -r hit; do
     echo "check-no-chdir: $hit" >&2
     found=1
   fi
-done < <(grep -rnE --include='*.cpp' --include='*.h' "$pattern" logformat monitor platform tools viewer || true)
+done < <(grep -rnE --include='*.cpp' --include='*.h' "$pattern" bench logformat monitor platform tools viewer || true)
 
 if [[ $found != 0 ]]; then
   echo "check-no-chdir: the current directory is changed outside the folder dialogs (see ${allowed[*]})" >&2
