@@ -12,6 +12,7 @@ allowed=(
   monitor/core/windows/log_folder_selection.cpp
   platform/dir_listing.cpp
   platform/dir_listing.h
+  platform/folder_browsing.cpp
   viewer/gui/open_fld.cpp
 )
 

@@ -13,6 +13,7 @@
 #include "logformat/logformat.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
+#include "platform/folder_browsing.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
@@ -37,24 +38,7 @@ QString CommentForDisplay(const std::string& comment) {
   return text;
 }
 
-// The drive box entry of the root that holds dir: the home folder for
-// anything inside it, else the file system root.
-std::string CurrentRootEntry(const std::string& dir) {
-  const std::string home = platform::HomeFolder();
-  if (!home.empty() && home != "/" &&
-      (dir == home ||
-       (dir.size() > home.size() && dir.compare(0, home.size(), home) == 0 && dir[home.size()] == '/'))) {
-    return "[-" + home + "-]";
-  }
-  return "[-/-]";
-}
-
-// A name inside the folder dir ("": the current directory, which could not
-// be read).
-std::string Inside(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.ends_with('/') ? dir + name : dir + "/" + name;
-}
+using platform::Inside;
 
 void AddEntries(QListWidget* list, const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
@@ -150,7 +134,7 @@ void COpenFld::OnShowWindow() {
   m_curFolder = platform::CurrentDirectory();
   FillFolders();
   FillDrives();
-  m_drives->setEditText(FromPath(CurrentRootEntry(m_curFolder)));
+  m_drives->setEditText(FromPath(platform::DriveEntryFor(m_curFolder)));
   platform::WidenToShowEntries(m_drives);
   EnableOk(false);
   UpdateData(false);
@@ -183,12 +167,11 @@ void COpenFld::OnSelchangeFolders() {
 // Entering a folder changes the current directory, which the path shown
 // follows, so what is listed is always the folder shown.
 void COpenFld::OnDblclkFolders() {
-  const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
+  const std::string entry = SelectedFolderEntry();
   filling_ = true;
   m_folders->clear();
   filling_ = false;
-  platform::SetCurrentDirectory(Inside(m_curFolder, name));
-  m_curFolder = platform::CurrentDirectory();
+  m_curFolder = platform::EnterListedFolder(m_curFolder, entry);
   FillFolders();
   EnableOk(false);
   UpdateData(false);
@@ -198,12 +181,7 @@ void COpenFld::OnSelendokDrives() {
   const int index = m_drives->currentIndex();
   const std::string entry =
       index >= 0 ? m_drives->itemData(index, kRawRole).toByteArray().toStdString() : std::string();
-  const std::string drive = platform::TrimDriveEntry(entry);
-  // A root here is a folder of its own; moving there is the change of drive.
-  if (!platform::SetCurrentDirectory(drive)) {
-    prompts_->ShowMessage("Не могу сменить диск на " + drive, "", platform::MessageIcon::Warning);
-  }
-  m_curFolder = platform::CurrentDirectory();
+  m_curFolder = platform::ChangeDrive(entry, *prompts_);
   FillFolders();
   EnableOk(false);
   UpdateData(false);

@@ -4,6 +4,7 @@
 
 #include "monitor/core/windows/session_subfolder.h"
 #include "platform/dir_listing.h"
+#include "platform/folder_browsing.h"
 #include "platform/local_clock.h"
 
 void FolderBrowser::Fill() {
@@ -11,7 +12,7 @@ void FolderBrowser::Fill() {
   ListFolders();
   m_roots = platform::ListRoots();
   m_currentFolder = platform::CurrentDirectory();
-  m_rootText = RootOf(m_currentFolder);
+  m_rootText = platform::DriveEntryFor(m_currentFolder);
 }
 
 void FolderBrowser::ProposeSubfolder() {
@@ -26,19 +27,14 @@ void FolderBrowser::ProposeSubfolder() {
 }
 
 void FolderBrowser::EnterFolder(const std::string& entry) {
-  platform::SetCurrentDirectory(platform::TrimFolderEntry(entry));
+  m_currentFolder = platform::EnterListedFolder(m_currentFolder, entry);
   ProposeSubfolder();
   ListFolders();
-  m_currentFolder = platform::CurrentDirectory();
 }
 
 void FolderBrowser::ChangeRoot(const std::string& entry) {
-  const std::string root = platform::TrimDriveEntry(entry);
-  if (!platform::SetCurrentDirectory(root)) {
-    prompts_.ShowMessage(kCannotChangeRootText + root, "", platform::MessageIcon::Warning);
-  }
+  m_currentFolder = platform::ChangeDrive(entry, prompts_);
   ListFolders();
-  m_currentFolder = platform::CurrentDirectory();
 }
 
 void FolderBrowser::CreateFolder() {
@@ -59,14 +55,3 @@ void FolderBrowser::Confirm() {
 }
 
 void FolderBrowser::ListFolders() { m_folders = platform::ListSubfolders(platform::CurrentDirectory()); }
-
-// The combo box shows the root the current folder lies under: the home
-// folder when inside it, the file system root otherwise.
-std::string FolderBrowser::RootOf(const std::string& dir) const {
-  const std::string home = platform::HomeFolder();
-  if (home != "/" && !home.empty() &&
-      (dir == home || dir.starts_with(home.ends_with('/') ? home : home + "/"))) {
-    return "[-" + home + "-]";
-  }
-  return "[-/-]";
-}

@@ -4,10 +4,10 @@
 
 #include "platform/user_prompts.h"
 
-// The rules of the log folder chooser, without its window: it browses by
-// changing the process's current directory, lists the subfolders as "[name]"
-// and "[..]", jumps between the file system roots, creates folders and keeps
-// the proposed session subfolder name up to date.
+// The rules of the log folder chooser, without its window: it browses as the
+// viewer's open dialog does (platform/folder_browsing.h), lists the subfolders
+// as "[name]" and "[..]", creates folders and keeps the proposed session
+// subfolder name up to date.
 class FolderBrowser {
  public:
   explicit FolderBrowser(platform::UserPrompts& prompts) : prompts_(prompts) {}
@@ -37,12 +37,10 @@ class FolderBrowser {
 
  private:
   void ListFolders();
-  std::string RootOf(const std::string& dir) const;
 
   platform::UserPrompts& prompts_;
 };
 
-inline constexpr const char* kCannotChangeRootText = "Не могу сменить диск на ";
 inline constexpr const char* kCannotCreateFolderText =
     "Не удалось создать папку. Возможно вы или вовсе не указали название новой папки, или "
     "указали недопустимое для файловой системы название.";
