@@ -30,23 +30,17 @@ bool InputFile::OpenAt(int dirFd, const std::string& name) {
   Close();
   if (name.empty()) return false;
   // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  platform::UniqueFd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = std::move(fd);
   return true;
 }
 
-void InputFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void InputFile::Close() { fd_.Reset(); }
 
 bool CanOpenForReading(const std::string& name) { return InputFile(name).is_open(); }
 
@@ -59,11 +53,7 @@ int64_t RegularFileSizeAt(int dirFd, const std::string& name) {
 }
 
 FolderHandle::FolderHandle(const std::string& path) {
-  if (!path.empty()) fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-FolderHandle::~FolderHandle() {
-  if (fd_ >= 0) ::close(fd_);
+  if (!path.empty()) fd_.Reset(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 TextLineReader::TextLineReader() : buffer_(new char[kBlock]) {}

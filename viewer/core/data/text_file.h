@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace viewer {
 
 // A file opened for reading by name, relative to the current directory. Only
@@ -21,11 +23,11 @@ class InputFile {
   // The same, for a name relative to the open folder dirFd.
   bool OpenAt(int dirFd, const std::string& name);
   void Close();
-  bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool is_open() const { return fd_.Valid(); }
+  int fd() const { return fd_.Get(); }
 
  private:
-  int fd_ = -1;
+  platform::UniqueFd fd_;
 };
 
 // True when name can be opened for reading as InputFile opens it.
@@ -42,14 +44,11 @@ int64_t RegularFileSizeAt(int dirFd, const std::string& name);
 class FolderHandle {
  public:
   explicit FolderHandle(const std::string& path);
-  ~FolderHandle();
-  FolderHandle(const FolderHandle&) = delete;
-  FolderHandle& operator=(const FolderHandle&) = delete;
-  bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool is_open() const { return fd_.Valid(); }
+  int fd() const { return fd_.Get(); }
 
  private:
-  int fd_ = -1;
+  platform::UniqueFd fd_;
 };
 
 // Reads a file line by line the way a text-mode stream's bounded getline does
