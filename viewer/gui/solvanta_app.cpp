@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -149,14 +148,13 @@ void CSolvantaApp::OnAppAbout() {
 
 void CSolvantaApp::OnFileOpen() {
   Command([&] {
-    QFileDialog dialog(frame_.get(), QStringLiteral("Open"));
-    dialog.setObjectName(QStringLiteral("openFileDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(QStringLiteral("All Files (*)"));
-    if (dialog.exec() != QDialog::Accepted) return;
-    const QStringList files = dialog.selectedFiles();
-    if (!files.isEmpty()) OpenDocumentFile(files.front());
+    platform::FileQuestion question;
+    question.kind = platform::FileQuestion::Kind::Open;
+    question.caption = "Open";
+    question.filter = "All Files (*)";
+    question.dialogName = "openFileDialog";
+    const std::string path = prompts_.AskFilePath(question);
+    if (!path.empty()) OpenDocumentFile(QFile::decodeName(QByteArray::fromStdString(path)));
   });
 }
 

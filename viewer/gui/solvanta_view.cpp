@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QCursor>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -434,17 +433,15 @@ void CSolvantaView::OnFollowTick() {
   });
 }
 
-std::string CSolvantaView::AskExportPath(const QString& caption, const QString& filter,
-                                         const QString& suffix) {
-  QFileDialog dialog(window(), caption);
-  dialog.setObjectName(QStringLiteral("exportDialog"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(filter);
-  dialog.setDefaultSuffix(suffix);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  const QStringList files = dialog.selectedFiles();
-  return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
+std::string CSolvantaView::AskExportPath(const std::string& caption, const std::string& filter,
+                                         const std::string& suffix) {
+  platform::FileQuestion question;
+  question.kind = platform::FileQuestion::Kind::Save;
+  question.caption = caption;
+  question.filter = filter;
+  question.defaultSuffix = suffix;
+  question.dialogName = "exportDialog";
+  return prompts_.AskFilePath(question);
 }
 
 bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
@@ -498,16 +495,12 @@ bool CSolvantaView::ExportPicture(const std::string& path) {
 }
 
 void CSolvantaView::OnExportCsv(bool visibleSpan) {
-  const std::string path =
-      AskExportPath(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv);;All Files (*)"),
-                    QStringLiteral("csv"));
+  const std::string path = AskExportPath("Export CSV", "CSV files (*.csv);;All Files (*)", "csv");
   if (!path.empty()) ExportCsv(path, visibleSpan);
 }
 
 void CSolvantaView::OnExportPicture() {
-  const std::string path =
-      AskExportPath(QStringLiteral("Export Picture"), QStringLiteral("PNG images (*.png);;All Files (*)"),
-                    QStringLiteral("png"));
+  const std::string path = AskExportPath("Export Picture", "PNG images (*.png);;All Files (*)", "png");
   if (!path.empty()) ExportPicture(path);
 }
 

@@ -115,7 +115,7 @@ class CSolvantaView final : public QWidget {
   ReadResult ReadAgain(bool growing);
   void OnFollowTick();
   // The save dialog for an export; empty when cancelled.
-  std::string AskExportPath(const QString& caption, const QString& filter, const QString& suffix);
+  std::string AskExportPath(const std::string& caption, const std::string& filter, const std::string& suffix);
   void PaintClient(QPaintEvent* event);
   void OnLButtonDown(int x);
   void OnShiftLButtonDown(int x);
