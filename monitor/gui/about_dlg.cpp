@@ -8,6 +8,8 @@
 #include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 
+namespace monitor {
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(platform::ControlName(kAboutDialogId));
   setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kProgramName));
@@ -32,3 +34,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+}  // namespace monitor

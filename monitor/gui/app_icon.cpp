@@ -1,5 +1,7 @@
 #include "monitor/gui/app_icon.h"
 
+namespace monitor {
+
 QIcon QuorrelIcon() {
   // The icons live in a static library: register them before the first use.
   Q_INIT_RESOURCE(quorrel);
@@ -9,3 +11,5 @@ QIcon QuorrelIcon() {
   }
   return icon;
 }
+
+}  // namespace monitor

@@ -14,6 +14,8 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
 
+namespace monitor {
+
 namespace {
 
 template <typename T>
@@ -140,3 +142,5 @@ void CChooseFld::accept() {
   });
   if (done) QDialog::accept();
 }
+
+}  // namespace monitor

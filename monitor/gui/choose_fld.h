@@ -11,6 +11,8 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
+namespace monitor {
+
 // The log folder chooser "Выбор папки протоколов" (dialog 131): browses the
 // process's current directory, creates folders, changes roots and proposes a
 // session subfolder. The caller reads the result code, m_subfolder,
@@ -47,3 +49,5 @@ class CChooseFld final : public QDialog {
   QComboBox* m_rootCombo;
   QLineEdit* m_newFolderEdit;
 };
+
+}  // namespace monitor

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <utility>
 
+namespace monitor {
+
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -79,3 +81,5 @@ void CloseOnSignals::CloseWindow() {
   rejected_ = nullptr;  // a dialog held for reuse is rejected again at a later signal
   window_.close();
 }
+
+}  // namespace monitor

@@ -7,6 +7,8 @@ class QDialog;
 class QSocketNotifier;
 class QWidget;
 
+namespace monitor {
+
 // SIGTERM, SIGINT and SIGHUP (logout, shutdown, a service manager, Ctrl+C)
 // close the window as its close box does, so that its closing steps run in
 // the event loop and not inside a signal handler: the handler only writes a
@@ -34,3 +36,5 @@ class CloseOnSignals : public QObject {
   QSocketNotifier* notifier_ = nullptr;
   QPointer<QDialog> rejected_;  // the last dialog rejected
 };
+
+}  // namespace monitor

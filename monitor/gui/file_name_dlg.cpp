@@ -8,6 +8,8 @@
 #include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
 
+namespace monitor {
+
 CFileNameDlg::CFileNameDlg(QWidget* owner) : QDialog(owner) {
   setObjectName(platform::ControlName(kFileNameDialogId));
   setWindowTitle(QStringLiteral("Dialog"));
@@ -26,10 +28,10 @@ CFileNameDlg::CFileNameDlg(QWidget* owner) : QDialog(owner) {
   du.Place(explanation, 7, 7, 117, 58);
   du.Place(new QLabel(QString::fromUtf8("Имя файла"), this), 7, 65, 39, 8);
 
-  nameEdit_ = new QLineEdit(this);
-  nameEdit_->setObjectName(platform::ControlName(kFileNameEdit));
-  nameEdit_->setText(QString::fromStdString(m_fileName));
-  du.Place(nameEdit_, 7, 76, 172, 12);
+  m_nameEdit = new QLineEdit(this);
+  m_nameEdit->setObjectName(platform::ControlName(kFileNameEdit));
+  m_nameEdit->setText(QString::fromStdString(m_fileName));
+  du.Place(m_nameEdit, 7, 76, 172, 12);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(platform::ControlName(kOkButton));
@@ -40,10 +42,12 @@ CFileNameDlg::CFileNameDlg(QWidget* owner) : QDialog(owner) {
   du.Place(cancel, 129, 24, 50, 14);
   connect(ok, &QPushButton::clicked, this, &CFileNameDlg::accept);
   connect(cancel, &QPushButton::clicked, this, &CFileNameDlg::reject);
-  nameEdit_->setFocus();
+  m_nameEdit->setFocus();
 }
 
 void CFileNameDlg::accept() {
-  m_fileName = nameEdit_->text().toStdString();
+  m_fileName = m_nameEdit->text().toStdString();
   QDialog::accept();
 }
+
+}  // namespace monitor

@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace monitor {
+
 // The file-name dialog (132) a save shows once the numbered names "0000" to
 // "9999" are used up: the typed name, on OK, is where the readings go.
 class CFileNameDlg : public QDialog {
@@ -18,5 +20,7 @@ class CFileNameDlg : public QDialog {
   void accept() override;
 
  private:
-  QLineEdit* nameEdit_ = nullptr;
+  QLineEdit* m_nameEdit = nullptr;
 };
+
+}  // namespace monitor

@@ -10,6 +10,8 @@
 #include "platform/qt/device_image.h"
 #include "platform/scope_guard.h"
 
+namespace monitor {
+
 namespace {
 
 void Call(const std::function<void()>& f) {
@@ -81,3 +83,5 @@ void CGraphWnd::closeEvent(QCloseEvent* event) {
   event->ignore();
   Call(m_owner.closed);
 }
+
+}  // namespace monitor

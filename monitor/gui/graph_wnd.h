@@ -5,6 +5,8 @@
 
 #include "monitor/core/windows/graph_picture.h"
 
+namespace monitor {
+
 class ReadingBuffer;
 
 // What the graph window needs of the main dialog that owns it, as callbacks
@@ -48,3 +50,5 @@ class CGraphWnd final : public QWidget {
   GraphOwner m_owner;
   int64_t m_cursorSec = -1;
 };
+
+}  // namespace monitor

@@ -9,6 +9,8 @@
 #include "platform/qt/application_setup.h"
 #include "platform/qt/qt_prompts.h"
 
+namespace monitor {
+
 namespace {
 
 constexpr platform::CommandLineOption kOptions[] = {
@@ -28,7 +30,7 @@ constexpr platform::ProgramInfo kCommandLine{
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int Main(int argc, char* argv[]) {
   // The whole command line is checked before the application object, which
   // needs a display and ends the program when there is none.
   const platform::CommandLine commandLine = platform::ReadCommandLine(argc, argv, kCommandLine);
@@ -55,3 +57,7 @@ int main(int argc, char* argv[]) {
   QApplication::exec();
   return 0;
 }
+
+}  // namespace monitor
+
+int main(int argc, char* argv[]) { return monitor::Main(argc, argv); }

@@ -26,6 +26,8 @@
 #include "platform/qt/exchange.h"
 #include "platform/session_record.h"
 
+namespace monitor {
+
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -68,7 +70,7 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
       m_reader(prompts),
       m_session(m_reader, m_settingsDlg, *this, prompts),
       m_graphWnd(GraphHooks()),
-      prompts_(prompts) {
+      m_prompts(prompts) {
   setObjectName(platform::ControlName(kMainDialogId));
   setWindowTitle(QString::fromLatin1(kProgramName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -83,31 +85,31 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
 
   auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
   du.Place(chooseFolder, 7, 7, 85, 14);
-  pathEdit_ = new QLineEdit(this);
-  pathEdit_->setObjectName(platform::ControlName(kSavingPathEdit));
-  du.Place(pathEdit_, 103, 7, 210, 15);
+  m_pathEdit = new QLineEdit(this);
+  m_pathEdit->setObjectName(platform::ControlName(kSavingPathEdit));
+  du.Place(m_pathEdit, 103, 7, 210, 15);
 
   du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
-  temperatureEdit_ = new QLineEdit(this);
-  temperatureEdit_->setObjectName(platform::ControlName(kTemperatureEdit));
-  temperatureEdit_->setReadOnly(true);
+  m_temperatureEdit = new QLineEdit(this);
+  m_temperatureEdit->setObjectName(platform::ControlName(kTemperatureEdit));
+  m_temperatureEdit->setReadOnly(true);
   // Wider than the 40 units first drawn for it: our dialog font is wider, and
   // "1285.400000" must show whole. It still ends left of the graph group.
-  du.Place(temperatureEdit_, 67, 28, 52, 14);
+  du.Place(m_temperatureEdit, 67, 28, 52, 14);
 
   du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
   du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
-  minEdit_ = new QLineEdit(this);
-  minEdit_->setObjectName(platform::ControlName(kMinTEdit));
-  du.Place(minEdit_, 137, 36, 40, 12);
+  m_minEdit = new QLineEdit(this);
+  m_minEdit->setObjectName(platform::ControlName(kMinTEdit));
+  du.Place(m_minEdit, 137, 36, 40, 12);
   du.Place(DegreeSign(this), 177, 33, 8, 7);
   du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
   du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
-  maxEdit_ = new QLineEdit(this);
-  maxEdit_->setObjectName(platform::ControlName(kMaxTEdit));
-  maxEdit_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxEdit_));
-  du.Place(maxEdit_, 215, 36, 41, 12);
+  m_maxEdit = new QLineEdit(this);
+  m_maxEdit->setObjectName(platform::ControlName(kMaxTEdit));
+  m_maxEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_maxEdit));
+  du.Place(m_maxEdit, 215, 36, 41, 12);
   // Right of where first drawn, clear of the edit before it.
   du.Place(DegreeSign(this), 257, 33, 8, 8);
   du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
@@ -115,29 +117,29 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   du.Place(showGraph, 271, 34, 36, 14);
 
   du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
-  commentEdit_ = new QPlainTextEdit(this);
-  commentEdit_->setObjectName(platform::ControlName(kCommentEdit));
-  commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  commentEdit_->setTabChangesFocus(true);
-  du.Place(commentEdit_, 7, 55, 219, 100);
+  m_commentEdit = new QPlainTextEdit(this);
+  m_commentEdit->setObjectName(platform::ControlName(kCommentEdit));
+  m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_commentEdit->setTabChangesFocus(true);
+  du.Place(m_commentEdit, 7, 55, 219, 100);
 
-  deviceStatus_ = new QLabel(this);
-  deviceStatus_->setObjectName(platform::ControlName(kDeviceStatusLabel));
-  du.Place(deviceStatus_, 7, 160, 306, 9);
-  sessionStatus_ = new QLabel(this);
-  sessionStatus_->setObjectName(platform::ControlName(kSessionStatusLabel));
-  du.Place(sessionStatus_, 7, 171, 306, 9);
+  m_deviceStatus = new QLabel(this);
+  m_deviceStatus->setObjectName(platform::ControlName(kDeviceStatusLabel));
+  du.Place(m_deviceStatus, 7, 160, 306, 9);
+  m_sessionStatus = new QLabel(this);
+  m_sessionStatus->setObjectName(platform::ControlName(kSessionStatusLabel));
+  du.Place(m_sessionStatus, 7, 171, 306, 9);
 
-  startButton_ = MakeButton(this, "OK(Start)", kStartButton);
-  startButton_->setDefault(true);
-  du.Place(startButton_, 234, 79, 79, 14);
-  stopButton_ = MakeButton(this, "Stop", kStopButton);
-  stopButton_->setEnabled(false);
-  du.Place(stopButton_, 234, 101, 79, 14);
+  m_startButton = MakeButton(this, "OK(Start)", kStartButton);
+  m_startButton->setDefault(true);
+  du.Place(m_startButton, 234, 79, 79, 14);
+  m_stopButton = MakeButton(this, "Stop", kStopButton);
+  m_stopButton->setEnabled(false);
+  du.Place(m_stopButton, 234, 101, 79, 14);
   auto* settingsButton = MakeButton(this, "Настройки", kSettingsButton);
   du.Place(settingsButton, 234, 121, 79, 14);
-  cancelButton_ = MakeButton(this, "Cancel", kCancelButton);
-  du.Place(cancelButton_, 234, 141, 79, 14);
+  m_cancelButton = MakeButton(this, "Cancel", kCancelButton);
+  du.Place(m_cancelButton, 234, 141, 79, 14);
 
   // The about command (16) also has a small button of its own in the free corner.
   auto* about = MakeButton(this, "?", kAboutCommand);
@@ -147,43 +149,43 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
 
   connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
   connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
-  connect(startButton_, &QPushButton::clicked, this, [this] { OnOK(); });
-  connect(stopButton_, &QPushButton::clicked, this, [this] { OnStop(); });
+  connect(m_startButton, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(m_stopButton, &QPushButton::clicked, this, [this] { OnStop(); });
   connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
-  connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancel(); });
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] { OnCancel(); });
 
-  connect(&refreshTimer_, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
-  connect(&saveTimer_, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
+  connect(&m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
+  connect(&m_saveTimer, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
 }
 
 CQuorrelDlg::~CQuorrelDlg() {
-  refreshTimer_.stop();
-  saveTimer_.stop();
-  if (feed_) {
-    feed_->SetStatus(feed::kStatusStopped);
-    feed_->Finish(std::chrono::seconds(5));
+  m_refreshTimer.stop();
+  m_saveTimer.stop();
+  if (m_feed) {
+    m_feed->SetStatus(feed::kStatusStopped);
+    m_feed->Finish(std::chrono::seconds(5));
   }
 }
 
 template <typename Handler>
 void CQuorrelDlg::Command(Handler&& handler) {
-  platform::RunCommand(prompts_, kProgramName, std::forward<Handler>(handler));
+  platform::RunCommand(m_prompts, kProgramName, std::forward<Handler>(handler));
 }
 
 bool CQuorrelDlg::DoDataExchange(bool toMembers) {
-  platform::ExchangeText(pathEdit_, m_session.m_savingPath, toMembers);
+  platform::ExchangeText(m_pathEdit, m_session.m_savingPath, toMembers);
   if (toMembers)
-    m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
+    m_session.m_comment = ToMemberLineBreaks(m_commentEdit->toPlainText());
   else
-    commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
-  return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, kProgramName) &&
-         platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, kProgramName);
+    m_commentEdit->setPlainText(ToControlLineBreaks(m_session.m_comment));
+  return platform::ExchangeInt(m_minEdit, m_session.m_minT, toMembers, m_prompts, kProgramName) &&
+         platform::ExchangeInt(m_maxEdit, m_session.m_maxT, toMembers, m_prompts, kProgramName);
 }
 
 void CQuorrelDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!initialised_ && !event->spontaneous()) {
-    initialised_ = true;
+  if (!m_initialised && !event->spontaneous()) {
+    m_initialised = true;
     Command([this] { OnInitDialog(); });
   }
 }
@@ -201,22 +203,22 @@ void CQuorrelDlg::StartFeed() {
   const settings::StoredFeed stored = settings::ReadFeedSettings();
   if (stored.url.empty()) return;
   std::string error;
-  feed_ = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
-  if (!feed_) {
+  m_feed = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
+  if (!m_feed) {
     platform::RecordEvent(kProgramName, "feed: " + error);
-    prompts_.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
     return;
   }
   UpdateFeedStatus();
 }
 
 void CQuorrelDlg::UpdateFeedStatus() {
-  if (feed_) feed_->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost()));
+  if (m_feed) m_feed->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost()));
 }
 
 void CQuorrelDlg::ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
-  if (!feed_) return;
-  for (int32_t age = count - 1; age >= 0; --age) feed_->Publish(*buffer.At(age), buffer.SecondsAt(age));
+  if (!m_feed) return;
+  for (int32_t age = count - 1; age >= 0; --age) m_feed->Publish(*buffer.At(age), buffer.SecondsAt(age));
 }
 
 void CQuorrelDlg::OnOK() {
@@ -242,12 +244,12 @@ void CQuorrelDlg::reject() {
 }
 
 void CQuorrelDlg::closeEvent(QCloseEvent* event) {
-  if (ending_) {  // the dialog ends: the closing steps ran already, or Cancel needs none
+  if (m_ending) {  // the dialog ends: the closing steps ran already, or Cancel needs none
     event->accept();
     return;
   }
   Command([this] { m_session.Close(); });
-  if (ending_)
+  if (m_ending)
     event->accept();
   else
     event->ignore();
@@ -307,12 +309,12 @@ void CQuorrelDlg::RunFolderChooser() {
   LogFolderHooks hooks;
   hooks.exchange = [this](bool toMembers) { DoDataExchange(toMembers); };
   hooks.runChooser = [this] {
-    CChooseFld chooser(prompts_);
+    CChooseFld chooser(m_prompts);
     const bool accepted = chooser.exec() == QDialog::Accepted;
     return ChooserOutcome{accepted, chooser.Browser().m_subfolder, chooser.Browser().m_subfolderName};
   };
   hooks.writeRegistry = [this] { m_session.WriteSettingsToRegistry(); };
-  ChooseLogFolder(m_session.m_savingPath, hooks, prompts_);
+  ChooseLogFolder(m_session.m_savingPath, hooks, m_prompts);
 }
 
 void CQuorrelDlg::RepaintGraph() { m_graphWnd.update(); }
@@ -336,16 +338,16 @@ GraphOwner CQuorrelDlg::GraphHooks() {
 }
 
 void CQuorrelDlg::EnableControl(int id, bool enabled) {
-  QWidget* control = id == kStartButton    ? startButton_
-                     : id == kStopButton   ? stopButton_
-                     : id == kCancelButton ? cancelButton_
+  QWidget* control = id == kStartButton    ? m_startButton
+                     : id == kStopButton   ? m_stopButton
+                     : id == kCancelButton ? m_cancelButton
                                            : nullptr;
   if (control != nullptr) control->setEnabled(enabled);
 }
 
 QTimer* CQuorrelDlg::Timer(int id) {
-  if (id == kRefreshTimer) return &refreshTimer_;
-  if (id == kSaveTimer) return &saveTimer_;
+  if (id == kRefreshTimer) return &m_refreshTimer;
+  if (id == kSaveTimer) return &m_saveTimer;
   return nullptr;
 }
 
@@ -364,7 +366,7 @@ std::optional<std::string> CQuorrelDlg::AskFileName() {
 }
 
 void CQuorrelDlg::ShowTemperature(const std::string& text) {
-  temperatureEdit_->setText(QString::fromStdString(text));
+  m_temperatureEdit->setText(QString::fromStdString(text));
 }
 
 namespace {
@@ -381,26 +383,28 @@ void SetLine(QLabel* label, const std::string& utf8) {
 }  // namespace
 
 void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
-  SetLine(deviceStatus_, status.deviceLine);
-  SetLine(sessionStatus_, status.sessionLine);
+  SetLine(m_deviceStatus, status.deviceLine);
+  SetLine(m_sessionStatus, status.sessionLine);
   // Restyled only when the state changes, not at every tick.
-  if (status.device == shownDevice_) return;
-  shownDevice_ = status.device;
-  QPalette palette = temperatureEdit_->palette();
-  deviceStatus_->setStyleSheet(
+  if (status.device == m_shownDevice) return;
+  m_shownDevice = status.device;
+  QPalette palette = m_temperatureEdit->palette();
+  m_deviceStatus->setStyleSheet(
       status.device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
   // After Stop the box keeps the last reading, greyed: no longer a live value.
   const bool stopped = status.device == DeviceWatch::State::Stopped;
-  const QPalette standard = QApplication::palette(temperatureEdit_);
+  const QPalette standard = QApplication::palette(m_temperatureEdit);
   QColor grey = standard.color(QPalette::Disabled, QPalette::Text);
   if (grey == standard.color(QPalette::Active, QPalette::Text)) grey = QColor(128, 128, 128);
   palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
-  temperatureEdit_->setPalette(palette);
+  m_temperatureEdit->setPalette(palette);
 }
 
 void CQuorrelDlg::EndDialog() {
-  ending_ = true;
-  refreshTimer_.stop();
-  saveTimer_.stop();
+  m_ending = true;
+  m_refreshTimer.stop();
+  m_saveTimer.stop();
   done(QDialog::Rejected);
 }
+
+}  // namespace monitor

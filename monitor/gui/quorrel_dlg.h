@@ -17,6 +17,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace monitor {
+
 // The monitor's main dialog (102, "Quorrel"): log folder, comment, graph
 // range, current temperature, and the buttons that start and stop a recording.
 // The rules live in m_session; this class binds them to the controls, the two
@@ -91,25 +93,27 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // initialises; its state follows the session's at every refresh tick.
   void StartFeed();
   void UpdateFeedStatus();
-  std::unique_ptr<feed::MqttFeed> feed_;
+  std::unique_ptr<feed::MqttFeed> m_feed;
 
   QTimer* Timer(int id);
 
-  platform::UserPrompts& prompts_;
-  QTimer refreshTimer_;
-  QTimer saveTimer_;
-  bool initialised_ = false;
-  bool ending_ = false;
+  platform::UserPrompts& m_prompts;
+  QTimer m_refreshTimer;
+  QTimer m_saveTimer;
+  bool m_initialised = false;
+  bool m_ending = false;
 
-  QLineEdit* pathEdit_ = nullptr;
-  QLineEdit* temperatureEdit_ = nullptr;
-  QLineEdit* minEdit_ = nullptr;
-  QLineEdit* maxEdit_ = nullptr;
-  QPlainTextEdit* commentEdit_ = nullptr;
-  QLabel* deviceStatus_ = nullptr;
-  QLabel* sessionStatus_ = nullptr;
-  DeviceWatch::State shownDevice_ = DeviceWatch::State::Idle;
-  QPushButton* startButton_ = nullptr;
-  QPushButton* stopButton_ = nullptr;
-  QPushButton* cancelButton_ = nullptr;
+  QLineEdit* m_pathEdit = nullptr;
+  QLineEdit* m_temperatureEdit = nullptr;
+  QLineEdit* m_minEdit = nullptr;
+  QLineEdit* m_maxEdit = nullptr;
+  QPlainTextEdit* m_commentEdit = nullptr;
+  QLabel* m_deviceStatus = nullptr;
+  QLabel* m_sessionStatus = nullptr;
+  DeviceWatch::State m_shownDevice = DeviceWatch::State::Idle;
+  QPushButton* m_startButton = nullptr;
+  QPushButton* m_stopButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
 };
+
+}  // namespace monitor

@@ -16,6 +16,8 @@
 #include "platform/qt/exchange.h"
 #include "platform/serial_devices.h"
 
+namespace monitor {
+
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -172,3 +174,5 @@ void CSettingsDlg::RefreshDevices() {
   }
   deviceCombo_->setEditText(typed);
 }
+
+}  // namespace monitor

@@ -10,6 +10,8 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
+namespace monitor {
+
 // The connection settings dialog (129, "Настройки"): serial speed, COM port and
 // the interval between saves. Its members are where those three settings live
 // for the whole run; showing it corrects them, OK takes the controls over.
@@ -51,3 +53,5 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
 
   void ShowDeviceOf(int portNumber);
 };
+
+}  // namespace monitor

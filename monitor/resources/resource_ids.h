@@ -1,5 +1,7 @@
 #pragma once
 
+namespace monitor {
+
 // The monitor's resource ids, its timers and the texts that more than one of
 // its files shows. Widgets carry their id as objectName "id<number>".
 
@@ -89,3 +91,5 @@ inline constexpr const char* kNotAFileInTheWayText = "на этом месте �
 inline constexpr const char* kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? "
     "При отмене несохранённые показания будут потеряны.";
+
+}  // namespace monitor

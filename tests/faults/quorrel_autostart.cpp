@@ -37,13 +37,13 @@ class PrintedPrompts final : public platform::UserPrompts {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  CloseOnSignals::Install();
+  monitor::CloseOnSignals::Install();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(kProgramName));
+  QApplication::setApplicationName(QString::fromLatin1(monitor::kProgramName));
 
   PrintedPrompts prompts;
-  CQuorrelDlg dialog(prompts);
-  CloseOnSignals closeOnSignals(dialog, [&dialog] { dialog.m_session.EndUnattended(); });
+  monitor::CQuorrelDlg dialog(prompts);
+  monitor::CloseOnSignals closeOnSignals(dialog, [&dialog] { dialog.m_session.EndUnattended(); });
 
   int status = 0;
   QTimer::singleShot(0, &dialog, [&] {

@@ -51,10 +51,10 @@ void AddEntries(QListWidget* list, const std::vector<std::string>& entries) {
 
 COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(parent) {
   if (prompts == nullptr) {
-    ownPrompts_ = std::make_unique<platform::QtPrompts>(this);
-    prompts = ownPrompts_.get();
+    m_ownPrompts = std::make_unique<platform::QtPrompts>(this);
+    prompts = m_ownPrompts.get();
   }
-  prompts_ = prompts;
+  m_prompts = prompts;
 
   setObjectName(QStringLiteral("id131"));
   setWindowTitle(QStringLiteral("Выбор папки протоколов"));
@@ -64,9 +64,9 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
 
   auto* curLabel = new QLabel(QStringLiteral("Текущая папка"), this);
   du.Place(curLabel, 7, 7, 55, 9);
-  curFolder_ = new QLabel(this);
-  curFolder_->setObjectName(QStringLiteral("id1016"));
-  du.Place(curFolder_, 7, 23, 185, 8);
+  m_curFolderLabel = new QLabel(this);
+  m_curFolderLabel->setObjectName(QStringLiteral("id1016"));
+  du.Place(m_curFolderLabel, 7, 23, 185, 8);
 
   m_folders = new QListWidget(this);
   m_folders->setObjectName(QStringLiteral("id1014"));
@@ -83,30 +83,30 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
   m_drives->setInsertPolicy(QComboBox::NoInsert);
   du.Place(m_drives, 154, 57, 43, 12);
 
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QStringLiteral("id1"));
-  ok_->setDefault(true);
-  du.Place(ok_, 155, 90, 41, 14);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_->setObjectName(QStringLiteral("id2"));
-  du.Place(cancel_, 156, 107, 40, 14);
+  m_ok = new QPushButton(QStringLiteral("OK"), this);
+  m_ok->setObjectName(QStringLiteral("id1"));
+  m_ok->setDefault(true);
+  du.Place(m_ok, 155, 90, 41, 14);
+  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancel->setObjectName(QStringLiteral("id2"));
+  du.Place(m_cancel, 156, 107, 40, 14);
 
   auto* commentLabel = new QLabel(QStringLiteral("Комментарий к папке"), this);
   du.Place(commentLabel, 199, 8, 78, 8);
-  comment_ = new QPlainTextEdit(this);
-  comment_->setObjectName(QStringLiteral("id1000"));
-  comment_->setReadOnly(true);
-  comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  du.Place(comment_, 199, 24, 225, 120);
+  m_commentEdit = new QPlainTextEdit(this);
+  m_commentEdit->setObjectName(QStringLiteral("id1000"));
+  m_commentEdit->setReadOnly(true);
+  m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  du.Place(m_commentEdit, 199, 24, 225, 120);
 
-  setTabOrder(ok_, cancel_);
-  setTabOrder(cancel_, m_folders);
+  setTabOrder(m_ok, m_cancel);
+  setTabOrder(m_cancel, m_folders);
   setTabOrder(m_folders, m_drives);
-  setTabOrder(m_drives, comment_);
+  setTabOrder(m_drives, m_commentEdit);
 
   connect(m_folders, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkFolders(); });
   connect(m_folders, &QListWidget::itemSelectionChanged, this, [this] {
-    if (filling_) return;
+    if (m_filling) return;
     if (!SelectedFolderEntry().empty()) {
       OnSelchangeFolders();
     } else {
@@ -117,8 +117,8 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
     }
   });
   connect(m_drives, &QComboBox::activated, this, [this] { OnSelendokDrives(); });
-  connect(ok_, &QPushButton::clicked, this, &COpenFld::OnOK);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_ok, &QPushButton::clicked, this, &COpenFld::OnOK);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 COpenFld::~COpenFld() = default;
@@ -168,9 +168,9 @@ void COpenFld::OnSelchangeFolders() {
 // follows, so what is listed is always the folder shown.
 void COpenFld::OnDblclkFolders() {
   const std::string entry = SelectedFolderEntry();
-  filling_ = true;
+  m_filling = true;
   m_folders->clear();
-  filling_ = false;
+  m_filling = false;
   m_curFolder = platform::EnterListedFolder(m_curFolder, entry);
   FillFolders();
   EnableOk(false);
@@ -181,22 +181,22 @@ void COpenFld::OnSelendokDrives() {
   const int index = m_drives->currentIndex();
   const std::string entry =
       index >= 0 ? m_drives->itemData(index, kRawRole).toByteArray().toStdString() : std::string();
-  m_curFolder = platform::ChangeDrive(entry, *prompts_);
+  m_curFolder = platform::ChangeDrive(entry, *m_prompts);
   FillFolders();
   EnableOk(false);
   UpdateData(false);
 }
 
 void COpenFld::OnOK() {
-  platform::RunCommand(*prompts_, display::kAppTitle, [this] {
+  platform::RunCommand(*m_prompts, display::kAppTitle, [this] {
     if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
     const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
     // Only a selected folder is loaded; without one the series stays.
     if (name.empty() || name == "..") return;
     {
-      LoadProgressDialog progress(this, *prompts_);
-      loadedFolder_ = Inside(m_curFolder, name);
-      viewer::LoadLogFolder(loadedFolder_, *m_pDoc, progress.Prompts(), progress.Callback());
+      LoadProgressDialog progress(this, *m_prompts);
+      m_loadedFolder = Inside(m_curFolder, name);
+      viewer::LoadLogFolder(m_loadedFolder, *m_pDoc, progress.Prompts(), progress.Callback());
     }
     UpdateData(true);
     QDialog::accept();
@@ -207,25 +207,25 @@ void COpenFld::UpdateData(bool saveAndValidate) {
   if (saveAndValidate) {
     // Both controls are read-only; their text is taken only should it ever
     // differ, so that paths and line breaks keep their exact bytes.
-    if (curFolder_->text() != FromPath(m_curFolder)) {
-      m_curFolder = QFile::encodeName(curFolder_->text()).toStdString();
+    if (m_curFolderLabel->text() != FromPath(m_curFolder)) {
+      m_curFolder = QFile::encodeName(m_curFolderLabel->text()).toStdString();
     }
-    if (comment_->toPlainText() != CommentForDisplay(m_comment)) {
-      QString text = comment_->toPlainText();
+    if (m_commentEdit->toPlainText() != CommentForDisplay(m_comment)) {
+      QString text = m_commentEdit->toPlainText();
       text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
       m_comment = text.toStdString();
     }
   } else {
-    curFolder_->setText(FromPath(m_curFolder));
-    comment_->setPlainText(CommentForDisplay(m_comment));
+    m_curFolderLabel->setText(FromPath(m_curFolder));
+    m_commentEdit->setPlainText(CommentForDisplay(m_comment));
   }
 }
 
 void COpenFld::FillFolders() {
-  filling_ = true;
+  m_filling = true;
   m_folders->clear();
   AddEntries(m_folders, platform::ListSubfolders(m_curFolder));
-  filling_ = false;
+  m_filling = false;
 }
 
 void COpenFld::FillDrives() {
@@ -235,7 +235,7 @@ void COpenFld::FillDrives() {
   }
 }
 
-void COpenFld::EnableOk(bool enable) { ok_->setEnabled(enable); }
+void COpenFld::EnableOk(bool enable) { m_ok->setEnabled(enable); }
 
 std::string COpenFld::SelectedFolderEntry() const {
   const QList<QListWidgetItem*> selected = m_folders->selectedItems();

@@ -43,7 +43,7 @@ class COpenFld : public QDialog {
   CSolvantaDoc* m_pDoc = nullptr;
   std::string m_comment;  // control 1000; line breaks as read (CR LF)
   // The folder that OK loaded last (to read it again); empty before that.
-  const std::string& LoadedFolder() const { return loadedFolder_; }
+  const std::string& LoadedFolder() const { return m_loadedFolder; }
 
  public slots:
   void OnDblclkFolders();
@@ -67,12 +67,12 @@ class COpenFld : public QDialog {
   // Raw bytes of the selected folder entry, "" when nothing is selected.
   std::string SelectedFolderEntry() const;
 
-  QLabel* curFolder_;
-  QPlainTextEdit* comment_;
-  QPushButton* ok_;
-  QPushButton* cancel_;
-  std::unique_ptr<platform::QtPrompts> ownPrompts_;
-  platform::UserPrompts* prompts_;
-  bool filling_ = false;  // list refills raise no selection handling
-  std::string loadedFolder_;
+  QLabel* m_curFolderLabel;
+  QPlainTextEdit* m_commentEdit;
+  QPushButton* m_ok;
+  QPushButton* m_cancel;
+  std::unique_ptr<platform::QtPrompts> m_ownPrompts;
+  platform::UserPrompts* m_prompts;
+  bool m_filling = false;  // list refills raise no selection handling
+  std::string m_loadedFolder;
 };

@@ -1,5 +1,7 @@
 #include "monitor/core/acquisition/device_watch.h"
 
+namespace monitor {
+
 void DeviceWatch::Begin(TimePoint now, uint64_t readingsSoFar) {
   state_ = State::Live;
   seen_ = readingsSoFar;
@@ -28,3 +30,5 @@ DeviceWatch::State DeviceWatch::Update(TimePoint now, uint64_t readingsSoFar,
     state_ = State::Live;
   return state_;
 }
+
+}  // namespace monitor

@@ -5,6 +5,8 @@
 
 #include "platform/system_time.h"
 
+namespace monitor {
+
 // Whether the pyrometer still answers during a session. Fed once per refresh
 // tick with the number of readings received so far, the newest one's stamp
 // and whether the reader found the line lost: no new reading for kSilence,
@@ -39,3 +41,5 @@ class DeviceWatch {
   TimePoint lastNew_{};
   std::optional<platform::SystemTime> lastReading_;
 };
+
+}  // namespace monitor

@@ -1,5 +1,7 @@
 #include "monitor/core/acquisition/frame_decoder.h"
 
+namespace monitor {
+
 namespace {
 
 // Value of a hexadecimal digit, or -1.
@@ -34,3 +36,5 @@ std::optional<Reading> FrameDecoder::Feed(uint8_t byte, const platform::LocalClo
   position_ = 0;
   return Reading{stamp_, Temperature(raw_)};
 }
+
+}  // namespace monitor

@@ -5,6 +5,8 @@
 #include "logformat/reading.h"
 #include "platform/local_clock.h"
 
+namespace monitor {
+
 // Turns the pyrometer's byte stream into readings. A frame is "#" and eight
 // hexadecimal digits; the first four are the raw value, the temperature is
 // (raw - 2732) * 0.1 degrees Celsius, stamped with the time the "#" arrived.
@@ -31,3 +33,5 @@ class FrameDecoder {
   platform::SystemTime stamp_{};
   platform::CalendarTime stampSeconds_ = 0;
 };
+
+}  // namespace monitor

@@ -14,6 +14,8 @@
 #include "platform/serial_port.h"
 #include "platform/session_record.h"
 
+namespace monitor {
+
 namespace {
 
 // Bytes taken per read, and the pause after a read that gave some: a burst
@@ -60,7 +62,7 @@ class LineRecovery {
 
 }  // namespace
 
-PortReader::PortReader(platform::UserPrompts& prompts) : prompts_(prompts) {}
+PortReader::PortReader(platform::UserPrompts& prompts) : m_prompts(prompts) {}
 
 PortReader::~PortReader() {
   RequestStop();
@@ -76,7 +78,7 @@ bool PortReader::Open() {
   const char* message = nullptr;
   switch (failed) {
     case platform::SerialOpenStep::kNone:
-      port_ = std::move(port);
+      m_port = std::move(port);
       return true;
     case platform::SerialOpenStep::kOpen:
       message = "Не удалось открыть порт!";
@@ -91,46 +93,46 @@ bool PortReader::Open() {
       message = "Error! Can't set timeouts";
       break;
   }
-  prompts_.ShowMessage(std::string(message) + "\n" + platform::SerialOpenReason(device, port->LastError()),
-                       "", platform::MessageIcon::Error);
+  m_prompts.ShowMessage(std::string(message) + "\n" + platform::SerialOpenReason(device, port->LastError()),
+                        "", platform::MessageIcon::Error);
   return false;
 }
 
 bool PortReader::StartThread() {
   // A thread left from an earlier session must end before its object is reused.
-  if (thread_.joinable()) {
+  if (m_thread.joinable()) {
     RequestStop();
     WaitForThread();
   }
-  stopRequest_ = false;
-  lineLost_ = false;
-  if (!port_) port_ = std::make_unique<platform::SerialPort>();  // reads nothing
-  running_ = true;
+  m_stopRequest = false;
+  m_lineLost = false;
+  if (!m_port) m_port = std::make_unique<platform::SerialPort>();  // reads nothing
+  m_running = true;
   try {
-    thread_ = std::thread([this, port = std::move(port_)]() mutable { ThreadProc(std::move(port)); });
+    m_thread = std::thread([this, port = std::move(m_port)]() mutable { ThreadProc(std::move(port)); });
   } catch (const std::system_error&) {
     // No thread: the port closes with the lambda.
-    running_ = false;
+    m_running = false;
     return false;
   }
   return true;
 }
 
-void PortReader::RequestStop() { stopRequest_ = true; }
+void PortReader::RequestStop() { m_stopRequest = true; }
 
 void PortReader::WaitForThread() {
-  if (thread_.joinable()) thread_.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
-bool PortReader::ThreadRunning() const { return running_; }
+bool PortReader::ThreadRunning() const { return m_running; }
 
-void PortReader::Lock() { lock_.lock(); }
+void PortReader::Lock() { m_lock.lock(); }
 
-void PortReader::Unlock() { lock_.unlock(); }
+void PortReader::Unlock() { m_lock.unlock(); }
 
 void PortReader::ClearShared() {
   Lock();
-  shared_.Clear();
+  m_shared.Clear();
   Unlock();
 }
 
@@ -141,15 +143,15 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
   // handovers, so a reading costs no allocation here.
   std::vector<std::pair<Reading, platform::CalendarTime>> pending;
   FrameDecoder decoder;
-  LineRecovery recovery(*port, lineLost_);
+  LineRecovery recovery(*port, m_lineLost);
   bool paused = true;  // false after a read that gave bytes
   for (;;) {
-    if (!pending.empty() && lock_.try_lock()) {
-      for (const auto& [r, seconds] : pending) shared_.PushBack(r, seconds);
-      lock_.unlock();
+    if (!pending.empty() && m_lock.try_lock()) {
+      for (const auto& [r, seconds] : pending) m_shared.PushBack(r, seconds);
+      m_lock.unlock();
       pending.clear();
     }
-    if (stopRequest_) break;
+    if (m_stopRequest) break;
     // The pause comes after the handover, so that it delays no reading.
     if (!paused) {
       std::this_thread::sleep_for(kPauseBetweenReads);
@@ -175,5 +177,7 @@ void PortReader::ThreadProc(std::unique_ptr<platform::SerialPort> port) {
     paused = false;
   }
   port->Close();
-  running_ = false;
+  m_running = false;
 }
+
+}  // namespace monitor

@@ -12,6 +12,8 @@ namespace platform {
 class SerialPort;
 }
 
+namespace monitor {
+
 // Owns the pyrometer's serial port, the re-entrant lock, the stop flag, the
 // reader thread and the shared buffer that the thread fills. The user-interface
 // thread takes the lock with an unlimited wait; the reader thread only tries
@@ -51,25 +53,27 @@ class PortReader {
   std::string DevicePath() const;
   // True while the reader thread has found the line lost and not yet got it
   // back; any thread may ask.
-  bool LineLost() const { return lineLost_; }
+  bool LineLost() const { return m_lineLost; }
 
   void Lock();
   void Unlock();
   void ClearShared();
 
   // The shared buffer: only under Lock() while the thread runs.
-  ReadingBuffer& Shared() { return shared_; }
+  ReadingBuffer& Shared() { return m_shared; }
 
  private:
   // The reader thread: owns the open port and closes it when it ends.
   void ThreadProc(std::unique_ptr<platform::SerialPort> port);
 
-  platform::UserPrompts& prompts_;
-  std::recursive_mutex lock_;
-  std::atomic<bool> stopRequest_{false};
-  std::atomic<bool> running_{false};
-  std::atomic<bool> lineLost_{false};
-  std::thread thread_;
-  std::unique_ptr<platform::SerialPort> port_;
-  ReadingBuffer shared_;
+  platform::UserPrompts& m_prompts;
+  std::recursive_mutex m_lock;
+  std::atomic<bool> m_stopRequest{false};
+  std::atomic<bool> m_running{false};
+  std::atomic<bool> m_lineLost{false};
+  std::thread m_thread;
+  std::unique_ptr<platform::SerialPort> m_port;
+  ReadingBuffer m_shared;
 };
+
+}  // namespace monitor

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/local_clock.h"
 
+namespace monitor {
+
 // A clock that shows one moment: when a read returned, for every "#" among
 // its bytes. A read follows a short pause, so a "#" arrived at most that
 // pause (plus the wake-up) before it; its bytes' line time is not taken off,
@@ -15,3 +17,5 @@ class ReadReturnClock final : public platform::LocalClock {
  private:
   platform::Instant returned_;
 };
+
+}  // namespace monitor

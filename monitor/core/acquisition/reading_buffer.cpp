@@ -3,6 +3,8 @@
 #include <cassert>
 #include <stdexcept>
 
+namespace monitor {
+
 ReadingBuffer::ReadingBuffer() { blocks_.push_back(std::make_unique<Block>()); }
 
 void ReadingBuffer::PushBack(const Reading& r) {
@@ -61,3 +63,5 @@ void ReadingBuffer::Clear() {
   dropped_ = 0;
   blocks_.push_back(std::make_unique<Block>());
 }
+
+}  // namespace monitor

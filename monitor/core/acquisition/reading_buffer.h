@@ -7,6 +7,8 @@
 #include "logformat/reading.h"
 #include "platform/calendar_time.h"
 
+namespace monitor {
+
 // First-in first-out store of readings in blocks of 256, addressed by age
 // (0 = newest). A reading never moves while it is held, so a pointer to it
 // stays valid until it is dropped or the buffer is cleared. No locking of its own.
@@ -55,3 +57,5 @@ class ReadingBuffer {
   int32_t dropped_ = 0;  // readings already removed from the oldest block
   uint64_t pushed_ = 0;
 };
+
+}  // namespace monitor

@@ -6,6 +6,8 @@
 #include "platform/c_numbers.h"
 #include "platform/calendar_cache.h"
 
+namespace monitor {
+
 namespace {
 
 constexpr int32_t kMaxReadings = kLiveWindowReadings;
@@ -50,3 +52,5 @@ void TrimBuffer(ReadingBuffer& buffer, const Reading* lastSaved, const platform:
     buffer.DropOldest();
   }
 }
+
+}  // namespace monitor

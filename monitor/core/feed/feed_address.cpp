@@ -1,6 +1,6 @@
 #include "monitor/core/feed/feed_address.h"
 
-namespace feed {
+namespace monitor::feed {
 
 std::optional<FeedAddress> ParseFeedAddress(const std::string& url, std::string& error) {
   FeedAddress address;
@@ -68,4 +68,4 @@ std::optional<FeedAddress> ParseFeedAddress(const std::string& url, std::string&
   return address;
 }
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-namespace feed {
+namespace monitor::feed {
 
 // Where the live feed goes: mqtt://HOST[:PORT]/TOPIC, or mqtts:// for TLS.
 struct FeedAddress {
@@ -16,4 +16,4 @@ struct FeedAddress {
 // topic, a port outside 1..65535, or a topic with the wildcards + or #.
 std::optional<FeedAddress> ParseFeedAddress(const std::string& url, std::string& error);
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -9,7 +9,7 @@
 
 #include "platform/unique_fd.h"
 
-namespace feed {
+namespace monitor::feed {
 namespace {
 
 std::string TakeLine(std::string& text) {
@@ -64,4 +64,4 @@ std::optional<Credentials> ReadCredentials(const std::string& path, std::string&
   return credentials;
 }
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-namespace feed {
+namespace monitor::feed {
 
 struct Credentials {
   std::string user;
@@ -15,4 +15,4 @@ struct Credentials {
 // password would not be secret), or when it has no user name.
 std::optional<Credentials> ReadCredentials(const std::string& path, std::string& error);
 
-}  // namespace feed
+}  // namespace monitor::feed

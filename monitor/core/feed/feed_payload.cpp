@@ -5,7 +5,7 @@
 
 #include "platform/c_numbers.h"
 
-namespace feed {
+namespace monitor::feed {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
@@ -42,4 +42,4 @@ const char* StatusOf(bool recording, bool deviceLost) {
   return deviceLost ? kStatusDeviceLost : kStatusRecording;
 }
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -5,7 +5,7 @@
 #include "platform/system_time.h"
 
 // What the live feed sends for a reading and for the station's state.
-namespace feed {
+namespace monitor::feed {
 
 // The local time with milliseconds and its offset from UTC, as ISO 8601:
 // "2026-12-17T04:50:57.250+01:00". seconds is the calendar second the local
@@ -26,4 +26,4 @@ inline constexpr const char* kStatusOffline = "offline";
 
 const char* StatusOf(bool recording, bool deviceLost);
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -1,6 +1,6 @@
 #include "monitor/core/feed/feed_queue.h"
 
-namespace feed {
+namespace monitor::feed {
 
 void FeedQueue::Push(const Reading& reading, platform::CalendarTime seconds) {
   const std::lock_guard lock(mutex_);
@@ -46,4 +46,4 @@ void FeedQueue::Wake() {
   woke_.notify_one();
 }
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -8,7 +8,7 @@
 #include "logformat/reading.h"
 #include "platform/calendar_time.h"
 
-namespace feed {
+namespace monitor::feed {
 
 // The readings waiting for the broker, oldest first, in memory and bounded:
 // past the capacity the oldest are dropped and counted. One thread adds,
@@ -53,4 +53,4 @@ class FeedQueue {
   bool woken_ = false;
 };
 
-}  // namespace feed
+}  // namespace monitor::feed

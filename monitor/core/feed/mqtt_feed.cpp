@@ -13,7 +13,7 @@
 #include "monitor/resources/resource_ids.h"
 #include "platform/session_record.h"
 
-namespace feed {
+namespace monitor::feed {
 namespace {
 
 // Messages sent and not yet acknowledged at once: enough to keep a slow link
@@ -261,4 +261,4 @@ void MqttFeed::Run() {
   mosquitto_destroy(m);
 }
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -14,7 +14,7 @@
 
 struct mosquitto;
 
-namespace feed {
+namespace monitor::feed {
 
 // How the feed is set up: the monitor's stored values or the recorder's options.
 struct FeedSettings {
@@ -90,4 +90,4 @@ class MqttFeed final : public ReadingFeed {
   uint64_t droppedTotal_ = 0;
 };
 
-}  // namespace feed
+}  // namespace monitor::feed

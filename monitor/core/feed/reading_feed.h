@@ -2,7 +2,7 @@
 #include "logformat/reading.h"
 #include "platform/calendar_time.h"
 
-namespace feed {
+namespace monitor::feed {
 
 // Where a session's readings and state go besides the log folder. Both calls
 // come from the user-interface thread and return at once: the sending is
@@ -16,4 +16,4 @@ class ReadingFeed {
   virtual void SetStatus(const char* status) = 0;
 };
 
-}  // namespace feed
+}  // namespace monitor::feed

@@ -19,6 +19,8 @@
 #include "platform/scope_guard.h"
 #include "platform/unique_fd.h"
 
+namespace monitor {
+
 namespace {
 
 bool IsNumberedName(const std::string& name) {
@@ -125,3 +127,5 @@ MoveAsideResult MoveEarlierRecording(int folderFd) {
   }
   return result;
 }
+
+}  // namespace monitor

@@ -4,6 +4,8 @@
 
 #include "platform/system_time.h"
 
+namespace monitor {
+
 // An earlier recording in a log folder is never deleted to make room for a
 // new one: its numbered data files and its dirinfo move into a subfolder
 // named after the earlier recording's start, "previous-YYYY-MM-DD_HH-MM-SS",
@@ -31,3 +33,5 @@ struct MoveAsideResult {
 // Moves the numbered data files "0000" to "9999" and dirinfo of the folder
 // into a new subfolder named after the recording's start; nothing else moves.
 MoveAsideResult MoveEarlierRecording(int folderFd);
+
+}  // namespace monitor

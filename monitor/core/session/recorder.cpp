@@ -14,6 +14,8 @@
 #include "platform/replace_file.h"
 #include "platform/write_all.h"
 
+namespace monitor {
+
 namespace {
 
 constexpr size_t kWriteBlock = 64 * 1024;
@@ -124,3 +126,5 @@ Recorder::RunResult Recorder::WriteRun(int folderFd, int32_t count,
   }
   return result;
 }
+
+}  // namespace monitor

@@ -7,6 +7,8 @@
 #include "monitor/core/acquisition/reading_buffer.h"
 #include "platform/system_time.h"
 
+namespace monitor {
+
 // The save timer's period for an interval in seconds: an interval below the
 // shortest counts as the shortest, and one beyond the timer's range as the
 // longest period.
@@ -69,3 +71,5 @@ class Recorder {
 
 // Now, to the second.
 platform::SystemTime CurrentSecond();
+
+}  // namespace monitor

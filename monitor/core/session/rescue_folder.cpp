@@ -17,6 +17,8 @@
 #include "platform/unique_fd.h"
 #include "platform/write_all.h"
 
+namespace monitor {
+
 namespace {
 
 std::string HomeFolder() {
@@ -107,3 +109,5 @@ RescueResult RescueReadings(const ReadingBuffer& buffer, int32_t count, std::str
   }
   return result;
 }
+
+}  // namespace monitor

@@ -5,6 +5,8 @@
 
 #include "monitor/core/acquisition/reading_buffer.h"
 
+namespace monitor {
+
 // Where readings go when their log folder cannot take them and nobody is
 // there to be asked (the program was told to end by a signal): a new folder
 // of numbered data files in the log format, which the viewer opens as any
@@ -28,3 +30,5 @@ struct RescueResult {
 // (window-1251 bytes, line ends as CR LF) goes into its dirinfo. The caller
 // holds the buffer's lock, or the reader thread has ended.
 RescueResult RescueReadings(const ReadingBuffer& buffer, int32_t count, std::string_view comment = {});
+
+}  // namespace monitor

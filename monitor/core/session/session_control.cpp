@@ -26,6 +26,8 @@
 #include "platform/session_record.h"
 #include "platform/write_all.h"
 
+namespace monitor {
+
 namespace {
 
 // The buffer lock, for std::lock_guard.
@@ -102,25 +104,29 @@ std::string FailureReason(int error) {
 
 SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
                                platform::UserPrompts& prompts)
-    : reader_(reader), connection_(connection), host_(host), prompts_(prompts), recorder_(reader.Shared()) {}
+    : m_reader(reader),
+      m_connection(connection),
+      m_host(host),
+      m_prompts(prompts),
+      m_recorder(reader.Shared()) {}
 
 settings::SettingsRefs SessionControl::Settings() {
-  return {connection_.m_baudRate,
-          connection_.m_portNumber,
-          connection_.m_timeBetweenSaving,
+  return {m_connection.m_baudRate,
+          m_connection.m_portNumber,
+          m_connection.m_timeBetweenSaving,
           m_savingPath,
           m_minT,
           m_maxT,
-          connection_.m_devicePaths};
+          m_connection.m_devicePaths};
 }
 
-void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), prompts_); }
+void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), m_prompts); }
 void SessionControl::WriteSettingsToRegistry() { settings::WriteSettingsToRegistry(Settings()); }
 bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
 
 void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
-  if (!host_.ExchangeData(true)) return;
+  if (!m_host.ExchangeData(true)) return;
   if (m_storesSettings) WriteSettingsToRegistry();
   ClearBuffer();
   if (!m_startedOnce) m_fileNumber = 0;
@@ -132,42 +138,42 @@ void SessionControl::Start() {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
-      if (!prompts_.AskYesNo(kCreateFolderText, kProgramName, platform::MessageIcon::Exclamation)) {
+      if (!m_prompts.AskYesNo(kCreateFolderText, kProgramName, platform::MessageIcon::Exclamation)) {
         return;
       }
       createFolder = true;
       break;
     case FolderChange::Failed:
-      prompts_.ShowMessage(kChangeFolderFailedText, kErrorCaption, platform::MessageIcon::Error);
+      m_prompts.ShowMessage(kChangeFolderFailedText, kErrorCaption, platform::MessageIcon::Error);
       return;
   }
   // Yes moves the earlier recording aside, so that none of its files is read
   // as part of the new one; Enter and Esc keep it and end Start.
   const bool moveEarlier = !createFolder && !m_startedOnce && HasFirstDataFile(folder.Get());
-  if (moveEarlier &&
-      !prompts_.AskYesNoDefaultNo(kEarlierSessionText, kWarningCaption, platform::MessageIcon::Exclamation)) {
+  if (moveEarlier && !m_prompts.AskYesNoDefaultNo(kEarlierSessionText, kWarningCaption,
+                                                  platform::MessageIcon::Exclamation)) {
     return;
   }
 
   // Then the port and the reader. Holding the folder changes nothing in it;
   // a folder chosen during the session must not take its data files.
-  if (folder.Valid()) folder_ = std::move(folder);
+  if (folder.Valid()) m_folder = std::move(folder);
   m_periodStart = CurrentSecond();  // before the first reading can arrive
-  reader_.m_baudRate = connection_.m_baudRate;
-  reader_.m_portNumber = connection_.m_portNumber;
-  reader_.m_devicePath = settings::DevicePathFor(connection_, connection_.m_portNumber);
-  if (!reader_.Open()) return;  // it has said why; the folder is untouched
-  if (!reader_.StartThread()) {
-    prompts_.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
+  m_reader.m_baudRate = m_connection.m_baudRate;
+  m_reader.m_portNumber = m_connection.m_portNumber;
+  m_reader.m_devicePath = settings::DevicePathFor(m_connection, m_connection.m_portNumber);
+  if (!m_reader.Open()) return;  // it has said why; the folder is untouched
+  if (!m_reader.StartThread()) {
+    m_prompts.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
     return;
   }
 
   // Only now the folder changes.
   if (createFolder) {
-    if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(folder_ = OpenFolder(m_savingPath)).Valid()) {
+    if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(m_folder = OpenFolder(m_savingPath)).Valid()) {
       const int error = errno;
       AbandonStart();
-      prompts_.ShowMessage(
+      m_prompts.ShowMessage(
           kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(error),
           kErrorCaption, platform::MessageIcon::Error);
       return;
@@ -175,57 +181,57 @@ void SessionControl::Start() {
   }
   std::string movedTo;
   if (moveEarlier) {
-    const MoveAsideResult moved = MoveEarlierRecording(folder_.Get());
+    const MoveAsideResult moved = MoveEarlierRecording(m_folder.Get());
     if (!moved.failure.empty()) {
       AbandonStart();
-      prompts_.ShowMessage(kMoveFailedText + std::string(" ") + moved.failure, kErrorCaption,
-                           platform::MessageIcon::Error);
+      m_prompts.ShowMessage(kMoveFailedText + std::string(" ") + moved.failure, kErrorCaption,
+                            platform::MessageIcon::Error);
       return;
     }
     movedTo =
         m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
   }
-  WriteComment(folder_.Get());
+  WriteComment(m_folder.Get());
   SetSaveTimer(true);
 
-  host_.EnableControl(kCancelButton, false);
+  m_host.EnableControl(kCancelButton, false);
   m_recording = true;
   m_startedOnce = true;
-  host_.EnableControl(kStartButton, false);
-  host_.EnableControl(kStopButton, true);
+  m_host.EnableControl(kStartButton, false);
+  m_host.EnableControl(kStopButton, true);
 
-  device_ = reader_.DevicePath();
-  sessionStart_ = platform::Clock().NowInstant();
-  figures_ = SessionFigures{};
-  figures_.recording = true;
-  figures_.folder = m_savingPath;
+  m_device = m_reader.DevicePath();
+  m_sessionStart = platform::Clock().NowInstant();
+  m_figures = SessionFigures{};
+  m_figures.recording = true;
+  m_figures.folder = m_savingPath;
   {
-    BufferLock buffer(reader_);
+    BufferLock buffer(m_reader);
     const std::lock_guard lock(buffer);
-    watch_.Begin(std::chrono::steady_clock::now(), reader_.Shared().TotalPushed());
+    m_watch.Begin(std::chrono::steady_clock::now(), m_reader.Shared().TotalPushed());
   }
-  host_.ShowStatus(Status());
+  m_host.ShowStatus(Status());
 
   if (!movedTo.empty()) {
     platform::RecordEvent(kProgramName, "earlier recording moved to " + movedTo);
-    prompts_.ShowMessage(kMovedAsideText + std::string(" ") + movedTo, kProgramName,
-                         platform::MessageIcon::Information);
+    m_prompts.ShowMessage(kMovedAsideText + std::string(" ") + movedTo, kProgramName,
+                          platform::MessageIcon::Information);
   }
 }
 
 void SessionControl::AbandonStart() {
-  reader_.RequestStop();
-  reader_.WaitForThread();
+  m_reader.RequestStop();
+  m_reader.WaitForThread();
   ClearBuffer();
 }
 
 SessionStatus SessionControl::Status() const {
   SessionStatus status;
-  status.device = watch_.Current();
-  status.deviceLine = DeviceLineText(watch_.Current(), device_, watch_.LastReading());
-  SessionFigures figures = figures_;
+  status.device = m_watch.Current();
+  status.deviceLine = DeviceLineText(m_watch.Current(), m_device, m_watch.LastReading());
+  SessionFigures figures = m_figures;
   if (figures.recording)
-    figures.elapsedSeconds = platform::Clock().NowInstant().seconds - sessionStart_.seconds;
+    figures.elapsedSeconds = platform::Clock().NowInstant().seconds - m_sessionStart.seconds;
   status.sessionLine = SessionLineText(figures);
   return status;
 }
@@ -235,18 +241,18 @@ void SessionControl::WriteComment(int folderFd) {
   try {
     bytes = platform::Utf8ToCp1251(logformat::CommentBytes(m_comment));
   } catch (const std::bad_alloc&) {
-    prompts_.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
+    m_prompts.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
     return;
   }
   if (!platform::WriteNewFile(folderFd, logformat::kCommentFileName, bytes))
-    prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+    m_prompts.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
 
 void SessionControl::LastSave() {
   TapArrivals();  // the thread has ended: no lock needed
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
-  inLastSave_ = true;
+  m_inLastSave = true;
   for (;;) {
     errno = 0;  // so that the record names this save's reason only
     const SaveOutcome outcome = Save();
@@ -254,9 +260,9 @@ void SessionControl::LastSave() {
     if (outcome == SaveOutcome::Saved) break;
     // With nobody to answer, or a question that a signal closed: the rest
     // goes to the rescue folder.
-    if (unattended_ ||
-        !prompts_.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
-      if (unattended_) {
+    if (m_unattended ||
+        !m_prompts.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
+      if (m_unattended) {
         Rescue();
       } else {
         platform::RecordEvent(kProgramName, "unsaved readings dropped at the user's word");
@@ -266,7 +272,7 @@ void SessionControl::LastSave() {
   }
   ClearBuffer();
   SetSaveTimer(false);
-  inLastSave_ = false;
+  m_inLastSave = false;
 }
 
 void SessionControl::Rescue() {
@@ -278,7 +284,7 @@ void SessionControl::Rescue() {
   } catch (const std::exception&) {
     // the folder without its comment
   }
-  const RescueResult rescued = RescueReadings(reader_.Shared(), unsaved, comment);
+  const RescueResult rescued = RescueReadings(m_reader.Shared(), unsaved, comment);
   if (!rescued.folder.empty()) {
     platform::RecordEvent(kProgramName,
                           std::to_string(rescued.saved) + " unsaved readings written to " + rescued.folder);
@@ -289,46 +295,46 @@ void SessionControl::Rescue() {
   }
 }
 
-void SessionControl::EndUnattended() { unattended_ = true; }
+void SessionControl::EndUnattended() { m_unattended = true; }
 
 void SessionControl::Stop() {
-  if (inLastSave_) return;
+  if (m_inLastSave) return;
   if (m_storesSettings) WriteSettingsFile();
-  host_.EnableControl(kCancelButton, true);
-  reader_.RequestStop();
-  reader_.WaitForThread();
+  m_host.EnableControl(kCancelButton, true);
+  m_reader.RequestStop();
+  m_reader.WaitForThread();
   m_recording = false;
-  host_.EnableControl(kStartButton, true);
-  host_.EnableControl(kStopButton, false);
+  m_host.EnableControl(kStartButton, true);
+  m_host.EnableControl(kStopButton, false);
   LastSave();
   EndStatus();
-  if (closeAfterSave_) Close();
+  if (m_closeAfterSave) Close();
 }
 
 void SessionControl::Close() {
   // A close request while a last save asks its question (a signal, the close
   // box) comes after that save, never inside it.
-  if (inLastSave_) {
-    closeAfterSave_ = true;
+  if (m_inLastSave) {
+    m_closeAfterSave = true;
     return;
   }
-  closeAfterSave_ = false;
-  reader_.RequestStop();
-  reader_.WaitForThread();
+  m_closeAfterSave = false;
+  m_reader.RequestStop();
+  m_reader.WaitForThread();
   m_recording = false;
-  host_.EnableControl(kStartButton, true);
-  host_.EnableControl(kStopButton, false);
-  host_.EnableControl(kCancelButton, true);
+  m_host.EnableControl(kStartButton, true);
+  m_host.EnableControl(kStopButton, false);
+  m_host.EnableControl(kCancelButton, true);
   LastSave();
   EndStatus();
-  host_.ExchangeData(true);  // a failed field does not stop the closing
+  m_host.ExchangeData(true);  // a failed field does not stop the closing
   WriteSettingsFile();
   Cancel();
 }
 
 void SessionControl::Cancel() {
   WriteSettingsToRegistry();
-  host_.EndDialog();
+  m_host.EndDialog();
 }
 
 void SessionControl::CancelRequest() {
@@ -343,42 +349,42 @@ void SessionControl::OnTimer(int id) {
 }
 
 void SessionControl::RefreshTick() {
-  if (m_graphShown) host_.RepaintGraph();
+  if (m_graphShown) m_host.RepaintGraph();
   std::optional<std::string> text;
   uint64_t pushed = 0;
   std::optional<platform::SystemTime> newest;
   {
-    BufferLock buffer(reader_);
+    BufferLock buffer(m_reader);
     const std::lock_guard lock(buffer);
     TapArrivals();  // before the trim, which may drop saved readings
-    const ReadingBuffer& shared = reader_.Shared();
+    const ReadingBuffer& shared = m_reader.Shared();
     pushed = shared.TotalPushed();
     if (shared.Size() > 0) newest = shared.At(0)->time;
-    text = RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
+    text = RefreshBuffer(m_reader.Shared(), m_lastSaved, platform::Clock().Now());
   }
-  if (m_recording) watch_.Update(std::chrono::steady_clock::now(), pushed, newest, reader_.LineLost());
+  if (m_recording) m_watch.Update(std::chrono::steady_clock::now(), pushed, newest, m_reader.LineLost());
   // A silent device's last reading is no current temperature.
-  if (watch_.Current() == DeviceWatch::State::NotAnswering)
-    host_.ShowTemperature(kNoReadingText);
+  if (m_watch.Current() == DeviceWatch::State::NotAnswering)
+    m_host.ShowTemperature(kNoReadingText);
   else if (text)
-    host_.ShowTemperature(*text);
-  host_.ShowStatus(Status());
+    m_host.ShowTemperature(*text);
+  m_host.ShowStatus(Status());
 }
 
 void SessionControl::EndStatus() {
-  if (figures_.recording) {
-    figures_.recording = false;
-    figures_.elapsedSeconds = platform::Clock().NowInstant().seconds - sessionStart_.seconds;
+  if (m_figures.recording) {
+    m_figures.recording = false;
+    m_figures.elapsedSeconds = platform::Clock().NowInstant().seconds - m_sessionStart.seconds;
   }
-  watch_.End();
-  host_.ShowStatus(Status());
+  m_watch.End();
+  m_host.ShowStatus(Status());
 }
 
 void SessionControl::TimedSave() {
   if (!m_recording) return;
   bool saved = false;
   {
-    BufferLock buffer(reader_);
+    BufferLock buffer(m_reader);
     const std::lock_guard lock(buffer);
     errno = 0;
     saved = SaveReadings();
@@ -387,11 +393,11 @@ void SessionControl::TimedSave() {
   // Shown without the lock, so that the temperature box and the graph go on,
   // and one at a time: the save ticks that its loop lets through try again
   // quietly, and the readings stay until a save succeeds.
-  if (!saved && !saveMessageOpen_ && !unattended_) {
-    saveMessageOpen_ = true;
-    prompts_.ShowMessage(failure_.empty() ? kSaveFailedText : kSaveFailedText + ("\n" + failure_),
-                         kErrorCaption, platform::MessageIcon::Error);
-    saveMessageOpen_ = false;
+  if (!saved && !m_saveMessageOpen && !m_unattended) {
+    m_saveMessageOpen = true;
+    m_prompts.ShowMessage(m_failure.empty() ? kSaveFailedText : kSaveFailedText + ("\n" + m_failure),
+                          kErrorCaption, platform::MessageIcon::Error);
+    m_saveMessageOpen = false;
   }
 }
 
@@ -399,48 +405,48 @@ void SessionControl::RecordSave(bool saved) {
   if (!saved) {
     const int error = errno;
     std::string what = "could not save the readings";
-    failure_.clear();
+    m_failure.clear();
     if (m_fileNumber <= logformat::kMaxNumberedFile) {
       what += " to data file " + logformat::DataFileName(m_fileNumber);
-      failure_ = logformat::DataFileName(m_fileNumber);
+      m_failure = logformat::DataFileName(m_fileNumber);
     }
     if (error != 0) {
       what += std::string(": ") + std::strerror(error);
-      failure_ += (failure_.empty() ? "" : ": ") + FailureReason(error);
+      m_failure += (m_failure.empty() ? "" : ": ") + FailureReason(error);
     }
     platform::RecordEvent(kProgramName, what + "; they are kept for the next save");
-    saveFailing_ = true;
-  } else if (saveFailing_) {
+    m_saveFailing = true;
+  } else if (m_saveFailing) {
     platform::RecordEvent(kProgramName, "readings saved again");
-    saveFailing_ = false;
+    m_saveFailing = false;
   }
 }
 
 void SessionControl::TapArrivals() {
-  const ReadingBuffer& buffer = reader_.Shared();
+  const ReadingBuffer& buffer = m_reader.Shared();
   const int32_t size = buffer.Size();
   int32_t count = 0;
-  while (count < size && buffer.At(count) != lastTapped_) ++count;
+  while (count < size && buffer.At(count) != m_lastTapped) ++count;
   if (count == 0) return;
-  lastTapped_ = buffer.At(0);
-  host_.ReadingsArrived(buffer, count);
+  m_lastTapped = buffer.At(0);
+  m_host.ReadingsArrived(buffer, count);
 }
 
 void SessionControl::ClearBuffer() {
-  reader_.ClearShared();
+  m_reader.ClearShared();
   m_lastSaved = nullptr;
-  lastTapped_ = nullptr;
+  m_lastTapped = nullptr;
 }
 
 void SessionControl::SetSaveTimer(bool armed) {
   if (armed)
-    host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(connection_.m_timeBetweenSaving));
+    m_host.ArmTimer(kSaveTimer, SaveTimerMilliseconds(m_connection.m_timeBetweenSaving));
   else
-    host_.KillTimer(kSaveTimer);
+    m_host.KillTimer(kSaveTimer);
 }
 
 int32_t SessionControl::UnsavedCount() const {
-  const ReadingBuffer& buffer = reader_.Shared();
+  const ReadingBuffer& buffer = m_reader.Shared();
   const int32_t size = buffer.Size();
   if (m_lastSaved == nullptr) return size;
   int32_t markerAge = 0;
@@ -455,7 +461,8 @@ std::string SessionControl::FreeName() const {
   for (int64_t n = int64_t{logformat::kMaxNumberedFile} + 1;; ++n) {
     const std::string name = std::to_string(n);
     struct stat st {};
-    if (::fstatat(folder_.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return name;
+    if (::fstatat(m_folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+      return name;
     if (n > int64_t{logformat::kMaxNumberedFile} + 1000000) return name;  // fails, and says so
   }
 }
@@ -476,7 +483,7 @@ SessionControl::SaveOutcome SessionControl::Save() {
   int32_t savedNow = 0;
   for (;;) {
     // Past the last numbered name a host may carry on in another folder.
-    if (m_fileNumber > logformat::kMaxNumberedFile) host_.ContinueInNextFolder();
+    if (m_fileNumber > logformat::kMaxNumberedFile) m_host.ContinueInNextFolder();
     // Numbered names while they last; then the user's name, or with nobody to
     // ask (the program ends on a signal) the next free one.
     bool numbered = false;
@@ -496,10 +503,10 @@ SessionControl::SaveOutcome SessionControl::Save() {
         return std::nullopt;
       }
       ++named;
-      if (!unattended_) {
-        if (std::optional<std::string> typed = host_.AskFileName()) return lastName = *typed;
+      if (!m_unattended) {
+        if (std::optional<std::string> typed = m_host.AskFileName()) return lastName = *typed;
         // A dialog closed by a signal is no answer: the readings go on.
-        if (!unattended_) {
+        if (!m_unattended) {
           declined = true;
           return std::nullopt;
         }
@@ -509,26 +516,26 @@ SessionControl::SaveOutcome SessionControl::Save() {
     // Each file moves the marker past its readings; a file that fails keeps
     // its number, so the numbers have no gaps and no reading is doubled.
     const auto fileDone = [&](int32_t newestAge) {
-      m_lastSaved = reader_.Shared().At(newestAge);
+      m_lastSaved = m_reader.Shared().At(newestAge);
       if (numbered) ++m_fileNumber;
     };
     // Relative to the session's log folder, whatever is chosen now. Once that
     // folder is removed, creating a file in it fails instead of going elsewhere.
-    run = recorder_.WriteRun(folder_.Get(), unsaved, m_periodStart, nextName, fileDone);
+    run = m_recorder.WriteRun(m_folder.Get(), unsaved, m_periodStart, nextName, fileDone);
     savedNow += run.saved;
     if (!numbersRanOut || run.failed) break;
     unsaved = UnsavedCount();
     if (unsaved == 0) break;
   }
-  if (savedNow > 0) host_.Saved(lastName, savedNow);
+  if (savedNow > 0) m_host.Saved(lastName, savedNow);
   if (declined && savedNow == 0) {
     SetSaveTimer(true);
     return SaveOutcome::Declined;
   }
-  figures_.lastSave = platform::Clock().Now();
-  figures_.lastSaveOk = !run.failed;
-  figures_.lastSaveError = run.failed && run.error != 0 ? std::strerror(run.error) : std::string();
-  figures_.readingsSaved += static_cast<uint64_t>(savedNow);
+  m_figures.lastSave = platform::Clock().Now();
+  m_figures.lastSaveOk = !run.failed;
+  m_figures.lastSaveError = run.failed && run.error != 0 ? std::strerror(run.error) : std::string();
+  m_figures.readingsSaved += static_cast<uint64_t>(savedNow);
   m_periodStart = CurrentSecond();
   SetSaveTimer(true);
   errno = run.error;
@@ -537,7 +544,7 @@ SessionControl::SaveOutcome SessionControl::Save() {
 }
 
 void SessionControl::BeginFolderChoice() {
-  host_.ExchangeData(true);
+  m_host.ExchangeData(true);
   m_startedOnce = false;
   m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
 }
@@ -547,18 +554,20 @@ bool SessionControl::ContinueInFolder(const std::string& path) {
   platform::UniqueFd folder = OpenFolder(path);
   if (!folder.Valid()) return false;
   WriteComment(folder.Get());
-  folder_ = std::move(folder);
+  m_folder = std::move(folder);
   m_fileNumber = 0;
   return true;
 }
 
 bool SessionControl::PrepareGraphRange() {
-  host_.ExchangeData(true);
+  m_host.ExchangeData(true);
   if (m_minT > m_maxT) std::swap(m_minT, m_maxT);
   if (m_minT == m_maxT) {
-    prompts_.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
+    m_prompts.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
     return false;
   }
-  host_.ExchangeData(false);
+  m_host.ExchangeData(false);
   return true;
 }
+
+}  // namespace monitor

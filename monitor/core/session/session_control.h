@@ -16,6 +16,8 @@
 #include "platform/unique_fd.h"
 #include "platform/user_prompts.h"
 
+namespace monitor {
+
 // What the session rules need from the main dialog around them.
 class SessionHost {
  public:
@@ -119,7 +121,7 @@ class SessionControl {
   // The status lines as the last refresh tick left them.
   SessionStatus Status() const;
   // The pyrometer's state as the last refresh tick saw it.
-  DeviceWatch::State DeviceState() const { return watch_.Current(); }
+  DeviceWatch::State DeviceState() const { return m_watch.Current(); }
 
   // The current folder when the dialog initialised; conf.cnfg goes there.
   std::string m_startDir;
@@ -173,34 +175,36 @@ class SessionControl {
   // The session ended: the status lines say so and keep its figures.
   void EndStatus();
 
-  bool unattended_ = false;
+  bool m_unattended = false;
   // A last save runs (its question may be open); a close request meanwhile
   // waits for its end.
-  bool inLastSave_ = false;
-  bool closeAfterSave_ = false;
+  bool m_inLastSave = false;
+  bool m_closeAfterSave = false;
   // The failed save's file and reason, the message's second line.
-  std::string failure_;
+  std::string m_failure;
   // A failed timed save's message is open.
-  bool saveMessageOpen_ = false;
+  bool m_saveMessageOpen = false;
   // A save failed and none has succeeded since: the next good one is recorded.
-  bool saveFailing_ = false;
+  bool m_saveFailing = false;
   // Records a failed save, and the first good one after failures, on stderr.
   void RecordSave(bool saved);
-  PortReader& reader_;
-  ConnectionSettings& connection_;
-  SessionHost& host_;
-  platform::UserPrompts& prompts_;
-  Recorder recorder_;
+  PortReader& m_reader;
+  ConnectionSettings& m_connection;
+  SessionHost& m_host;
+  platform::UserPrompts& m_prompts;
+  Recorder m_recorder;
   // The session's log folder, held open from Start: data files go there even
   // when another folder is chosen during the session. Invalid before the
   // first Start: such saves find nothing to write.
-  platform::UniqueFd folder_;
+  platform::UniqueFd m_folder;
   // The newest reading handed to the host's ReadingsArrived, or null.
-  const Reading* lastTapped_ = nullptr;
+  const Reading* m_lastTapped = nullptr;
 
-  DeviceWatch watch_;
+  DeviceWatch m_watch;
   // What the status lines say about the session.
-  SessionFigures figures_;
-  platform::Instant sessionStart_{};
-  std::string device_;
+  SessionFigures m_figures;
+  platform::Instant m_sessionStart{};
+  std::string m_device;
 };
+
+}  // namespace monitor

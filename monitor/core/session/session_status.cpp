@@ -2,6 +2,8 @@
 
 #include "platform/c_numbers.h"
 
+namespace monitor {
+
 namespace {
 
 std::string ClockTime(const platform::SystemTime& t) {
@@ -38,3 +40,5 @@ std::string SessionLineText(const SessionFigures& f) {
   }
   return text;
 }
+
+}  // namespace monitor

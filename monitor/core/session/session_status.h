@@ -6,6 +6,8 @@
 #include "monitor/core/acquisition/device_watch.h"
 #include "platform/system_time.h"
 
+namespace monitor {
+
 // What the main dialog's status lines show about the device and the session.
 struct SessionStatus {
   DeviceWatch::State device = DeviceWatch::State::Idle;
@@ -35,3 +37,5 @@ struct SessionFigures {
   std::string lastSaveError;  // the reason of a failed save, if known
 };
 std::string SessionLineText(const SessionFigures& figures);
+
+}  // namespace monitor

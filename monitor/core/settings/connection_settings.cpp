@@ -4,7 +4,7 @@
 #include "platform/c_numbers.h"
 #include "platform/serial_port.h"
 
-namespace settings {
+namespace monitor::settings {
 
 void PrepareForShowing(ConnectionSettings& s) {
   if (s.m_portNumber != 1 && s.m_portNumber != 2) s.m_portNumber = 1;
@@ -38,4 +38,4 @@ std::string DevicePathFor(const ConnectionSettings& s, int portNumber) {
   return s.m_devicePaths[static_cast<size_t>(portNumber - 1)];
 }
 
-}  // namespace settings
+}  // namespace monitor::settings

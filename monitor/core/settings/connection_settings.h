@@ -20,7 +20,7 @@ struct ConnectionSettings {
   std::string m_parityText;
 };
 
-namespace settings {
+namespace monitor::settings {
 
 // The speed list offered by combo box 1007, in order. Its first entry lies
 // below the accepted range.
@@ -58,4 +58,4 @@ std::string DevicePathFor(const ConnectionSettings& s, int portNumber);
 // taken. Returns whether it was taken.
 bool AcceptInterval(ConnectionSettings& s, int typed, platform::UserPrompts& prompts);
 
-}  // namespace settings
+}  // namespace monitor::settings

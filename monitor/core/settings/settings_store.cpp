@@ -8,7 +8,7 @@
 #include "platform/registry_file.h"
 #include "platform/write_all.h"
 
-namespace settings {
+namespace monitor::settings {
 namespace {
 
 constexpr const char* kReadFailedText =
@@ -177,4 +177,4 @@ std::string TrimTrailingBlanks(std::string text) {
   return text;
 }
 
-}  // namespace settings
+}  // namespace monitor::settings

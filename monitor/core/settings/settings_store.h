@@ -9,7 +9,7 @@
 // The monitor's six persistent settings: the registry key (read once at
 // start-up, written at fixed moments) and the binary copy conf.cnfg in the
 // start-up folder (written, never read).
-namespace settings {
+namespace monitor::settings {
 
 inline constexpr int kDefaultBaudRate = 9600;
 inline constexpr int kDefaultPortNumber = 1;
@@ -80,4 +80,4 @@ StoredFeed ReadFeedSettings();
 // Trailing blanks and tab characters removed.
 std::string TrimTrailingBlanks(std::string text);
 
-}  // namespace settings
+}  // namespace monitor::settings

@@ -13,6 +13,8 @@
 #include "platform/cmdline/command_line.h"
 #include "platform/session_record.h"
 
+namespace monitor {
+
 namespace {
 
 // How long the feed may take at the end to send what is queued.
@@ -20,7 +22,7 @@ constexpr std::chrono::seconds kFeedFinish{5};
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int Main(int argc, char* argv[]) {
   station::StopOnSignals::Install();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QString::fromLatin1(station::kRecorderName));
@@ -70,3 +72,7 @@ int main(int argc, char* argv[]) {
   if (feed) feed->Finish(kFeedFinish);
   return 0;
 }
+
+}  // namespace monitor
+
+int main(int argc, char* argv[]) { return monitor::Main(argc, argv); }

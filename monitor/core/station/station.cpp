@@ -14,7 +14,7 @@
 #include "platform/session_record.h"
 #include "platform/write_all.h"
 
-namespace station {
+namespace monitor::station {
 namespace {
 
 void Record(const std::string& what) { platform::RecordEvent(kProgramName, what); }
@@ -148,4 +148,4 @@ void Station::RescueUnsavedReadings() {
   session_.EndUnattended();
 }
 
-}  // namespace station
+}  // namespace monitor::station

@@ -11,7 +11,7 @@
 #include "monitor/core/station/station_options.h"
 #include "platform/user_prompts.h"
 
-namespace station {
+namespace monitor::station {
 
 // A recording session of the monitor's session core without a window: the
 // stored settings with the options laid over them, the two timers in the
@@ -68,4 +68,4 @@ class Station final : public QObject, private SessionHost {
   int nextSuffix_ = 2;
 };
 
-}  // namespace station
+}  // namespace monitor::station

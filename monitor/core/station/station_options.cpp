@@ -4,7 +4,7 @@
 
 #include "platform/serial_port.h"
 
-namespace station {
+namespace monitor::station {
 namespace {
 
 constexpr const char* kDescription =
@@ -99,4 +99,4 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   return result;
 }
 
-}  // namespace station
+}  // namespace monitor::station

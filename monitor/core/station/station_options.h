@@ -6,7 +6,7 @@
 #include "monitor/core/feed/mqtt_feed.h"
 
 // The command line of quorrel-record. QtCore only: it is read before anything else.
-namespace station {
+namespace monitor::station {
 
 inline constexpr const char* kRecorderName = "quorrel-record";
 
@@ -36,4 +36,4 @@ struct CommandLine {
 // as "--speed 9600" or "--speed=9600".
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-}  // namespace station
+}  // namespace monitor::station

@@ -6,7 +6,7 @@
 #include "monitor/resources/resource_ids.h"
 #include "platform/session_record.h"
 
-namespace station {
+namespace monitor::station {
 
 std::string OneLine(const std::string& text, const std::string& caption) {
   // The program's name as a caption says nothing the line does not.
@@ -41,4 +41,4 @@ bool StationPrompts::AskRetryCancel(const std::string& text, const std::string& 
   return false;
 }
 
-}  // namespace station
+}  // namespace monitor::station

@@ -4,7 +4,7 @@
 
 #include "platform/user_prompts.h"
 
-namespace station {
+namespace monitor::station {
 
 // The recorder's fixed answers to what the monitor would show or ask, each
 // told on stderr as one line of the session record:
@@ -33,4 +33,4 @@ class StationPrompts final : public platform::UserPrompts {
 // A message as one line: "caption: text", line breaks as "; ".
 std::string OneLine(const std::string& text, const std::string& caption);
 
-}  // namespace station
+}  // namespace monitor::station

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace station {
+namespace monitor::station {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -50,4 +50,4 @@ StopOnSignals::StopOnSignals(std::function<void()> action) : action_(std::move(a
   });
 }
 
-}  // namespace station
+}  // namespace monitor::station

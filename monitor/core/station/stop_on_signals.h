@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-namespace station {
+namespace monitor::station {
 
 // SIGTERM, SIGINT and SIGHUP (a service manager, Ctrl+C, a closed terminal)
 // run an action in the event loop, not inside the signal handler: the handler
@@ -22,4 +22,4 @@ class StopOnSignals : public QObject {
   QSocketNotifier* notifier_ = nullptr;
 };
 
-}  // namespace station
+}  // namespace monitor::station

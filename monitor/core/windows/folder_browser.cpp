@@ -7,6 +7,8 @@
 #include "platform/folder_browsing.h"
 #include "platform/local_clock.h"
 
+namespace monitor {
+
 void FolderBrowser::Fill() {
   ProposeSubfolder();
   ListFolders();
@@ -18,7 +20,8 @@ void FolderBrowser::Fill() {
 void FolderBrowser::ProposeSubfolder() {
   m_subfolderEnabled = true;
   const platform::SystemTime today = platform::Clock().Now();
-  const SubfolderProposal p = ::ProposeSubfolder(EntriesStartingWith(".", SessionDatePrefix(today)), today);
+  const SubfolderProposal p =
+      monitor::ProposeSubfolder(EntriesStartingWith(".", SessionDatePrefix(today)), today);
   m_subfolderName = p.name;
   if (!p.boxEnabled) {
     m_subfolder = false;
@@ -33,14 +36,14 @@ void FolderBrowser::EnterFolder(const std::string& entry) {
 }
 
 void FolderBrowser::ChangeRoot(const std::string& entry) {
-  m_currentFolder = platform::ChangeDrive(entry, prompts_);
+  m_currentFolder = platform::ChangeDrive(entry, m_prompts);
   ListFolders();
 }
 
 void FolderBrowser::CreateFolder() {
   if (m_newFolderName.empty()) return;
   if (mkdir(m_newFolderName.c_str(), 0777) != 0) {
-    prompts_.ShowMessage(kCannotCreateFolderText, "", platform::MessageIcon::Warning);
+    m_prompts.ShowMessage(kCannotCreateFolderText, "", platform::MessageIcon::Warning);
   }
   ListFolders();
 }
@@ -55,3 +58,5 @@ void FolderBrowser::Confirm() {
 }
 
 void FolderBrowser::ListFolders() { m_folders = platform::ListSubfolders(platform::CurrentDirectory()); }
+
+}  // namespace monitor

@@ -4,13 +4,15 @@
 
 #include "platform/user_prompts.h"
 
+namespace monitor {
+
 // The rules of the log folder chooser, without its window: it browses as the
 // viewer's open dialog does (platform/folder_browsing.h), lists the subfolders
 // as "[name]" and "[..]", creates folders and keeps the proposed session
 // subfolder name up to date.
 class FolderBrowser {
  public:
-  explicit FolderBrowser(platform::UserPrompts& prompts) : prompts_(prompts) {}
+  explicit FolderBrowser(platform::UserPrompts& prompts) : m_prompts(prompts) {}
 
   // What the dialog exchanges with its controls.
   std::string m_newFolderName;         // edit 1017
@@ -38,9 +40,11 @@ class FolderBrowser {
  private:
   void ListFolders();
 
-  platform::UserPrompts& prompts_;
+  platform::UserPrompts& m_prompts;
 };
 
 inline constexpr const char* kCannotCreateFolderText =
     "Не удалось создать папку. Возможно вы или вовсе не указали название новой папки, или "
     "указали недопустимое для файловой системы название.";
+
+}  // namespace monitor

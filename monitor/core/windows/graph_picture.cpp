@@ -12,7 +12,7 @@
 #include "platform/calendar_cache.h"
 #include "platform/calendar_time.h"
 
-namespace graph {
+namespace monitor::graph {
 namespace {
 
 // Pixel coordinates far outside any client; keeps a wild value (a zero
@@ -200,4 +200,4 @@ int64_t MarkerFromClick(int x, int w) {
   return static_cast<int64_t>(((x - w / 10) * kLiveWindowSeconds) / plotWidth);
 }
 
-}  // namespace graph
+}  // namespace monitor::graph

@@ -18,7 +18,7 @@
 // temperature and eleven minute lines. Geometry and texts are pure functions of
 // the client size, the owner's range and the buffer; PaintGraph draws the result
 // onto any QPainter (an off-screen image in the window, a QImage in tests).
-namespace graph {
+namespace monitor::graph {
 
 // What the graph takes from its owner at every paint.
 struct GraphView {
@@ -102,4 +102,4 @@ inline constexpr QColor kCurveColor{128, 0, 0};
 inline constexpr QColor kMarkerColor{255, 0, 0};
 inline constexpr QColor kGapColor{228, 228, 228};
 
-}  // namespace graph
+}  // namespace monitor::graph

@@ -4,6 +4,8 @@
 #include "monitor/resources/resource_ids.h"
 #include "platform/dir_listing.h"
 
+namespace monitor {
+
 void EnterChooserStart(std::string& savingPath) {
   if (!savingPath.empty()) {
     if (!savingPath.ends_with('/')) savingPath += '/';
@@ -39,3 +41,5 @@ void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platf
   hooks.exchange(false);
   hooks.writeRegistry();
 }
+
+}  // namespace monitor

@@ -4,6 +4,8 @@
 
 #include "platform/user_prompts.h"
 
+namespace monitor {
+
 // What the folder chooser leaves behind besides the current directory.
 struct ChooserOutcome {
   bool accepted = false;
@@ -33,3 +35,5 @@ void EnterChooserStart(std::string& savingPath);
 void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platform::UserPrompts& prompts);
 
 inline constexpr const char* kCannotRestoreFolderText = "Не удалось сменить папку";
+
+}  // namespace monitor

@@ -7,6 +7,8 @@
 
 #include "platform/c_numbers.h"
 
+namespace monitor {
+
 std::string SessionDatePrefix(const platform::SystemTime& date) {
   return platform::FormatC("%02d%02d%02d", date.wYear % 100, date.wMonth, date.wDay);
 }
@@ -61,3 +63,5 @@ std::optional<std::vector<std::string>> EntriesStartingWith(const std::string& d
   }
   return names;
 }
+
+}  // namespace monitor

@@ -5,6 +5,8 @@
 
 #include "platform/system_time.h"
 
+namespace monitor {
+
 // Names for a new recording session's subfolder: the date as YYMMDD, a letter
 // A to Z and a digit 0 to 9, the next pair after the highest one already used
 // in the folder that day (260 names a day).
@@ -31,3 +33,5 @@ SubfolderProposal ProposeSubfolder(const std::optional<std::vector<std::string>>
 // Names of the entries of dir that start with prefix; nullopt when dir cannot be read.
 std::optional<std::vector<std::string>> EntriesStartingWith(const std::string& dir,
                                                             const std::string& prefix);
+
+}  // namespace monitor

@@ -6,6 +6,8 @@
 
 #include "monitor/core/session/session_status.h"
 
+namespace monitor {
+
 namespace {
 
 using State = DeviceWatch::State;
@@ -102,3 +104,5 @@ TEST(SessionLine, NamesFolderElapsedSavedAndLastSave) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -16,6 +16,8 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 namespace {
 
 using testing_support::ReadFileBytes;
@@ -84,3 +86,5 @@ TEST_F(EarlierRecording, FailedMoveNamesTheFileAndPutsBackWhatMoved) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -8,6 +8,8 @@
 
 #include "logformat/logformat.h"
 
+namespace monitor {
+
 namespace {
 
 using platform::MakeSystemTime;
@@ -109,3 +111,5 @@ TEST(FrameDecoder, ReadsTheClockOnlyWhenAFrameStarts) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -26,6 +26,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
 
+namespace monitor {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -412,3 +414,5 @@ TEST_F(PortReaderTest, ClearSharedAndDestructionWithARunningThread) {
 }
 
 }  // namespace
+
+}  // namespace monitor

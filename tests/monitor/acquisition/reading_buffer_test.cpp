@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace monitor {
+
 namespace {
 
 Reading Numbered(int n) {
@@ -58,3 +60,5 @@ TEST(ReadingBuffer, ClearLeavesOneEmptyBlock) {
   buffer.PushBack(Numbered(7));
   EXPECT_EQ(buffer.At(0)->temperature, 7);
 }
+
+}  // namespace monitor

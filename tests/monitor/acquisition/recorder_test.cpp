@@ -25,6 +25,8 @@
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 using platform::MakeSystemTime;
 using platform::SystemTime;
 using testing_support::ReadFileBytes;
@@ -370,3 +372,5 @@ TEST(RescueFolder, LargeBacklogIsARunOfFilesInANewFolder) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(ReadFileBytes(two.folder + "/0000"), "7.3.2006 9:15:56\r\n0.4 6554\r\n");
 }
+
+}  // namespace monitor

@@ -4,6 +4,8 @@
 
 #include "tests/support/scoped_env.h"
 
+namespace monitor {
+
 namespace {
 
 using platform::MakeSystemTime;
@@ -104,3 +106,5 @@ TEST_F(RefreshTick, UnplaceableTimesDoNotThrowAndDropNothingForAge) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -29,6 +29,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 using platform::MakeSystemTime;
 using platform::SystemTime;
 using testing_support::ReadFileBytes;
@@ -667,3 +669,5 @@ TEST_F(SessionControlTest, AfterFile9999TheLastSaveIsNeverTakenAsDone) {
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.Path("state")));
 }
+
+}  // namespace monitor

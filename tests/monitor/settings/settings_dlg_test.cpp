@@ -19,6 +19,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
 
+namespace monitor {
+
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
 using testing_support::TestPty;
@@ -284,3 +286,5 @@ TEST_F(SettingsDlgTest, IntervalAcceptsDigitsOnly) {
     EXPECT_EQ(Interval()->text(), "125");
   });
 }
+
+}  // namespace monitor

@@ -14,6 +14,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 using platform::RegistryKey;
 using platform::RegistryType;
 using platform::RegistryValue;
@@ -309,3 +311,5 @@ TEST_F(SettingsStoreTest, OversizedRegistryFileReadsAsDamaged) {
   EXPECT_LT(ReadFileBytes(RegPath()).size(), 1000u);
   EXPECT_EQ(Key().Query("BaudRate"), Dword(9600));
 }
+
+}  // namespace monitor

@@ -21,6 +21,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 namespace {
 
 class ChooseFldTest : public ::testing::Test {
@@ -163,3 +165,5 @@ TEST_F(ChooseFldTest, AboutBoxShowsIconNameAndVersion) {
 }
 
 }  // namespace
+
+}  // namespace monitor

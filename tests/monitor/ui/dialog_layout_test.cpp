@@ -30,16 +30,16 @@ TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   std::filesystem::current_path(home + "/logs");
   platform::SilentPrompts prompts;
 
-  CQuorrelDlg main(prompts);
+  monitor::CQuorrelDlg main(prompts);
   // The raised "o" and the "C" beside it make the degree sign together.
   EXPECT_EQ(ShownLayoutFaults(main, {{"QLabel 'o'", "QLabel 'C'"}}), "");
-  CSettingsDlg settings(prompts);
+  monitor::CSettingsDlg settings(prompts);
   EXPECT_EQ(ShownLayoutFaults(settings), "");
-  CChooseFld chooser(prompts);
+  monitor::CChooseFld chooser(prompts);
   EXPECT_EQ(ShownLayoutFaults(chooser), "");
-  CFileNameDlg fileName(nullptr);
+  monitor::CFileNameDlg fileName(nullptr);
   EXPECT_EQ(ShownLayoutFaults(fileName), "");
-  CAboutDlg about;
+  monitor::CAboutDlg about;
   EXPECT_EQ(ShownLayoutFaults(about), "");
 }
 

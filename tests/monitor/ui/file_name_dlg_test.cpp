@@ -12,6 +12,8 @@
 #include <string>
 #include "tests/support/qt_application.h"
 
+namespace monitor {
+
 namespace {
 
 // Runs the dialog; act types into it and ends it.
@@ -42,3 +44,5 @@ TEST(FileNameDlg, OkTakesTheNameAsTypedCancelTakesNothing) {
   });
   EXPECT_EQ(cancelled, std::make_pair(int{QDialog::Rejected}, std::string()));
 }
+
+}  // namespace monitor

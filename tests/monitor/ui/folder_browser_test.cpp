@@ -12,6 +12,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 namespace {
 
 using platform::MakeSystemTime;
@@ -219,3 +221,5 @@ TEST_F(FolderBrowserTest, UnreadableFolderProposesError) {
 }
 
 }  // namespace
+
+}  // namespace monitor

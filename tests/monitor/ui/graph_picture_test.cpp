@@ -9,6 +9,8 @@
 #include "tests/support/gui_app.h"
 #include "tests/support/scoped_env.h"
 
+namespace monitor {
+
 namespace {
 
 using platform::MakeSystemTime;
@@ -318,3 +320,5 @@ TEST_F(GraphPicture, StretchWithoutReadingsIsMarkedNotBridged) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -12,6 +12,8 @@
 #include "tests/support/hidpi_compare.h"
 #include "tests/support/qt_application.h"
 
+namespace monitor {
+
 namespace {
 
 using testing_support::ExpectSharpWithTheSameGeometry;
@@ -52,3 +54,5 @@ TEST(HighDpi, LiveGraphPaintsAtTheScreensPixelDensity) {
 }
 
 }  // namespace
+
+}  // namespace monitor

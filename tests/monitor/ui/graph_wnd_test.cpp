@@ -12,6 +12,8 @@
 #include "platform/local_clock.h"
 #include "tests/support/qt_application.h"
 
+namespace monitor {
+
 namespace {
 
 using platform::MakeSystemTime;
@@ -143,3 +145,5 @@ TEST_F(GraphWndTest, CloseHidesAndTellsTheOwnerAndKeepsTheMarker) {
 }
 
 }  // namespace
+
+}  // namespace monitor

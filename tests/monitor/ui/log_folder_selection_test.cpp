@@ -9,6 +9,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace monitor {
+
 namespace {
 
 // The main dialog's side around a scripted chooser: the edit box, the
@@ -113,3 +115,5 @@ TEST_F(ChooseLogFolderTest, CancelWhenTheStartFolderVanished) {
 }
 
 }  // namespace
+
+}  // namespace monitor
