@@ -12,6 +12,7 @@
 
 #include "platform/dir_listing.h"
 #include "platform/regular_file.h"
+#include "platform/unique_fd.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -46,10 +47,10 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out) {
 // Writes a temporary file next to path and renames it over path.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
   std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  UniqueFd fd(::mkstemp(temp.data()));
+  if (!fd.Valid()) return false;
+  bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+  ok = fd.Close() && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

@@ -6,23 +6,23 @@
 
 #include <cerrno>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 namespace {
 
 // Keeps fd when it is a regular file, now in blocking mode; else closes it.
-int KeepRegular(int fd) {
-  if (fd < 0) return -1;
+int KeepRegular(UniqueFd fd) {
+  if (!fd.Valid()) return -1;
   struct stat st {};
-  const bool statted = ::fstat(fd, &st) == 0;
+  const bool statted = ::fstat(fd.Get(), &st) == 0;
   if (!statted || !S_ISREG(st.st_mode)) {
-    const int error = statted ? EINVAL : errno;
-    ::close(fd);
-    errno = error;
+    if (statted) errno = EINVAL;
     return -1;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return fd;
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  return fd.Release();
 }
 
 }  // namespace
@@ -34,27 +34,21 @@ int OpenRegularFileForWriting(int folderFd, const std::string& name) {
   }
   // Without O_TRUNC first: a FIFO or device is checked before anything is done
   // to it. Emptied only once it is known to be a regular file.
-  const int fd = KeepRegular(
-      ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-  if (fd < 0) {
+  UniqueFd fd(KeepRegular(UniqueFd(
+      ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666))));
+  if (!fd.Valid()) {
     // A FIFO with no reader refuses a non-blocking writer with ENXIO.
     if (errno == ENXIO) errno = EINVAL;
     return -1;
   }
   // A second name for the file may lie outside the folder: it is not emptied.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_nlink > 1) {
-    ::close(fd);
+  if (::fstat(fd.Get(), &st) == 0 && st.st_nlink > 1) {
     errno = EMLINK;
     return -1;
   }
-  if (::ftruncate(fd, 0) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
+  if (::ftruncate(fd.Get(), 0) != 0) return -1;
+  return fd.Release();
 }
 
 int OpenRegularFileForReading(int folderFd, const std::string& name) {
@@ -62,13 +56,13 @@ int OpenRegularFileForReading(int folderFd, const std::string& name) {
     errno = ENOENT;
     return -1;
   }
-  return KeepRegular(::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  return KeepRegular(UniqueFd(::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)));
 }
 
 FileStart ReadFileStart(int folderFd, const std::string& name, size_t limit) {
   FileStart result;
-  const int fd = OpenRegularFileForReading(folderFd, name);
-  if (fd < 0) {
+  const UniqueFd fd(OpenRegularFileForReading(folderFd, name));
+  if (!fd.Valid()) {
     result.status = errno == ENOENT ? FileStart::Status::Missing : FileStart::Status::Failed;
     return result;
   }
@@ -77,7 +71,7 @@ FileStart ReadFileStart(int folderFd, const std::string& name, size_t limit) {
   result.status = FileStart::Status::Read;
   for (;;) {
     const size_t room = limit + 1 - result.bytes.size();
-    const ssize_t n = ::read(fd, chunk, room < sizeof chunk ? room : sizeof chunk);
+    const ssize_t n = ::read(fd.Get(), chunk, room < sizeof chunk ? room : sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result.status = FileStart::Status::Failed;
@@ -91,7 +85,6 @@ FileStart ReadFileStart(int folderFd, const std::string& name, size_t limit) {
       break;
     }
   }
-  ::close(fd);
   return result;
 }
 

@@ -124,8 +124,7 @@ bool FileReplacement::Commit() {
   }
   bool ok = ::fdatasync(file_.Get()) == 0;
   int error = errno;
-  const int fd = file_.Release();
-  if (::close(fd) != 0 && ok) {
+  if (!file_.Close() && ok) {
     ok = false;
     error = errno;
   }

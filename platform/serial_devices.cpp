@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 namespace {
 
@@ -47,18 +49,12 @@ void SortByNumber(std::vector<std::string>& names, size_t prefixLength) {
 // The kernel makes a ttyS node for every possible port; only those with a
 // UART behind them answer. One in use by another program counts.
 bool PortAnswers(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == EBUSY;
-  bool answers = false;
+  const UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) return errno == EBUSY;
   serial_struct info{};
-  if (::ioctl(fd, TIOCGSERIAL, &info) == 0) {
-    answers = info.type != PORT_UNKNOWN;
-  } else {
-    termios t{};
-    answers = ::tcgetattr(fd, &t) == 0;
-  }
-  ::close(fd);
-  return answers;
+  if (::ioctl(fd.Get(), TIOCGSERIAL, &info) == 0) return info.type != PORT_UNKNOWN;
+  termios t{};
+  return ::tcgetattr(fd.Get(), &t) == 0;
 }
 
 }  // namespace

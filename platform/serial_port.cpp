@@ -156,12 +156,11 @@ std::string SerialOpenReason(const std::string& device, int error) {
 SerialPort::~SerialPort() { Close(); }
 
 void SerialPort::Close() {
-  if (fd_ >= 0) {
+  if (fd_.Valid()) {
     // The exclusive flag belongs to the terminal, not to this descriptor, and
     // on a pseudo-terminal the terminal outlives our close: give it back.
-    (void)::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+    (void)::ioctl(fd_.Get(), TIOCNXCL);
+    fd_.Reset();
   }
 }
 
@@ -178,19 +177,21 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   baudRate_ = baudRate;
   // Non-blocking for good: the open does not wait for a carrier, and reads
   // wait in poll only, up to the time-out (Read).
-  int fd;
-  do fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  int opened;
+  do opened = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  while (opened < 0 && errno == EINTR);
+  if (opened < 0) {
     error_ = errno;
     return SerialOpenStep::kOpen;
   }
 
+  UniqueFd port(opened);
+  const int fd = port.Get();
   bool exclusive = false;
   auto fail = [&](SerialOpenStep step) {
     error_ = errno != 0 ? errno : EINVAL;
     if (exclusive) (void)::ioctl(fd, TIOCNXCL);
-    ::close(fd);
+    port.Reset();
     return step;
   };
 
@@ -244,25 +245,25 @@ SerialOpenStep SerialPort::Open(const std::string& device, int baudRate) {
   }
 
   (void)::tcflush(fd, TCIOFLUSH);
-  fd_ = fd;
+  fd_ = std::move(port);
   return SerialOpenStep::kNone;
 }
 
 int SerialPort::ReadByte(uint8_t& byte) { return Read(&byte, 1); }
 
 int SerialPort::Read(uint8_t* buffer, size_t capacity) {
-  if (fd_ < 0) {
+  if (!fd_.Valid()) {
     PauseAfterError();
     return 0;
   }
   // Waiting is poll's alone, bounded whatever the device does with the
   // terminal's read time-out (a pseudo-terminal's master side ignores it):
   // the descriptor stays non-blocking, so a read never waits.
-  pollfd p{fd_, POLLIN, 0};
+  pollfd p{fd_.Get(), POLLIN, 0};
   const int ready = ::poll(&p, 1, kReadTimeoutMs);
   if (ready == 0 || (ready < 0 && errno == EINTR)) return 0;
   if (ready > 0 && (p.revents & POLLIN) != 0) {
-    const ssize_t n = ::read(fd_, buffer, capacity);
+    const ssize_t n = ::read(fd_.Get(), buffer, capacity);
     if (n > 0) return static_cast<int>(n);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
   }

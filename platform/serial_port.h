@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // The device behind port number N: $QUORREL_COM<N> when set and not empty,
@@ -46,7 +48,7 @@ class SerialPort {
   // that was lost; kOpen when Open was never called.
   SerialOpenStep Reopen();
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.Valid(); }
 
   // Reads at most one byte; returns 1 or 0. A silent line returns 0 after
   // about 500 ms. A failing or hung-up line also returns 0, after a short
@@ -66,7 +68,7 @@ class SerialPort {
   bool LineLost() const { return lost_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   bool lost_ = false;
   int error_ = 0;
   std::string device_;

@@ -1,12 +1,15 @@
 #pragma once
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace platform {
 
 // Owns a file descriptor and closes it when it goes; an error on closing is
-// not reported. -1 holds nothing.
+// not reported there, and errno stays as it was, so that an error path may
+// set errno and return while the descriptor closes behind it. Close() is
+// for the callers that must know whether the close worked. -1 holds nothing.
 class UniqueFd {
  public:
   UniqueFd() = default;
@@ -26,8 +29,18 @@ class UniqueFd {
   int Release() { return std::exchange(fd_, -1); }
   // Closes the descriptor held, then holds fd.
   void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      const int error = errno;
+      ::close(fd_);
+      errno = error;
+    }
     fd_ = fd;
+  }
+  // Closes the descriptor held now; false (errno set) when the close
+  // reported an error, such as a write that did not reach the disk.
+  bool Close() {
+    const int fd = Release();
+    return fd < 0 || ::close(fd) == 0;
   }
 
  private:

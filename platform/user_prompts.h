@@ -5,6 +5,16 @@ namespace platform {
 
 enum class MessageIcon { None, Error, Warning, Exclamation, Information, Question };
 
+// What a file dialog asks: a file to open, or a name to save under.
+struct FileQuestion {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  std::string caption;
+  std::string filter;         // name filters, ";;" between them: "CSV files (*.csv);;All Files (*)"
+  std::string defaultSuffix;  // added to a name saved without one
+  std::string dialogName;     // the dialog window's object name
+};
+
 // Every message box and question that a rule of behaviour depends on goes
 // through this seam: the widget layer shows real boxes, tests record and answer.
 // Texts are UTF-8.
@@ -25,6 +35,12 @@ class UserPrompts {
   // without such buttons ask it as Yes or No.
   virtual bool AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) {
     return AskYesNo(text, caption, icon);
+  }
+  // A file dialog: the path chosen, as the file system spells it; "" when
+  // the user cancels. Prompts without file dialogs answer "".
+  virtual std::string AskFilePath(const FileQuestion& question) {
+    (void)question;
+    return {};
   }
 };
 

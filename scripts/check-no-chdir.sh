@@ -8,11 +8,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 allowed=(
-  monitor/ui/folder_browser.cpp
-  monitor/ui/log_folder_selection.cpp
+  monitor/core/windows/folder_browser.cpp
+  monitor/core/windows/log_folder_selection.cpp
   platform/dir_listing.cpp
   platform/dir_listing.h
-  viewer/data/open_fld.cpp
+  platform/folder_browsing.cpp
+  viewer/gui/open_fld.cpp
 )
 
 # chdir, fchdir, the platform's SetCurrentDirectory, and the setter form of
@@ -28,7 +29,7 @@ while IFS= read -r hit; do
     echo "check-no-chdir: $hit" >&2
     found=1
   fi
-done < <(grep -rnE --include='*.cpp' --include='*.h' "$pattern" logformat monitor platform tools viewer || true)
+done < <(grep -rnE --include='*.cpp' --include='*.h' "$pattern" bench logformat monitor platform tools viewer || true)
 
 if [[ $found != 0 ]]; then
   echo "check-no-chdir: the current directory is changed outside the folder dialogs (see ${allowed[*]})" >&2

@@ -61,4 +61,4 @@ fi
 # The monitor writes its copy of the settings, conf.cnfg, into the folder it
 # starts in: here the temporary one.
 cd "$work"
-"$build/monitor/ui/Quorrel"
+"$build/monitor/gui/Quorrel"

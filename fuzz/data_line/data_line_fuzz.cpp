@@ -18,7 +18,7 @@
 #include "logformat/data_line.h"
 #include "logformat/fast_atof.h"
 #include "platform/calendar_time.h"
-#include "viewer/data/text_file.h"
+#include "viewer/core/data/text_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/cp1251.h"
-#include "viewer/data/text_file.h"
+#include "viewer/core/data/text_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_check.h"
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool EndsAFrame(const uint8_t* data, size_t i) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameDecoder decoder;
+  monitor::FrameDecoder decoder;
   platform::ManualClock clock;
   for (size_t i = 0; i < size; ++i) {
     clock.Set(TimeOf(i));

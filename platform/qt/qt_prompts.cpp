@@ -1,6 +1,8 @@
 #include "platform/qt/qt_prompts.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -82,6 +84,20 @@ bool QtPrompts::AskYesNoDefaultNo(const std::string& text, const std::string& ca
 bool QtPrompts::AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) {
   return MakeBox(text, caption, icon, QMessageBox::Retry | QMessageBox::Cancel, Owner())->exec() ==
          QMessageBox::Retry;
+}
+
+std::string QtPrompts::AskFilePath(const FileQuestion& question) {
+  const bool save = question.kind == FileQuestion::Kind::Save;
+  QFileDialog dialog(Owner(), QString::fromStdString(question.caption));
+  dialog.setObjectName(QString::fromStdString(question.dialogName));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(QString::fromStdString(question.filter));
+  if (!question.defaultSuffix.empty())
+    dialog.setDefaultSuffix(QString::fromStdString(question.defaultSuffix));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@ class QtPrompts final : public UserPrompts {
   bool AskYesNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
   bool AskYesNoDefaultNo(const std::string& text, const std::string& caption, MessageIcon icon) override;
   bool AskRetryCancel(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  std::string AskFilePath(const FileQuestion& question) override;
 
   // The box these prompts show, not yet shown.
   static std::unique_ptr<QMessageBox> MakeBox(const std::string& text, const std::string& caption,

@@ -15,7 +15,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/data/doc_readings.h"
-#include "viewer/data/log_loader.h"
+#include "viewer/core/data/log_loader.h"
 
 namespace testing_support {
 namespace {

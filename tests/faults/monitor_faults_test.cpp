@@ -186,7 +186,7 @@ TEST_F(MonitorFaultTest, GarbageSplitAndTruncatedFramesInRandomChunks) {
   // The last frame has reached the shared buffer: Stop saves it with the rest.
   ASSERT_TRUE(WaitFor([&] {
     dlg->m_reader.Lock();
-    const ReadingBuffer& buffer = dlg->m_reader.Shared();
+    const monitor::ReadingBuffer& buffer = dlg->m_reader.Shared();
     const bool last = buffer.Size() > 0 && logformat::FormatG6(buffer.At(0)->temperature) == expected.back();
     dlg->m_reader.Unlock();
     return last;

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "monitor/settings/settings_store.h"
-#include "monitor/ui/close_on_signals.h"
-#include "monitor/ui/quorrel_dlg.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/gui/close_on_signals.h"
+#include "monitor/gui/quorrel_dlg.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ class PrintedPrompts final : public platform::UserPrompts {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  CloseOnSignals::Install();
+  monitor::CloseOnSignals::Install();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(kProgramName));
+  QApplication::setApplicationName(QString::fromLatin1(monitor::kProgramName));
 
   PrintedPrompts prompts;
-  CQuorrelDlg dialog(prompts);
-  CloseOnSignals closeOnSignals(dialog, [&dialog] { dialog.m_session.EndUnattended(); });
+  monitor::CQuorrelDlg dialog(prompts);
+  monitor::CloseOnSignals closeOnSignals(dialog, [&dialog] { dialog.m_session.EndUnattended(); });
 
   int status = 0;
   QTimer::singleShot(0, &dialog, [&] {

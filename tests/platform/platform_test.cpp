@@ -7,8 +7,10 @@
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
+#include "platform/folder_browsing.h"
 #include "platform/local_clock.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scoped_env_var.h"
 #include "tests/support/temp_dir.h"
 
 using platform::MakeSystemTime;
@@ -103,6 +105,29 @@ TEST(DirListing, BracketedEntriesAndTrimming) {
   EXPECT_EQ(platform::TrimDriveEntry("[-/home/a-]"), "/home/a");
   EXPECT_EQ(platform::TrimDriveEntry("[-/-]"), "/");
   EXPECT_EQ(platform::ListRoots().front(), "[-/-]");
+}
+
+// The drive box shows the home folder's entry for the home folder and what
+// lies inside it, the file system root's for everything else.
+TEST(FolderBrowsing, DriveEntryForEachFolder) {
+  struct Case {
+    const char* home;
+    const char* dir;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"/home/a", "/home/a", "[-/home/a-]"},
+      {"/home/a", "/home/a/logs/x", "[-/home/a-]"},
+      {"/home/a", "/home/ab", "[-/-]"},
+      {"/home/a", "/home", "[-/-]"},
+      {"/home/a", "/", "[-/-]"},
+      {"/home/a/", "/home/a/logs", "[-/home/a/-]"},
+      {"/", "/home/a", "[-/-]"},
+  };
+  for (const Case& c : cases) {
+    testing_support::ScopedEnvVar home("HOME", c.home);
+    EXPECT_EQ(platform::DriveEntryFor(c.dir), c.entry) << c.home << " " << c.dir;
+  }
 }
 
 TEST(LocalClock, ReplaceableAndRestored) {

@@ -10,7 +10,8 @@
 namespace testing_support {
 
 // Records every message and question; answers questions from a queue
-// (Yes when the queue is empty, unless told otherwise).
+// (Yes when the queue is empty, unless told otherwise). File dialogs are
+// recorded apart and answered from a queue of paths ("": cancelled).
 class ScriptedPrompts final : public platform::UserPrompts {
  public:
   struct Shown {
@@ -42,6 +43,23 @@ class ScriptedPrompts final : public platform::UserPrompts {
     if (whileShown) whileShown(shown);
     return a;
   }
+  std::string AskFilePath(const platform::FileQuestion& question) override {
+    std::lock_guard<std::mutex> g(mutex_);
+    fileQuestions_.push_back(question);
+    if (filePaths_.empty()) return {};
+    std::string path = filePaths_.front();
+    filePaths_.pop_front();
+    return path;
+  }
+  void QueueFilePath(const std::string& path) {
+    std::lock_guard<std::mutex> g(mutex_);
+    filePaths_.push_back(path);
+  }
+  std::vector<platform::FileQuestion> FileQuestions() const {
+    std::lock_guard<std::mutex> g(mutex_);
+    return fileQuestions_;
+  }
+
   // Runs while a message or question is "open", before it is answered: a
   // test acts there as a user would before pressing a button.
   std::function<void(const Shown&)> whileShown;
@@ -70,6 +88,8 @@ class ScriptedPrompts final : public platform::UserPrompts {
   mutable std::mutex mutex_;
   std::vector<Shown> shown_;
   std::deque<bool> answers_;
+  std::vector<platform::FileQuestion> fileQuestions_;
+  std::deque<std::string> filePaths_;
   bool defaultAnswer_ = true;
 };
 

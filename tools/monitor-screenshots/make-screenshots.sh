@@ -7,6 +7,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${QUORREL_BUILD_DIR:-$root/build}"
 cmake --build "$build" --target Quorrel Solvanta pyrosim
-export QUORREL_BIN="$build/monitor/ui/Quorrel" SOLVANTA_BIN="$build/viewer/display/Solvanta" \
+export QUORREL_BIN="$build/monitor/gui/Quorrel" SOLVANTA_BIN="$build/viewer/gui/Solvanta" \
   PYROSIM_BIN="$build/tools/pyrosim/pyrosim" PYTHONDONTWRITEBYTECODE=1
 /usr/bin/python3 "$root/tools/monitor-screenshots/take-screenshots.py" "$root/docs" "${1:-60}"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "monitor/acquisition/port_reader.h"
+#include "monitor/core/acquisition/port_reader.h"
 #include "platform/c_numbers.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool NumberArgument(int argc, char** argv, int& i, int& out) {
 
 int main(int argc, char** argv) {
   ConsolePrompts prompts;
-  PortReader reader(prompts);
+  monitor::PortReader reader(prompts);
   for (int i = 1; i < argc; ++i) {
     const bool ok =
         (std::strcmp(argv[i], "--port") == 0 && NumberArgument(argc, argv, i, reader.m_portNumber)) ||
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   while (!gStop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     reader.Lock();
-    ReadingBuffer& shared = reader.Shared();
+    monitor::ReadingBuffer& shared = reader.Shared();
     for (int32_t age = shared.Size() - 1; age >= 0; --age) {
       const Reading& r = *shared.At(age);
       std::printf("%04u-%02u-%02u %02u:%02u:%02u.%03u  %s\n", r.time.wYear, r.time.wMonth, r.time.wDay,

@@ -14,52 +14,44 @@ namespace pyrosim {
 
 bool PseudoTerminal::Open(std::string& error) {
   Close();
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (master < 0) {
+  platform::UniqueFd master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!master.Valid()) {
     error = std::string("posix_openpt: ") + std::strerror(errno);
     return false;
   }
   char name[128];
-  if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+  if (grantpt(master.Get()) != 0 || unlockpt(master.Get()) != 0 ||
+      ptsname_r(master.Get(), name, sizeof name) != 0) {
     error = std::string("pseudo-terminal set-up: ") + std::strerror(errno);
-    ::close(master);
     return false;
   }
   // Raw mode on the slave side; the setting stays after this descriptor closes.
-  const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const platform::UniqueFd slave(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
   termios mode{};
-  if (slave < 0 || tcgetattr(slave, &mode) != 0) {
+  if (!slave.Valid() || tcgetattr(slave.Get(), &mode) != 0) {
     error = std::string("opening ") + name + ": " + std::strerror(errno);
-    if (slave >= 0) ::close(slave);
-    ::close(master);
     return false;
   }
   cfmakeraw(&mode);
-  tcsetattr(slave, TCSANOW, &mode);
-  ::close(slave);
-  master_ = master;
+  tcsetattr(slave.Get(), TCSANOW, &mode);
+  master_ = std::move(master);
   slavePath_ = name;
   return true;
 }
 
-void PseudoTerminal::Close() {
-  if (master_ >= 0) {
-    ::close(master_);
-    master_ = -1;
-  }
-}
+void PseudoTerminal::Close() { master_.Reset(); }
 
 bool PseudoTerminal::WriteAll(std::string_view bytes, int timeoutMs) {
-  if (master_ < 0) return false;
+  if (!master_.Valid()) return false;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(master_.Get(), bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    pollfd p{master_, POLLOUT, 0};
+    pollfd p{master_.Get(), POLLOUT, 0};
     if (::poll(&p, 1, timeoutMs) <= 0 || (p.revents & POLLOUT) == 0) return false;
   }
   return true;

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace pyrosim {
 
 // The master side of a pseudo-terminal pair. The slave side is what a
@@ -18,7 +20,7 @@ class PseudoTerminal {
   bool Open(std::string& error);
   // Closes the master: a reader on the slave sees a hang-up.
   void Close();
-  bool IsOpen() const { return master_ >= 0; }
+  bool IsOpen() const { return master_.Valid(); }
   const std::string& SlavePath() const { return slavePath_; }
 
   // Writes all bytes, waiting at most timeoutMs for room when the line is
@@ -26,7 +28,7 @@ class PseudoTerminal {
   bool WriteAll(std::string_view bytes, int timeoutMs);
 
  private:
-  int master_ = -1;
+  platform::UniqueFd master_;
   std::string slavePath_;
 };
 

@@ -6,7 +6,7 @@
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "tools/solvanta-cli/text_out.h"
-#include "viewer/export/csv_export.h"
+#include "viewer/core/export/csv_export.h"
 
 namespace solvanta_cli {
 

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "viewer/export/iso_time.h"
-#include "viewer/export/text_fields.h"
+#include "viewer/core/export/iso_time.h"
+#include "viewer/core/export/text_fields.h"
 
 namespace solvanta_cli {
 namespace {

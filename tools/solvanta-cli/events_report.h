@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/analysis/events.h"
+#include "viewer/core/analysis/events.h"
 
 namespace solvanta_cli {
 

@@ -13,9 +13,10 @@
 
 #include "logformat/logformat.h"
 #include "platform/regular_file.h"
+#include "platform/unique_fd.h"
 #include "tools/solvanta-cli/progress_bar.h"
 #include "tools/solvanta-cli/unread_files.h"
-#include "viewer/data/text_file.h"
+#include "viewer/core/data/text_file.h"
 
 namespace solvanta_cli {
 namespace {
@@ -35,13 +36,12 @@ void TellUnreadFiles(const std::string& path, const std::string& folder, int end
   if (unread.empty()) return;
   const std::string last = logformat::DataFileName(end);
   std::string why;
-  const int fd = platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, last));
-  if (fd < 0) {
+  const platform::UniqueFd fd(platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, last)));
+  if (!fd.Valid()) {
     why = errno == ENOENT ? "missing" : errno == EINVAL ? "not a regular file" : std::strerror(errno);
   } else {
     // An empty file does not end the scan; one that opens ends it only so.
     why = "no date in its first line";
-    ::close(fd);
   }
   std::fprintf(stderr, "solvanta-cli: %s: the scan ended at \"%s\" (%s); numbered files not read: %s\n",
                path.c_str(), last.c_str(), why.c_str(), NameRanges(unread).c_str());
@@ -64,8 +64,9 @@ FolderLoad LoadFolder(const std::string& path) {
     return load;
   }
   const std::string folder = real.get();
-  const int first = platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, logformat::kFirstDataFile));
-  if (first < 0) {
+  const platform::UniqueFd first(
+      platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, logformat::kFirstDataFile)));
+  if (!first.Valid()) {
     if (errno == EACCES) {
       std::fprintf(stderr, "solvanta-cli: %s: permission denied\n", path.c_str());
     } else {
@@ -75,7 +76,6 @@ FolderLoad LoadFolder(const std::string& path) {
     load.exitCode = kExitNoLog;
     return load;
   }
-  ::close(first);
 
   // The loader's message is told on stderr with the file's name instead.
   platform::SilentPrompts prompts;

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "viewer/data/log_loader.h"
-#include "viewer/data/solvanta_doc.h"
+#include "viewer/core/data/log_loader.h"
+#include "viewer/core/data/solvanta_doc.h"
 
 namespace solvanta_cli {
 

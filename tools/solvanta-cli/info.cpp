@@ -5,8 +5,8 @@
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
 #include "tools/solvanta-cli/text_out.h"
-#include "viewer/analysis/samples.h"
-#include "viewer/export/iso_time.h"
+#include "viewer/core/analysis/samples.h"
+#include "viewer/core/export/iso_time.h"
 
 namespace solvanta_cli {
 

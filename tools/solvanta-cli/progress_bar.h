@@ -1,7 +1,7 @@
 #pragma once
 #include <chrono>
 
-#include "viewer/data/log_loader.h"
+#include "viewer/core/data/log_loader.h"
 
 namespace solvanta_cli {
 

@@ -21,8 +21,8 @@
 #include "platform/write_all.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
-#include "viewer/display/time_scales.h"
-#include "viewer/export/plot_export.h"
+#include "viewer/core/display/time_scales.h"
+#include "viewer/core/export/plot_export.h"
 
 namespace solvanta_cli {
 namespace {

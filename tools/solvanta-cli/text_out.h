@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/replace_file.h"
-#include "viewer/export/text_fields.h"
+#include "viewer/core/export/text_fields.h"
 
 namespace solvanta_cli {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "viewer/display/app_icon.h"
+#include "viewer/gui/app_icon.h"
 
 int main(int argc, char** argv) {
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");

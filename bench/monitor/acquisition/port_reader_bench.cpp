@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/acquisition/port_reader.h"
+#include "monitor/core/acquisition/port_reader.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/scoped_env_var.h"
@@ -26,7 +26,7 @@ namespace {
 
 using testing_support::CpuSeconds;
 
-std::vector<Reading> Drain(PortReader& reader) {
+std::vector<Reading> Drain(monitor::PortReader& reader) {
   reader.Lock();
   std::vector<Reading> out;
   for (int32_t age = reader.Shared().Size() - 1; age >= 0; --age) out.push_back(*reader.Shared().At(age));
@@ -44,7 +44,7 @@ void BM_ReaderAt115200(benchmark::State& state) {
         {"--rate", std::to_string(rate), "--seed", "3", "--link", link, "--log", dir.Path("sent")});
     testing_support::ScopedEnvVar com1("QUORREL_COM1", link);
     testing_support::ScriptedPrompts prompts;
-    PortReader reader(prompts);
+    monitor::PortReader reader(prompts);
     reader.m_baudRate = 115200;
     if (!reader.Open()) {
       state.SkipWithError("the port did not open");

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "monitor/settings/settings_store.h"
+#include "monitor/core/settings/settings_store.h"
 #include "platform/user_prompts.h"
 
 namespace {
@@ -36,7 +36,7 @@ void ReadSettings(benchmark::State& state) {
   if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   std::filesystem::create_directories(dir + "/Quorrel");
-  const std::string path = settings::RegistryPath();
+  const std::string path = monitor::settings::RegistryPath();
   const std::string text = RegistryText(static_cast<size_t>(state.range(0)));
   int baud, port, interval, minT, maxT;
   std::string savingPath;
@@ -46,7 +46,8 @@ void ReadSettings(benchmark::State& state) {
     state.PauseTiming();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     state.ResumeTiming();
-    settings::ReadSettingsFromRegistry({baud, port, interval, savingPath, minT, maxT, devicePaths}, prompts);
+    monitor::settings::ReadSettingsFromRegistry({baud, port, interval, savingPath, minT, maxT, devicePaths},
+                                                prompts);
     benchmark::DoNotOptimize(interval);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "monitor/ui/graph_picture.h"
+#include "monitor/core/windows/graph_picture.h"
 #include "platform/calendar_time.h"
 
 namespace {
@@ -19,9 +19,9 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
 // A full buffer: 10 readings a second over 600 s.
-const ReadingBuffer& FullBuffer() {
-  static ReadingBuffer* buffer = [] {
-    auto* b = new ReadingBuffer;
+const monitor::ReadingBuffer& FullBuffer() {
+  static monitor::ReadingBuffer* buffer = [] {
+    auto* b = new monitor::ReadingBuffer;
     const platform::CalendarTime now = platform::ToCalendarTime(kNow);
     for (int i = 5999; i >= 0; --i) {
       platform::SystemTime t;
@@ -34,16 +34,16 @@ const ReadingBuffer& FullBuffer() {
   return *buffer;
 }
 
-graph::GraphView View() {
-  graph::GraphView view;
+monitor::graph::GraphView View() {
+  monitor::graph::GraphView view;
   view.cursorSec = 300;
   return view;
 }
 
 void BM_SampleUnderLock(benchmark::State& state) {
-  const ReadingBuffer& buffer = FullBuffer();
+  const monitor::ReadingBuffer& buffer = FullBuffer();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(graph::SampleCurve(buffer, kNow, View(), kWidth, kHeight));
+    benchmark::DoNotOptimize(monitor::graph::SampleCurve(buffer, kNow, View(), kWidth, kHeight));
   }
 }
 BENCHMARK(BM_SampleUnderLock)->Unit(benchmark::kMillisecond);
@@ -53,11 +53,11 @@ void BM_WholePaint(benchmark::State& state) {
   static char name[] = "graph_paint_bench";
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
-  const ReadingBuffer& buffer = FullBuffer();
+  const monitor::ReadingBuffer& buffer = FullBuffer();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&image);
-    graph::RenderGraph(painter, kWidth, kHeight, View(), buffer, kNow);
+    monitor::graph::RenderGraph(painter, kWidth, kHeight, View(), buffer, kNow);
   }
 }
 BENCHMARK(BM_WholePaint)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,7 @@
 #include "logformat/fast_atof.h"
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
-#include "platform/dir_listing.h"
-#include "viewer/data/log_loader.h"
+#include "viewer/core/data/log_loader.h"
 
 namespace {
 
@@ -50,13 +49,13 @@ class WeekFolder {
       std::ofstream(log + "/" + logformat::DataFileName(f), std::ios::binary) << bytes;
       bytes_ += bytes.size();
     }
-    platform::SetCurrentDirectory(dir_);
   }
   ~WeekFolder() {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
   uint64_t bytes() const { return bytes_; }
+  std::string log() const { return dir_ + "/week"; }
 
  private:
   std::string dir_;
@@ -73,7 +72,7 @@ void BM_LoadWeek(benchmark::State& state) {
   platform::SilentPrompts prompts;
   CSolvantaDoc doc;
   for (auto _ : state) {
-    viewer::LoadLogFolder("week", doc, prompts);
+    viewer::LoadLogFolder(week.log(), doc, prompts);
     benchmark::DoNotOptimize(doc.Series().data());
   }
   if (doc.ReadingCount() != static_cast<size_t>(kFiles) * kReadingsPerFile) {

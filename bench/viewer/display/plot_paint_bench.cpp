@@ -13,9 +13,9 @@
 #include <cstdlib>
 
 #include "platform/calendar_time.h"
-#include "viewer/data/solvanta_doc.h"
-#include "viewer/display/series_times.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/data/solvanta_doc.h"
+#include "viewer/core/display/series_times.h"
+#include "viewer/core/display/view_core.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // The pyrometer's liveness as the refresh tick sees it, and the status lines
 // built from it.
-#include "monitor/acquisition/device_watch.h"
+#include "monitor/core/acquisition/device_watch.h"
 
 #include <gtest/gtest.h>
 
-#include "monitor/acquisition/session_status.h"
+#include "monitor/core/session/session_status.h"
+
+namespace monitor {
 
 namespace {
 
@@ -102,3 +104,5 @@ TEST(SessionLine, NamesFolderElapsedSavedAndLastSave) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -1,6 +1,6 @@
 // An earlier recording moved aside at Start: where it goes, what moves, and a
 // move that fails leaving the folder as it was.
-#include "monitor/acquisition/earlier_recording.h"
+#include "monitor/core/session/earlier_recording.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,8 @@
 #include "platform/unique_fd.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 namespace {
 
@@ -84,3 +86,5 @@ TEST_F(EarlierRecording, FailedMoveNamesTheFileAndPutsBackWhatMoved) {
 }
 
 }  // namespace
+
+}  // namespace monitor

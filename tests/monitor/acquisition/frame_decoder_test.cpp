@@ -1,4 +1,4 @@
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "logformat/logformat.h"
+
+namespace monitor {
 
 namespace {
 
@@ -109,3 +111,5 @@ TEST(FrameDecoder, ReadsTheClockOnlyWhenAFrameStarts) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -1,4 +1,4 @@
-#include "monitor/acquisition/port_reader.h"
+#include "monitor/core/acquisition/port_reader.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
 #include "tests/support/cpu_time.h"
 #include "tests/support/pyrosim_process.h"
@@ -25,6 +25,8 @@
 #include "tests/support/sent_frames.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
+
+namespace monitor {
 
 namespace {
 
@@ -412,3 +414,5 @@ TEST_F(PortReaderTest, ClearSharedAndDestructionWithARunningThread) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -1,6 +1,8 @@
-#include "monitor/acquisition/reading_buffer.h"
+#include "monitor/core/acquisition/reading_buffer.h"
 
 #include <gtest/gtest.h>
+
+namespace monitor {
 
 namespace {
 
@@ -58,3 +60,5 @@ TEST(ReadingBuffer, ClearLeavesOneEmptyBlock) {
   buffer.PushBack(Numbered(7));
   EXPECT_EQ(buffer.At(0)->temperature, 7);
 }
+
+}  // namespace monitor

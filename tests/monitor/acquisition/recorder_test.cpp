@@ -1,4 +1,4 @@
-#include "monitor/acquisition/recorder.h"
+#include "monitor/core/session/recorder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "logformat/logformat.h"
-#include "monitor/acquisition/rescue_folder.h"
+#include "monitor/core/session/rescue_folder.h"
 #include "platform/local_clock.h"
 #include "platform/unique_fd.h"
 #include "tests/support/file_size_limit.h"
@@ -24,6 +24,8 @@
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 using platform::MakeSystemTime;
 using platform::SystemTime;
@@ -370,3 +372,5 @@ TEST(RescueFolder, LargeBacklogIsARunOfFilesInANewFolder) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(ReadFileBytes(two.folder + "/0000"), "7.3.2006 9:15:56\r\n0.4 6554\r\n");
 }
+
+}  // namespace monitor

@@ -1,8 +1,10 @@
-#include "monitor/acquisition/refresh_tick.h"
+#include "monitor/core/acquisition/refresh_tick.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/scoped_env.h"
+
+namespace monitor {
 
 namespace {
 
@@ -104,3 +106,5 @@ TEST_F(RefreshTick, UnplaceableTimesDoNotThrowAndDropNothingForAge) {
 }
 
 }  // namespace
+
+}  // namespace monitor

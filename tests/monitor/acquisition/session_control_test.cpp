@@ -2,7 +2,7 @@
 // and closing, seen through a scripted host that records what the dialog
 // would be told, on the manual clock and, where a session runs, the
 // simulated pyrometer.
-#include "monitor/acquisition/session_control.h"
+#include "monitor/core/session/session_control.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,6 +28,8 @@
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 using platform::MakeSystemTime;
 using platform::SystemTime;
@@ -667,3 +669,5 @@ TEST_F(SessionControlTest, AfterFile9999TheLastSaveIsNeverTakenAsDone) {
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.Path("state")));
 }
+
+}  // namespace monitor

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "monitor/feed/feed_address.h"
-#include "monitor/feed/feed_credentials.h"
-#include "monitor/feed/feed_payload.h"
-#include "monitor/feed/feed_queue.h"
+#include "monitor/core/feed/feed_address.h"
+#include "monitor/core/feed/feed_credentials.h"
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/core/feed/feed_queue.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
@@ -33,11 +33,11 @@ TEST(FeedPayload, LocalTimeWithOffsetAndMilliseconds) {
        R"({"time":"2026-12-17T03:50:57.000+00:00","temperature":6280.3})"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(feed::ReadingPayload(c.local, c.seconds, c.temperature), c.payload);
+    EXPECT_EQ(monitor::feed::ReadingPayload(c.local, c.seconds, c.temperature), c.payload);
   }
-  EXPECT_STREQ(feed::StatusOf(true, false), "recording");
-  EXPECT_STREQ(feed::StatusOf(true, true), "device lost");
-  EXPECT_STREQ(feed::StatusOf(false, true), "stopped");
+  EXPECT_STREQ(monitor::feed::StatusOf(true, false), "recording");
+  EXPECT_STREQ(monitor::feed::StatusOf(true, true), "device lost");
+  EXPECT_STREQ(monitor::feed::StatusOf(false, true), "stopped");
 }
 
 TEST(FeedAddress, SchemesHostsPortsAndTopics) {
@@ -56,7 +56,7 @@ TEST(FeedAddress, SchemesHostsPortsAndTopics) {
   };
   for (const Good& g : goods) {
     std::string error;
-    const auto address = feed::ParseFeedAddress(g.url, error);
+    const auto address = monitor::feed::ParseFeedAddress(g.url, error);
     ASSERT_TRUE(address) << g.url << ": " << error;
     EXPECT_EQ(address->tls, g.tls);
     EXPECT_EQ(address->host, g.host);
@@ -67,7 +67,7 @@ TEST(FeedAddress, SchemesHostsPortsAndTopics) {
        {"http://broker/t", "mqtt://broker", "mqtt://broker/", "mqtt:///t", "mqtt://b:0/t", "mqtt://b:65536/t",
         "mqtt://b:x/t", "mqtt://b/plant/#", "mqtt://b/+/t", "mqtt://[::1/t"}) {
     std::string error;
-    EXPECT_FALSE(feed::ParseFeedAddress(bad, error)) << bad;
+    EXPECT_FALSE(monitor::feed::ParseFeedAddress(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
 }
@@ -78,24 +78,24 @@ TEST(FeedCredentials, OwnerOnlyFileWithUserAndPassword) {
   WriteFileBytes(path, "station1\r\ns3cr3t pass\n");
   std::string error;
   ::chmod(path.c_str(), 0640);
-  EXPECT_FALSE(feed::ReadCredentials(path, error));
+  EXPECT_FALSE(monitor::feed::ReadCredentials(path, error));
   EXPECT_NE(error.find("chmod 600"), std::string::npos) << error;
   ::chmod(path.c_str(), 0604);
-  EXPECT_FALSE(feed::ReadCredentials(path, error));
+  EXPECT_FALSE(monitor::feed::ReadCredentials(path, error));
   ::chmod(path.c_str(), 0600);
-  const auto credentials = feed::ReadCredentials(path, error);
+  const auto credentials = monitor::feed::ReadCredentials(path, error);
   ASSERT_TRUE(credentials) << error;
   EXPECT_EQ(credentials->user, "station1");
   EXPECT_EQ(credentials->password, "s3cr3t pass");
 
   WriteFileBytes(path, "\nno user\n");
-  EXPECT_FALSE(feed::ReadCredentials(path, error));
-  EXPECT_FALSE(feed::ReadCredentials(dir.Path("missing"), error));
-  EXPECT_FALSE(feed::ReadCredentials(dir.path(), error));
+  EXPECT_FALSE(monitor::feed::ReadCredentials(path, error));
+  EXPECT_FALSE(monitor::feed::ReadCredentials(dir.Path("missing"), error));
+  EXPECT_FALSE(monitor::feed::ReadCredentials(dir.path(), error));
 }
 
 TEST(FeedQueue, KeepsOrderAndDropsTheOldestPastItsBound) {
-  feed::FeedQueue queue(3);
+  monitor::feed::FeedQueue queue(3);
   for (int i = 1; i <= 5; ++i) queue.Push({{}, static_cast<double>(i)}, i);
   EXPECT_EQ(queue.Size(), 3u);
   EXPECT_EQ(queue.TakeDropped(), 2u);

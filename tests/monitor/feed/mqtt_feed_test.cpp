@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "monitor/feed/feed_payload.h"
-#include "monitor/feed/mqtt_feed.h"
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/core/feed/mqtt_feed.h"
 #include "platform/c_numbers.h"
 #include "tests/monitor/feed/mqtt_broker.h"
 #include "tests/monitor/station/station_world.h"
@@ -278,11 +278,11 @@ TEST(MqttFeed, QueueBoundWhileTheBrokerIsAway) {
   ASSERT_TRUE(subscriber.WaitSubscribed(20000));
   broker.Stop();
 
-  feed::MqttFeed::Config config;
+  monitor::feed::MqttFeed::Config config;
   config.address = {false, "127.0.0.1", broker.Port(), kTopic};
   config.capacity = 10;
-  auto sender = std::make_unique<feed::MqttFeed>(config);
-  sender->SetStatus(feed::kStatusRecording);
+  auto sender = std::make_unique<monitor::feed::MqttFeed>(config);
+  sender->SetStatus(monitor::feed::kStatusRecording);
   for (int i = 0; i < 25; ++i) {
     Reading r;
     r.time = platform::MakeSystemTime(2026, 12, 17, 4, 50, i, 0);
@@ -292,7 +292,7 @@ TEST(MqttFeed, QueueBoundWhileTheBrokerIsAway) {
   EXPECT_EQ(sender->Queued(), 10u);
   broker.Start();
   ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return ReadingsOf(m).size() >= 10; }, 30000));
-  sender->SetStatus(feed::kStatusStopped);
+  sender->SetStatus(monitor::feed::kStatusStopped);
   sender->Finish(std::chrono::seconds(10));
   ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return LastStatusIs(m, "stopped"); }, 20000));
   const std::vector<FedReading> received = ReadingsOf(subscriber.Messages());

@@ -1,4 +1,4 @@
-#include "monitor/settings/settings_dlg.h"
+#include "monitor/gui/settings_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "monitor/settings/connection_settings.h"
+#include "monitor/core/settings/connection_settings.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_pty.h"
+
+namespace monitor {
 
 using testing_support::ScriptedPrompts;
 using testing_support::TempDir;
@@ -284,3 +286,5 @@ TEST_F(SettingsDlgTest, IntervalAcceptsDigitsOnly) {
     EXPECT_EQ(Interval()->text(), "125");
   });
 }
+
+}  // namespace monitor

@@ -1,4 +1,4 @@
-#include "monitor/settings/settings_store.h"
+#include "monitor/core/settings/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,6 +13,8 @@
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 using platform::RegistryKey;
 using platform::RegistryType;
@@ -309,3 +311,5 @@ TEST_F(SettingsStoreTest, OversizedRegistryFileReadsAsDamaged) {
   EXPECT_LT(ReadFileBytes(RegPath()).size(), 1000u);
   EXPECT_EQ(Key().Query("BaudRate"), Dword(9600));
 }
+
+}  // namespace monitor

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "monitor/station/station.h"
-#include "monitor/station/station_options.h"
-#include "monitor/station/station_prompts.h"
+#include "monitor/core/station/station.h"
+#include "monitor/core/station/station_options.h"
+#include "monitor/core/station/station_prompts.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/temp_dir.h"
@@ -20,11 +20,11 @@
 namespace testing_support {
 namespace {
 
-using station::CommandLine;
+using monitor::station::CommandLine;
 
 CommandLine Parse(QStringList args) {
   args.prepend(QStringLiteral("quorrel-record"));
-  return station::ParseCommandLine(args);
+  return monitor::station::ParseCommandLine(args);
 }
 
 TEST(StationCommandLine, OptionsAndTheirDefaults) {
@@ -59,7 +59,7 @@ TEST(StationCommandLine, OptionsAndTheirDefaults) {
 
 TEST(StationPrompts, AnswersWithoutAsking) {
   int rescued = 0;
-  station::StationPrompts prompts([&] { ++rescued; });
+  monitor::station::StationPrompts prompts([&] { ++rescued; });
   EXPECT_TRUE(prompts.AskYesNo("earlier recording?", "Предупреждение", platform::MessageIcon::Exclamation));
   // A failed last save: tried again twice, then rescued and given up.
   EXPECT_TRUE(prompts.AskRetryCancel("failed", "Ошибка", platform::MessageIcon::Error));
@@ -67,9 +67,9 @@ TEST(StationPrompts, AnswersWithoutAsking) {
   EXPECT_EQ(rescued, 0);
   EXPECT_FALSE(prompts.AskRetryCancel("failed", "Ошибка", platform::MessageIcon::Error));
   EXPECT_EQ(rescued, 1);
-  EXPECT_EQ(station::OneLine("Не удалось открыть порт!\n/dev/x: No such file", ""),
+  EXPECT_EQ(monitor::station::OneLine("Не удалось открыть порт!\n/dev/x: No such file", ""),
             "Не удалось открыть порт!; /dev/x: No such file");
-  EXPECT_EQ(station::OneLine("a\r\nb", "Ошибка"), "Ошибка: a; b");
+  EXPECT_EQ(monitor::station::OneLine("a\r\nb", "Ошибка"), "Ошибка: a; b");
 }
 
 // Standard error into a file while the object lives.
@@ -119,9 +119,9 @@ TEST(Station, GoesOnInANewFolderPastTheLastNumber) {
   CapturedStderr err(dir.Path("stderr"));
   TestPty pty;
 
-  station::StationPrompts prompts;
-  station::Station recorder(prompts, nullptr);
-  station::StationOptions options;
+  monitor::station::StationPrompts prompts;
+  monitor::station::Station recorder(prompts, nullptr);
+  monitor::station::StationOptions options;
   options.device = pty.SlavePath();
   options.interval = 1;
   options.folder = log + "/";

@@ -1,4 +1,4 @@
-#include "monitor/ui/choose_fld.h"
+#include "monitor/gui/choose_fld.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,16 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "monitor/ui/about_dlg.h"
-#include "monitor/ui/app_icon.h"
+#include "monitor/gui/about_dlg.h"
+#include "monitor/gui/app_icon.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 namespace {
 
@@ -163,3 +165,5 @@ TEST_F(ChooseFldTest, AboutBoxShowsIconNameAndVersion) {
 }
 
 }  // namespace
+
+}  // namespace monitor

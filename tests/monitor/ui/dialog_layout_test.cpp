@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "monitor/settings/settings_dlg.h"
-#include "monitor/ui/about_dlg.h"
-#include "monitor/ui/choose_fld.h"
-#include "monitor/ui/file_name_dlg.h"
-#include "monitor/ui/quorrel_dlg.h"
+#include "monitor/gui/about_dlg.h"
+#include "monitor/gui/choose_fld.h"
+#include "monitor/gui/file_name_dlg.h"
+#include "monitor/gui/quorrel_dlg.h"
+#include "monitor/gui/settings_dlg.h"
 #include "platform/qt/qt_prompts.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/qt_application.h"
@@ -30,16 +30,16 @@ TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   std::filesystem::current_path(home + "/logs");
   platform::SilentPrompts prompts;
 
-  CQuorrelDlg main(prompts);
+  monitor::CQuorrelDlg main(prompts);
   // The raised "o" and the "C" beside it make the degree sign together.
   EXPECT_EQ(ShownLayoutFaults(main, {{"QLabel 'o'", "QLabel 'C'"}}), "");
-  CSettingsDlg settings(prompts);
+  monitor::CSettingsDlg settings(prompts);
   EXPECT_EQ(ShownLayoutFaults(settings), "");
-  CChooseFld chooser(prompts);
+  monitor::CChooseFld chooser(prompts);
   EXPECT_EQ(ShownLayoutFaults(chooser), "");
-  CFileNameDlg fileName(nullptr);
+  monitor::CFileNameDlg fileName(nullptr);
   EXPECT_EQ(ShownLayoutFaults(fileName), "");
-  CAboutDlg about;
+  monitor::CAboutDlg about;
   EXPECT_EQ(ShownLayoutFaults(about), "");
 }
 

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "monitor/settings/settings_store.h"
-#include "monitor/ui/about_dlg.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/gui/about_dlg.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/monitor/ui/chooser_driver.h"
@@ -29,20 +29,20 @@ class DialogWindowsTest : public MonitorFixture {
   std::string SavedPath() { return Registry().Query("SavingPath")->text; }
 
   // Runs the folder button; `act` handles the chooser while it is open.
-  void ChooseFolder(const std::string& typed, std::function<void(CChooseFld&)> act) {
+  void ChooseFolder(const std::string& typed, std::function<void(monitor::CChooseFld&)> act) {
     SetText(1003, typed);
     bool found = false;
     WhenChooserOpens(std::move(act), &found);
     Click(1002);
     EXPECT_TRUE(found) << "no chooser";
   }
-  static std::string Label(CChooseFld& c, int id) {
+  static std::string Label(monitor::CChooseFld& c, int id) {
     return c.findChild<QLabel*>(QStringLiteral("id%1").arg(id))->text().toStdString();
   }
-  static std::string Edit(CChooseFld& c, int id) {
+  static std::string Edit(monitor::CChooseFld& c, int id) {
     return c.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id))->text().toStdString();
   }
-  static void Enter(CChooseFld& c, const char* entry) {
+  static void Enter(monitor::CChooseFld& c, const char* entry) {
     auto* list = c.findChild<QListWidget*>(QStringLiteral("id1014"));
     c.OnEnterFolder(list->findItems(QString::fromUtf8(entry), Qt::MatchExactly).value(0));
   }
@@ -139,7 +139,7 @@ TEST_F(DialogWindowsTest, ShownGraphRepaintsEverySecondWhileReadingsArrive) {
   const QImage image = dlg->m_graphWnd.grab().toImage();
   int curve = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) curve += image.pixelColor(x, y) == graph::kCurveColor;
+    for (int x = 0; x < image.width(); ++x) curve += image.pixelColor(x, y) == monitor::graph::kCurveColor;
   }
   EXPECT_GT(curve, 50);
 
@@ -167,7 +167,7 @@ TEST_F(DialogWindowsTest, ShownGraphRepaintsEverySecondWhileReadingsArrive) {
 TEST_F(DialogWindowsTest, FolderChoiceWithAndWithoutTheSubfolder) {
   OpenDialog();
   // From a session subfolder the chooser starts in its parent and proposes the next name.
-  ChooseFolder(Log() + "/061214A0", [](CChooseFld& c) {
+  ChooseFolder(Log() + "/061214A0", [](monitor::CChooseFld& c) {
     EXPECT_EQ(Label(c, 1016), platform::CurrentDirectory());
     EXPECT_EQ(Edit(c, 1021), "061214A1");
     Accept(c, true);
@@ -176,23 +176,23 @@ TEST_F(DialogWindowsTest, FolderChoiceWithAndWithoutTheSubfolder) {
   EXPECT_EQ(platform::CurrentDirectory(), Log());
   EXPECT_FALSE(dlg->m_session.m_startedOnce);
 
-  ChooseFolder(Log() + "/061214A1", [](CChooseFld& c) { Accept(c, false); });
+  ChooseFolder(Log() + "/061214A1", [](monitor::CChooseFld& c) { Accept(c, false); });
   EXPECT_EQ(Text(1003), Log());
 
   // A root: the name proposed where the chooser started follows it.
-  ChooseFolder(Log(), [](CChooseFld& c) {
+  ChooseFolder(Log(), [](monitor::CChooseFld& c) {
     c.OnChangeRoot(c.findChild<QComboBox*>(QStringLiteral("id1018"))->findText("[-/-]"));
     Accept(c, true);
   });
   EXPECT_EQ(Text(1003), "/061214A1");
-  ChooseFolder(Log(), [](CChooseFld& c) {
+  ChooseFolder(Log(), [](monitor::CChooseFld& c) {
     c.OnChangeRoot(c.findChild<QComboBox*>(QStringLiteral("id1018"))->findText("[-/-]"));
     Accept(c, false);
   });
   EXPECT_EQ(Text(1003), "/");
 
   // No folder at all: the chooser starts at home.
-  ChooseFolder("", [this](CChooseFld& c) {
+  ChooseFolder("", [this](monitor::CChooseFld& c) {
     EXPECT_EQ(Label(c, 1016), dir.Path("home"));
     Reject(c);
   });
@@ -204,7 +204,7 @@ TEST_F(DialogWindowsTest, RegistryGetsTheFolderAtTheMomentsOfTheChoice) {
   OpenDialog();
   // OK: the registry receives the folder the choice started from; the new
   // path reaches it at Start.
-  ChooseFolder(Log(), [](CChooseFld& c) {
+  ChooseFolder(Log(), [](monitor::CChooseFld& c) {
     Enter(c, "[other]");
     Accept(c, true);
   });
@@ -212,7 +212,7 @@ TEST_F(DialogWindowsTest, RegistryGetsTheFolderAtTheMomentsOfTheChoice) {
   EXPECT_EQ(SavedPath(), Log());
 
   // Cancel: back to the folder the chooser started in, and that goes to the registry.
-  ChooseFolder(Log() + "/other/061214A0", [](CChooseFld& c) {
+  ChooseFolder(Log() + "/other/061214A0", [](monitor::CChooseFld& c) {
     Enter(c, "[..]");
     Reject(c);
   });
@@ -221,7 +221,7 @@ TEST_F(DialogWindowsTest, RegistryGetsTheFolderAtTheMomentsOfTheChoice) {
   EXPECT_EQ(SavedPath(), Log() + "/other");
 
   // Typing a new name and OK creates and chooses it.
-  ChooseFolder(Log(), [](CChooseFld& c) {
+  ChooseFolder(Log(), [](monitor::CChooseFld& c) {
     c.findChild<QLineEdit*>(QStringLiteral("id1017"))->setText("new");
     Accept(c, true);
   });
@@ -234,13 +234,13 @@ TEST_F(DialogWindowsTest, AboutBoxFromTheButtonAndTheContextMenu) {
   OpenDialog();
   auto aboutOpen = [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* a = qobject_cast<CAboutDlg*>(w); a && a->isVisible()) return a;
+      if (auto* a = qobject_cast<monitor::CAboutDlg*>(w); a && a->isVisible()) return a;
     }
-    return static_cast<CAboutDlg*>(nullptr);
+    return static_cast<monitor::CAboutDlg*>(nullptr);
   };
   bool shown = false;
   QTimer::singleShot(0, [&] {
-    CAboutDlg* about = aboutOpen();
+    monitor::CAboutDlg* about = aboutOpen();
     shown = about != nullptr;
     if (about) about->accept();
   });
@@ -261,7 +261,7 @@ TEST_F(DialogWindowsTest, AboutBoxFromTheButtonAndTheContextMenu) {
     EXPECT_TRUE(actions[0]->isSeparator());
     itemText = actions[1]->text();
     QTimer::singleShot(0, [&] {
-      CAboutDlg* about = aboutOpen();
+      monitor::CAboutDlg* about = aboutOpen();
       shown = about != nullptr;
       if (about) about->accept();
     });

@@ -1,4 +1,4 @@
-#include "monitor/ui/file_name_dlg.h"
+#include "monitor/gui/file_name_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 
 #include <string>
 #include "tests/support/qt_application.h"
+
+namespace monitor {
 
 namespace {
 
@@ -42,3 +44,5 @@ TEST(FileNameDlg, OkTakesTheNameAsTypedCancelTakesNothing) {
   });
   EXPECT_EQ(cancelled, std::make_pair(int{QDialog::Rejected}, std::string()));
 }
+
+}  // namespace monitor

@@ -1,16 +1,18 @@
-#include "monitor/ui/folder_browser.h"
+#include "monitor/core/windows/folder_browser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "monitor/ui/session_subfolder.h"
+#include "monitor/core/windows/session_subfolder.h"
 #include "platform/dir_listing.h"
 #include "platform/local_clock.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 namespace {
 
@@ -219,3 +221,5 @@ TEST_F(FolderBrowserTest, UnreadableFolderProposesError) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -1,4 +1,4 @@
-#include "monitor/ui/graph_picture.h"
+#include "monitor/core/windows/graph_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "platform/calendar_time.h"
 #include "tests/support/gui_app.h"
 #include "tests/support/scoped_env.h"
+
+namespace monitor {
 
 namespace {
 
@@ -318,3 +320,5 @@ TEST_F(GraphPicture, StretchWithoutReadingsIsMarkedNotBridged) {
 }
 
 }  // namespace
+
+}  // namespace monitor

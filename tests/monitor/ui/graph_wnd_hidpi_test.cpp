@@ -5,12 +5,14 @@
 #include <QPainter>
 #include <mutex>
 
-#include "monitor/acquisition/reading_buffer.h"
-#include "monitor/ui/graph_wnd.h"
+#include "monitor/core/acquisition/reading_buffer.h"
+#include "monitor/gui/graph_wnd.h"
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "tests/support/hidpi_compare.h"
 #include "tests/support/qt_application.h"
+
+namespace monitor {
 
 namespace {
 
@@ -52,3 +54,5 @@ TEST(HighDpi, LiveGraphPaintsAtTheScreensPixelDensity) {
 }
 
 }  // namespace
+
+}  // namespace monitor

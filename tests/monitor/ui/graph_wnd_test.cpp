@@ -1,4 +1,4 @@
-#include "monitor/ui/graph_wnd.h"
+#include "monitor/gui/graph_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,12 @@
 #include <future>
 #include <mutex>
 
-#include "monitor/acquisition/reading_buffer.h"
+#include "monitor/core/acquisition/reading_buffer.h"
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "tests/support/qt_application.h"
+
+namespace monitor {
 
 namespace {
 
@@ -143,3 +145,5 @@ TEST_F(GraphWndTest, CloseHidesAndTellsTheOwnerAndKeepsTheMarker) {
 }
 
 }  // namespace
+
+}  // namespace monitor

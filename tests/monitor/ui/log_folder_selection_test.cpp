@@ -1,4 +1,4 @@
-#include "monitor/ui/log_folder_selection.h"
+#include "monitor/core/windows/log_folder_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+
+namespace monitor {
 
 namespace {
 
@@ -113,3 +115,5 @@ TEST_F(ChooseLogFolderTest, CancelWhenTheStartFolderVanished) {
 }
 
 }  // namespace
+
+}  // namespace monitor

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "monitor/ui/quorrel_dlg.h"
+#include "monitor/gui/quorrel_dlg.h"
 #include "platform/registry_file.h"
 #include "tests/support/pyrosim_process.h"
 #include "tests/support/qt_application.h"
@@ -51,7 +51,7 @@ class MonitorFixture : public ::testing::Test {
 
   // Constructs and shows the dialog: it initialises and reads the registry.
   void OpenDialog() {
-    dlg = std::make_unique<CQuorrelDlg>(prompts);
+    dlg = std::make_unique<monitor::CQuorrelDlg>(prompts);
     dlg->show();
   }
 
@@ -79,7 +79,7 @@ class MonitorFixture : public ::testing::Test {
   // the last one at Stop included, writes a file.
   bool HasUnsavedReadings() {
     dlg->m_reader.Lock();
-    const ReadingBuffer& buffer = dlg->m_reader.Shared();
+    const monitor::ReadingBuffer& buffer = dlg->m_reader.Shared();
     const bool some = buffer.Size() > 0 && buffer.At(0) != dlg->m_session.m_lastSaved;
     dlg->m_reader.Unlock();
     return some;
@@ -95,7 +95,7 @@ class MonitorFixture : public ::testing::Test {
   ScriptedPrompts prompts;
   std::unique_ptr<PyrosimProcess> sim;
   std::unique_ptr<ScopedEnvVar> com1;
-  std::unique_ptr<CQuorrelDlg> dlg;
+  std::unique_ptr<monitor::CQuorrelDlg> dlg;
 };
 
 }  // namespace testing_support

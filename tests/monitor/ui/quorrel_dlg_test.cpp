@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "logformat/logformat.h"
-#include "monitor/settings/settings_store.h"
-#include "monitor/ui/close_on_signals.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/gui/close_on_signals.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/monitor_fixture.h"
 
@@ -201,7 +201,8 @@ TEST_F(QuorrelDlgTest, ClosingDuringASessionSavesAndEnds) {
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
   EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
-  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), settings::SettingsFileBytes(dlg->m_session.Settings()));
+  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"),
+            monitor::settings::SettingsFileBytes(dlg->m_session.Settings()));
   EXPECT_EQ(Registry().Query("MinT")->dword, 700u);
   EXPECT_TRUE(prompts.All().empty());
 }
@@ -212,7 +213,7 @@ TEST_F(QuorrelDlgTest, SignalDuringAModalDialogClosesLikeTheCloseBox) {
   RunPyrosim({"--rate", "20"});
   std::filesystem::create_directories(Log());
   OpenDialog();
-  CloseOnSignals closeOnSignals(*dlg);
+  monitor::CloseOnSignals closeOnSignals(*dlg);
   SetText(1003, Log());
   Click(1);
   ASSERT_TRUE(dlg->m_session.m_recording);
@@ -223,14 +224,15 @@ TEST_F(QuorrelDlgTest, SignalDuringAModalDialogClosesLikeTheCloseBox) {
   ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }));
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
   EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
-  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), settings::SettingsFileBytes(dlg->m_session.Settings()));
+  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"),
+            monitor::settings::SettingsFileBytes(dlg->m_session.Settings()));
 }
 
 // A pop-up menu open when the signal comes (the dialog's right-click menu)
 // is closed too: its loop would keep the program from ending.
 TEST_F(QuorrelDlgTest, SignalDuringAPopUpMenuClosesIt) {
   OpenDialog();
-  CloseOnSignals closeOnSignals(*dlg);
+  monitor::CloseOnSignals closeOnSignals(*dlg);
   QMenu menu(dlg.get());
   menu.addAction(QStringLiteral("About"));
   QTimer::singleShot(100, [] { std::raise(SIGTERM); });

@@ -5,15 +5,15 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
-#include "monitor/ui/file_name_dlg.h"
+#include "monitor/gui/file_name_dlg.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/ui/log_check.h"
 #include "tests/monitor/ui/monitor_fixture.h"
@@ -25,7 +25,7 @@ namespace {
 
 // A failed timed save's message; its second line names the file and why.
 const std::string kSaveFailed = "Не удалось сохранить данные\n";
-const std::string kLastSaveFailedText =
+const std::string monitor::kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? При отмене несохранённые показания будут потеряны.";
 
 class RecordingTest : public MonitorFixture {
@@ -205,7 +205,7 @@ TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
   StopSession();
   EXPECT_EQ(asked, 2);
   for (const auto& shown : prompts.All()) {
-    EXPECT_EQ(shown.text, kLastSaveFailedText);
+    EXPECT_EQ(shown.text, monitor::kLastSaveFailedText);
     EXPECT_EQ(shown.caption, "Ошибка");
     EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
   }
@@ -341,7 +341,7 @@ TEST_F(RecordingTest, AfterFile9999EachSaveAsksForAName) {
   size_t asked = 0;
   QTimer answerer;
   QObject::connect(&answerer, &QTimer::timeout, [&] {
-    auto* nameDlg = qobject_cast<CFileNameDlg*>(QApplication::activeModalWidget());
+    auto* nameDlg = qobject_cast<monitor::CFileNameDlg*>(QApplication::activeModalWidget());
     if (!nameDlg || asked >= answers.size()) return;
     const std::optional<std::string>& answer = answers[asked++];
     if (answer) {

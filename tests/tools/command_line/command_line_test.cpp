@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/command_line.h"
+#include "platform/cmdline/command_line.h"
 #include "tests/support/process_run.h"
 
 namespace {

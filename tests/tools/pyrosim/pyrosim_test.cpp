@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "monitor/acquisition/frame_decoder.h"
+#include "monitor/core/acquisition/frame_decoder.h"
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
 #include "tests/support/pyrosim_process.h"
@@ -129,7 +129,7 @@ TEST(PyrosimProfile, RawValuesAndCurve) {
     const unsigned ra = a.NextRaw(t);
     ASSERT_EQ(ra, b.NextRaw(t));
     differs = differs || ra != c.NextRaw(t);
-    const double celsius = FrameDecoder::Temperature(ra);
+    const double celsius = monitor::FrameDecoder::Temperature(ra);
     ASSERT_GT(celsius, FurnaceProfile::kLow - 20);
     ASSERT_LT(celsius, FurnaceProfile::kHigh + 300);
   }
@@ -147,7 +147,7 @@ TEST(PyrosimFrames, TextAndLogLine) {
 std::vector<Reading> Receive(const std::string& device, std::chrono::milliseconds howLong) {
   platform::SerialPort port;
   EXPECT_EQ(port.Open(device, 9600), platform::SerialOpenStep::kNone) << device;
-  FrameDecoder decoder;
+  monitor::FrameDecoder decoder;
   std::vector<Reading> got;
   const auto until = std::chrono::steady_clock::now() + howLong;
   uint8_t byte = 0;

@@ -15,8 +15,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/solvanta-cli/run_cli.h"
-#include "viewer/data/log_loader.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/data/log_loader.h"
+#include "viewer/core/display/view_core.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/user_prompts.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
-#include "viewer/analysis/events.h"
-#include "viewer/data/log_loader.h"
+#include "viewer/core/analysis/events.h"
+#include "viewer/core/data/log_loader.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/analysis/crossings.h"
-#include "viewer/analysis/events.h"
-#include "viewer/analysis/holds.h"
-#include "viewer/analysis/rates.h"
-#include "viewer/analysis/samples.h"
+#include "viewer/core/analysis/crossings.h"
+#include "viewer/core/analysis/events.h"
+#include "viewer/core/analysis/holds.h"
+#include "viewer/core/analysis/rates.h"
+#include "viewer/core/analysis/samples.h"
 
 namespace analysis {
 // Readable failures.

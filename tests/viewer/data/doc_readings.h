@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "logformat/reading.h"
-#include "viewer/data/solvanta_doc.h"
+#include "viewer/core/data/solvanta_doc.h"
 
 namespace testing_support {
 

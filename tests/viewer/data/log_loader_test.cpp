@@ -1,4 +1,4 @@
-#include "viewer/data/log_loader.h"
+#include "viewer/core/data/log_loader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

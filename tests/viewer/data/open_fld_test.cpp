@@ -1,4 +1,4 @@
-#include "viewer/data/open_fld.h"
+#include "viewer/gui/open_fld.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
-#include "viewer/data/folder_comment.h"
+#include "viewer/core/data/folder_comment.h"
 
 namespace {
 

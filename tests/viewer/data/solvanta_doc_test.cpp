@@ -1,4 +1,4 @@
-#include "viewer/data/solvanta_doc.h"
+#include "viewer/core/data/solvanta_doc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/data/text_file.h"
+#include "viewer/core/data/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 #include "tests/support/gui_app.h"
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/cursor.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/display/cursor.h"
+#include "viewer/core/display/view_core.h"
 
 using display::CursorPairText;
 

@@ -10,9 +10,9 @@
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/temp_dir.h"
-#include "viewer/data/open_fld.h"
-#include "viewer/display/about_dlg.h"
-#include "viewer/display/scale_dlg.h"
+#include "viewer/gui/about_dlg.h"
+#include "viewer/gui/open_fld.h"
+#include "viewer/gui/scale_dlg.h"
 
 namespace testing_support {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/calendar_time.h"
 #include "platform/system_time.h"
 #include "tests/support/scoped_env.h"
-#include "viewer/data/solvanta_doc.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/data/solvanta_doc.h"
+#include "viewer/core/display/view_core.h"
 
 namespace testing_support {
 

@@ -15,7 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/tools/solvanta-cli/run_cli.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/solvanta_view.h"
+#include "viewer/gui/solvanta_view.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/gui_app.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/display/view_core.h"
 
 namespace {
 

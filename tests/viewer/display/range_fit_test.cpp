@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/range_fit.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/display/range_fit.h"
+#include "viewer/core/display/view_core.h"
 
 using display::FitTemperatureRange;
 using display::TempRange;

@@ -15,10 +15,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "tests/viewer/display/recording_device.h"
-#include "viewer/data/log_loader.h"
-#include "viewer/display/curve_points.h"
-#include "viewer/display/plot_pens.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/data/log_loader.h"
+#include "viewer/core/display/curve_points.h"
+#include "viewer/core/display/plot_pens.h"
+#include "viewer/core/display/view_core.h"
 
 using testing_support::RecordingDevice;
 

@@ -9,7 +9,7 @@
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
-#include "viewer/display/scale_dlg.h"
+#include "viewer/gui/scale_dlg.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/scroll_logic.h"
-#include "viewer/display/view_core.h"
+#include "viewer/core/display/scroll_logic.h"
+#include "viewer/core/display/view_core.h"
 
 using display::Scroll;
 using display::ScrollCode;

@@ -6,7 +6,7 @@
 #include "platform/calendar_time.h"
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/series_times.h"
+#include "viewer/core/display/series_times.h"
 
 using platform::CalendarTime;
 using testing_support::FillDoc;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -23,11 +22,11 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/data/doc_readings.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/data/open_fld.h"
-#include "viewer/display/about_dlg.h"
-#include "viewer/display/main_frame.h"
-#include "viewer/display/solvanta_app.h"
-#include "viewer/display/solvanta_view.h"
+#include "viewer/gui/about_dlg.h"
+#include "viewer/gui/main_frame.h"
+#include "viewer/gui/open_fld.h"
+#include "viewer/gui/solvanta_app.h"
+#include "viewer/gui/solvanta_view.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {
@@ -225,29 +224,30 @@ TEST_F(ShellTest, HomeEndAndPageKeysReachTheView) {
   EXPECT_EQ(app->View()->ScrollBar()->value(), 150);
 }
 
-TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveDialog) {
+TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveQuestion) {
   ASSERT_TRUE(app->InitInstance({}));
   Activate();
   testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
   app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
   Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
 
-  const std::pair<int, std::string> items[] = {{display::ID_FILE_EXPORT_CSV, "all"},
-                                               {display::ID_FILE_EXPORT_SPAN_CSV, "shown"},
-                                               {display::ID_FILE_EXPORT_PNG, "plot"}};
-  for (const auto& [id, name] : items) {
-    bool seen = false;
-    OnNextModal<QFileDialog>(
-        [&, name = name](QFileDialog* dialog) {
-          EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-          dialog->selectFile(QString::fromStdString(temp.Path(name)));
-          QMetaObject::invokeMethod(dialog, "accept");
-        },
-        &seen);
-    Frame()->Menu(id)->trigger();
-    ASSERT_TRUE(seen) << name;
+  struct Item {
+    int id;
+    std::string name;
+    const char* suffix;
+  };
+  const Item items[] = {{display::ID_FILE_EXPORT_CSV, "all.csv", "csv"},
+                        {display::ID_FILE_EXPORT_SPAN_CSV, "shown.csv", "csv"},
+                        {display::ID_FILE_EXPORT_PNG, "plot.png", "png"}};
+  for (const Item& item : items) {
+    prompts.QueueFilePath(temp.Path(item.name));
+    Frame()->Menu(item.id)->trigger();
+    const std::vector<platform::FileQuestion> asked = prompts.FileQuestions();
+    ASSERT_FALSE(asked.empty()) << item.name;
+    // A save dialog that adds the suffix of its kind to a name without one.
+    EXPECT_EQ(asked.back().kind, platform::FileQuestion::Kind::Save) << item.name;
+    EXPECT_EQ(asked.back().defaultSuffix, item.suffix) << item.name;
   }
-  // Named without a suffix: the dialog adds the one of its kind.
   EXPECT_EQ(testing_support::ReadFileBytes(temp.Path("all.csv")).substr(0, 17), "time,temperature\n");
   // Only the first reading lies within the first five minutes.
   const std::string shown = testing_support::ReadFileBytes(temp.Path("shown.csv"));
@@ -255,10 +255,8 @@ TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveDialog) {
   EXPECT_FALSE(QImage(QString::fromStdString(temp.Path("plot.png"))).isNull());
 
   // Cancelled: nothing written, nothing said.
-  bool seen = false;
-  OnNextModal<QFileDialog>([](QFileDialog*) {}, &seen);
   Frame()->Menu(display::ID_FILE_EXPORT_CSV)->trigger();
-  EXPECT_TRUE(seen);
+  EXPECT_EQ(prompts.FileQuestions().size(), 4u);
   EXPECT_TRUE(prompts.All().empty());
 }
 

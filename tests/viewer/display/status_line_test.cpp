@@ -1,5 +1,5 @@
 // The status text's three parts never overlap: each is whole or elided.
-#include "viewer/display/status_line.h"
+#include "viewer/core/display/status_line.h"
 
 #include <gtest/gtest.h>
 

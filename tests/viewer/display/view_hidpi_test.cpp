@@ -12,7 +12,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/solvanta_view.h"
+#include "viewer/gui/solvanta_view.h"
 
 namespace {
 

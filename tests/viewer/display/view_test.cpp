@@ -17,7 +17,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/display/doc_fixture.h"
-#include "viewer/display/solvanta_view.h"
+#include "viewer/gui/solvanta_view.h"
 
 using display::ScrollCode;
 using testing_support::FillDoc;

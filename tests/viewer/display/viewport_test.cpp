@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "viewer/display/viewport.h"
+#include "viewer/core/display/viewport.h"
 
 using display::TempToY;
 using display::TimeToX;

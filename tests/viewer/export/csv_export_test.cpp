@@ -10,7 +10,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/display/doc_fixture.h"
 #include "tests/viewer/export/printf_fields.h"
-#include "viewer/export/csv_export.h"
+#include "viewer/core/export/csv_export.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/calendar_time.h"
 #include "tests/support/scoped_env.h"
 #include "tests/viewer/export/printf_fields.h"
-#include "viewer/export/iso_time.h"
-#include "viewer/export/second_text.h"
-#include "viewer/export/text_fields.h"
+#include "viewer/core/export/iso_time.h"
+#include "viewer/core/export/second_text.h"
+#include "viewer/core/export/text_fields.h"
 
 namespace {
 

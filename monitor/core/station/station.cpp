@@ -1,0 +1,151 @@
+#include "monitor/core/station/station.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "logformat/logformat.h"
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/resources/resource_ids.h"
+#include "platform/calendar_time.h"
+#include "platform/serial_port.h"
+#include "platform/session_record.h"
+#include "platform/write_all.h"
+
+namespace monitor::station {
+namespace {
+
+void Record(const std::string& what) { platform::RecordEvent(kProgramName, what); }
+
+// The comment's line breaks as the monitor keeps them, CR LF.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+Station::Station(platform::UserPrompts& prompts, feed::ReadingFeed* feed)
+    : feed_(feed), reader_(prompts), session_(reader_, connection_, *this, prompts) {
+  // The options must not change what the monitor stores.
+  session_.m_storesSettings = false;
+  connect(&refreshTimer_, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
+  connect(&saveTimer_, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
+}
+
+Station::~Station() { Stop(); }
+
+bool Station::Start(const StationOptions& options) {
+  session_.ReadSettingsFromRegistry();
+  if (options.speed) connection_.m_baudRate = *options.speed;
+  if (options.interval) connection_.m_timeBetweenSaving = *options.interval;
+  if (options.device) {
+    if (connection_.m_portNumber < 1 || connection_.m_portNumber > 2) connection_.m_portNumber = 1;
+    connection_.m_devicePaths[static_cast<size_t>(connection_.m_portNumber - 1)] = *options.device;
+    // The device named on the command line wins over the one in the environment.
+    ::unsetenv(("QUORREL_COM" + std::to_string(connection_.m_portNumber)).c_str());
+  }
+  if (options.folder) session_.m_savingPath = *options.folder;
+  session_.m_comment = WithCrLf(options.comment);
+  if (session_.m_savingPath.empty()) {
+    Record("no log folder: give --folder, or choose one in the monitor");
+    return false;
+  }
+  firstFolder_ = session_.m_savingPath;
+  while (firstFolder_.size() > 1 && firstFolder_.back() == '/') firstFolder_.pop_back();
+  folder_ = firstFolder_;
+  nextSuffix_ = 2;
+
+  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  session_.Start();
+  if (!session_.m_recording) {
+    KillTimer(kRefreshTimer);
+    KillTimer(kSaveTimer);
+    Record("no recording started");
+    return false;
+  }
+  Record("recording into " + folder_ + " from " +
+         platform::SerialDevicePath(connection_.m_portNumber,
+                                    settings::DevicePathFor(connection_, connection_.m_portNumber)) +
+         " at " + std::to_string(connection_.m_baudRate) + " bit/s, saving every " +
+         std::to_string(connection_.m_timeBetweenSaving) + " s");
+  if (feed_) feed_->SetStatus(feed::kStatusRecording);
+  return true;
+}
+
+void Station::Stop() {
+  if (!session_.m_recording) return;
+  session_.Stop();
+  KillTimer(kRefreshTimer);
+  Record("recording stopped");
+  if (feed_) feed_->SetStatus(feed::kStatusStopped);
+}
+
+void Station::OnTimer(int id) {
+  session_.OnTimer(id);
+  if (id == kRefreshTimer) WatchDevice();
+}
+
+// The session's watch: the line lost, or no reading for a few seconds.
+bool Station::DeviceLost() const {
+  return reader_.LineLost() || session_.Status().device == DeviceWatch::State::NotAnswering;
+}
+
+void Station::WatchDevice() {
+  if (feed_) feed_->SetStatus(feed::StatusOf(session_.m_recording, DeviceLost()));
+}
+
+void Station::ArmTimer(int id, int milliseconds) {
+  if (id == kRefreshTimer) refreshTimer_.start(milliseconds);
+  if (id == kSaveTimer) saveTimer_.start(milliseconds);
+}
+
+void Station::KillTimer(int id) {
+  if (id == kRefreshTimer) refreshTimer_.stop();
+  if (id == kSaveTimer) saveTimer_.stop();
+}
+
+bool Station::ContinueInNextFolder() {
+  // A name taken by an earlier run is passed over, never written into.
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::string next = firstFolder_ + "-" + std::to_string(nextSuffix_);
+    if (session_.ContinueInFolder(next)) {
+      ++nextSuffix_;
+      Record("data file \"9999\" written in " + folder_ + "; recording goes on in " + next);
+      folder_ = next;
+      return true;
+    }
+    if (errno != EEXIST) {
+      Record("data file \"9999\" written in " + folder_ + ", and the next log folder " + next +
+             " cannot be made: " + std::strerror(errno) + "; the readings are kept for the next save");
+      return false;
+    }
+    ++nextSuffix_;
+  }
+  Record("no free name for the next log folder after " + folder_ +
+         "; the readings are kept for the next save");
+  return false;
+}
+
+void Station::Saved(const std::string& name, int32_t count) {
+  Record("saved " + std::to_string(count) + " readings to " + folder_ + "/" + name);
+}
+
+void Station::ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
+  if (!feed_) return;
+  for (int32_t age = count - 1; age >= 0; --age) feed_->Publish(*buffer.At(age), buffer.SecondsAt(age));
+}
+
+void Station::RescueUnsavedReadings() {
+  // Nobody is asked from here on: the last save gives what it cannot write
+  // to the rescue folder and records its path.
+  session_.EndUnattended();
+}
+
+}  // namespace monitor::station

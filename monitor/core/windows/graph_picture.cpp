@@ -1,0 +1,203 @@
+#include "monitor/core/windows/graph_picture.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/c_numbers.h"
+#include "platform/calendar_cache.h"
+#include "platform/calendar_time.h"
+
+namespace monitor::graph {
+namespace {
+
+// Pixel coordinates far outside any client; keeps a wild value (a zero
+// temperature range, a stamp that cannot be converted) from overflowing int.
+constexpr double kFar = 1'000'000.0;
+
+// Seconds across the whole client width: the plot, four fifths of it, spans
+// the live window.
+constexpr int kClientSeconds = kLiveWindowSeconds * 5 / 4;
+
+int ToPixel(double v) {
+  if (std::isnan(v)) return static_cast<int>(kFar);
+  return static_cast<int>(std::clamp(v, -kFar, kFar));  // truncates toward zero
+}
+
+// Calendar seconds of reading stamps, one conversion per minute of stamps.
+// A stamp the conversion rejects counts like one before 1900: far in the past.
+class StampSeconds {
+ public:
+  platform::CalendarTime operator()(const platform::SystemTime& t) {
+    try {
+      return cache_.Convert(t);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+
+ private:
+  platform::CalendarCache cache_;
+};
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+Geometry GeometryFor(int w, int h) { return Geometry{w / 10, (9 * w) / 10, h / 10, (9 * h) / 10}; }
+
+CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime& now, const GraphView& view,
+                        int w, int h) {
+  CurveSample sample;
+  const int count = buffer.Size();
+  if (count <= 0) return sample;
+  sample.newestTemperature = buffer.At(0)->temperature;
+
+  platform::CalendarTime nowSeconds = 0;
+  try {
+    nowSeconds = now.wYear < 1900 ? 0 : platform::ToCalendarTime(now);
+  } catch (const std::exception&) {
+    return sample;  // no sensible ages without a valid "now"
+  }
+
+  const Geometry g = GeometryFor(w, h);
+  const double minT = view.minT;
+  const double range = static_cast<double>(view.maxT) - minT;
+  const int limit = std::min(count, kMaxPoints);
+  sample.points.reserve(static_cast<size_t>(limit));
+  StampSeconds seconds;
+  const auto xAt = [&](double age) { return w * age * (1.0 / kClientSeconds) + g.left; };
+  double previousAge = 0.0;  // now: a silent device leaves a gap before its newest reading
+  for (int i = 0; i < limit; ++i) {
+    const Reading* r = buffer.At(i);
+    const double age = static_cast<double>(nowSeconds - seconds(r->time)) -
+                       (static_cast<int>(r->time.wMilliseconds) - view.periodStartMs) * 0.001;
+    if (!sample.markerTemperature && view.cursorSec > 0 && static_cast<double>(view.cursorSec) < age) {
+      sample.markerTemperature = r->temperature;
+    }
+    const double x = xAt(age);
+    if (age - previousAge > kGapSeconds) {
+      sample.gaps.push_back({ToPixel(xAt(previousAge)), ToPixel(std::min(x, g.right + 1.0))});
+      if (!sample.points.empty()) sample.breaks.push_back(sample.points.size());
+    }
+    previousAge = age;
+    // Truncation puts x beyond R exactly when x >= R + 1.
+    if (x >= g.right + 1.0) break;
+    const double y = g.bottom - (r->temperature - minT) * (4.0 * h) / (range * 5.0);
+    sample.points.emplace_back(ToPixel(x), ToPixel(y));
+  }
+  return sample;
+}
+
+GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample& sample) {
+  GraphPicture p;
+  p.width = w;
+  p.height = h;
+  const Geometry g = GeometryFor(w, h);
+  p.geometry = g;
+  const double minT = view.minT;
+  const double range = static_cast<double>(view.maxT) - minT;
+  const QColor black(0, 0, 0);
+
+  for (int i = 0; i <= 10; ++i) {
+    const int y = g.bottom - (4 * h * i) / 50;
+    p.grid.emplace_back(g.left, y, g.right, y);
+    p.texts.push_back({Text(platform::FormatC("%.0f", i * range * 0.1 + minT)), QPoint(5, y),
+                       TextAnchor::LeftBaseline, black});
+    const int x = g.right - (4 * w * i) / 50;
+    p.grid.emplace_back(x, g.top, x, g.bottom);
+    p.texts.push_back({Text(platform::FormatC("%i", i)), QPoint(g.left + (4 * w * i) / 50, g.bottom + 5),
+                       TextAnchor::CenterTop, black});
+  }
+  p.texts.push_back(
+      {QStringLiteral("t,минут"), QPoint(w - w / 40, (19 * h) / 20), TextAnchor::RightTop, black});
+  p.texts.push_back({QStringLiteral("T,гр.C"), QPoint(15, 5), TextAnchor::LeftTop, black});
+
+  if (sample.markerTemperature) {
+    p.texts.push_back({Text(platform::FormatC("Температура %.1f", *sample.markerTemperature)),
+                       QPoint(g.right, 5), TextAnchor::RightTop, kMarkerColor});
+  }
+  if (sample.newestTemperature) {
+    p.texts.push_back({Text(platform::FormatC("Текущ. темп.  %.1f", *sample.newestTemperature)),
+                       QPoint(w / 4, 5), TextAnchor::LeftTop, kCurveColor});
+  }
+  p.curve = sample.points;
+  p.curveBreaks = sample.breaks;
+  p.gaps = sample.gaps;
+  if (view.cursorSec > 0) {
+    // 64-bit arithmetic as the marker may come from a click far off the plot.
+    const int64_t x = view.cursorSec * w * 4 / (5 * kLiveWindowSeconds) + g.left;
+    p.markerX = static_cast<int>(std::clamp<int64_t>(x, -1'000'000, 1'000'000));
+  }
+  return p;
+}
+
+void PaintGraph(QPainter& painter, const GraphPicture& p) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(0, 0, p.width, p.height, Qt::white);
+
+  const Geometry& g = p.geometry;
+  for (const GapSpan& gap : p.gaps) {
+    const int from = std::clamp(gap.fromX, g.left, g.right);
+    const int to = std::clamp(gap.toX, g.left, g.right);
+    if (to > from) painter.fillRect(from, g.top, to - from, g.bottom - g.top, kGapColor);
+  }
+
+  painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+  for (const QLine& line : p.grid) painter.drawLine(line);
+
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  // Crisp text of one colour, as on a plain device context.
+  font.setStyleStrategy(QFont::NoAntialias);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  for (const GraphText& t : p.texts) {
+    const int width = metrics.horizontalAdvance(t.text);
+    int left = t.at.x();
+    if (t.anchor == TextAnchor::CenterTop) left -= width / 2;
+    if (t.anchor == TextAnchor::RightTop) left -= width;
+    const int top = t.anchor == TextAnchor::LeftBaseline ? t.at.y() - metrics.ascent() : t.at.y();
+    painter.fillRect(left, top, width, metrics.height(), Qt::white);
+    painter.setPen(t.color);
+    painter.drawText(left, top + metrics.ascent(), t.text);
+  }
+
+  // The clip leaves out the right and bottom edges, like a rectangle region.
+  painter.setClipRect(g.left, g.top, g.right - g.left, g.bottom - g.top);
+  painter.setPen(QPen(kCurveColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // One polyline per stretch between gaps; a lone reading is a dot.
+  size_t begin = 0;
+  for (size_t b = 0; b <= p.curveBreaks.size(); ++b) {
+    const size_t end = b < p.curveBreaks.size() ? p.curveBreaks[b] : p.curve.size();
+    if (end - begin >= 2)
+      painter.drawPolyline(p.curve.data() + begin, static_cast<int>(end - begin));
+    else if (end - begin == 1 && p.curveBreaks.size() > 0)
+      painter.drawPoint(p.curve[begin]);
+    begin = end;
+  }
+  if (p.markerX) {
+    painter.setPen(QPen(kMarkerColor, 2, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(*p.markerX, g.top, *p.markerX, g.bottom);
+  }
+  painter.restore();
+}
+
+void RenderGraph(QPainter& painter, int w, int h, const GraphView& view, const ReadingBuffer& buffer,
+                 const platform::SystemTime& now) {
+  PaintGraph(painter, ComposeGraph(w, h, view, SampleCurve(buffer, now, view, w, h)));
+}
+
+int64_t MarkerFromClick(int x, int w) {
+  const int plotWidth = (4 * w) / 5;
+  // A client too narrow to hold a plot sets no marker.
+  if (plotWidth <= 0) return -1;
+  return static_cast<int64_t>(((x - w / 10) * kLiveWindowSeconds) / plotWidth);
+}
+
+}  // namespace monitor::graph

@@ -1,0 +1,410 @@
+#include "monitor/gui/quorrel_dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+#include "monitor/core/feed/feed_payload.h"
+#include "monitor/core/settings/settings_store.h"
+#include "monitor/core/windows/log_folder_selection.h"
+#include "monitor/gui/about_dlg.h"
+#include "monitor/gui/app_icon.h"
+#include "monitor/gui/choose_fld.h"
+#include "monitor/gui/file_name_dlg.h"
+#include "platform/dir_listing.h"
+#include "platform/qt/command_guard.h"
+#include "platform/qt/control_name.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/exchange.h"
+#include "platform/session_record.h"
+
+namespace monitor {
+
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(platform::ControlName(id));
+  button->setAutoDefault(false);
+  return button;
+}
+
+// The comment box shows line breaks as LF; the member keeps them as CR LF.
+std::string ToMemberLineBreaks(const QString& text) {
+  QString copy = text;
+  copy.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return copy.toStdString();
+}
+
+QString ToControlLineBreaks(const std::string& text) {
+  QString copy = QString::fromStdString(text);
+  copy.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return copy;
+}
+
+// The raised small "o" that makes a degree sign with the "C" beside it; in a
+// smaller font, so that it fits the low label drawn for it.
+QLabel* DegreeSign(QWidget* parent) {
+  auto* label = new QLabel(QStringLiteral("o"), parent);
+  QFont font = parent->font();
+  font.setPointSizeF(font.pointSizeF() * 0.75);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent),
+      m_settingsDlg(prompts),
+      m_reader(prompts),
+      m_session(m_reader, m_settingsDlg, *this, prompts),
+      m_graphWnd(GraphHooks()),
+      m_prompts(prompts) {
+  setObjectName(platform::ControlName(kMainDialogId));
+  setWindowTitle(QString::fromLatin1(kProgramName));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(QuorrelIcon());
+  m_graphWnd.setWindowIcon(QuorrelIcon());
+  setFont(platform::DialogFont());
+  platform::FrameGroupBoxTitles(this);
+  const platform::DialogUnits du(font());
+  // Below the controls first drawn for it: two status lines.
+  setFixedSize(du.Size(320, 184));
+
+  auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
+  du.Place(chooseFolder, 7, 7, 85, 14);
+  m_pathEdit = new QLineEdit(this);
+  m_pathEdit->setObjectName(platform::ControlName(kSavingPathEdit));
+  du.Place(m_pathEdit, 103, 7, 210, 15);
+
+  du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
+  m_temperatureEdit = new QLineEdit(this);
+  m_temperatureEdit->setObjectName(platform::ControlName(kTemperatureEdit));
+  m_temperatureEdit->setReadOnly(true);
+  // Wider than the 40 units first drawn for it: our dialog font is wider, and
+  // "1285.400000" must show whole. It still ends left of the graph group.
+  du.Place(m_temperatureEdit, 67, 28, 52, 14);
+
+  du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
+  du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
+  m_minEdit = new QLineEdit(this);
+  m_minEdit->setObjectName(platform::ControlName(kMinTEdit));
+  du.Place(m_minEdit, 137, 36, 40, 12);
+  du.Place(DegreeSign(this), 177, 33, 8, 7);
+  du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
+  du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
+  m_maxEdit = new QLineEdit(this);
+  m_maxEdit->setObjectName(platform::ControlName(kMaxTEdit));
+  m_maxEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_maxEdit));
+  du.Place(m_maxEdit, 215, 36, 41, 12);
+  // Right of where first drawn, clear of the edit before it.
+  du.Place(DegreeSign(this), 257, 33, 8, 8);
+  du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
+  auto* showGraph = MakeButton(this, "Показ", kShowGraphButton);
+  du.Place(showGraph, 271, 34, 36, 14);
+
+  du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
+  m_commentEdit = new QPlainTextEdit(this);
+  m_commentEdit->setObjectName(platform::ControlName(kCommentEdit));
+  m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_commentEdit->setTabChangesFocus(true);
+  du.Place(m_commentEdit, 7, 55, 219, 100);
+
+  m_deviceStatus = new QLabel(this);
+  m_deviceStatus->setObjectName(platform::ControlName(kDeviceStatusLabel));
+  du.Place(m_deviceStatus, 7, 160, 306, 9);
+  m_sessionStatus = new QLabel(this);
+  m_sessionStatus->setObjectName(platform::ControlName(kSessionStatusLabel));
+  du.Place(m_sessionStatus, 7, 171, 306, 9);
+
+  m_startButton = MakeButton(this, "OK(Start)", kStartButton);
+  m_startButton->setDefault(true);
+  du.Place(m_startButton, 234, 79, 79, 14);
+  m_stopButton = MakeButton(this, "Stop", kStopButton);
+  m_stopButton->setEnabled(false);
+  du.Place(m_stopButton, 234, 101, 79, 14);
+  auto* settingsButton = MakeButton(this, "Настройки", kSettingsButton);
+  du.Place(settingsButton, 234, 121, 79, 14);
+  m_cancelButton = MakeButton(this, "Cancel", kCancelButton);
+  du.Place(m_cancelButton, 234, 141, 79, 14);
+
+  // The about command (16) also has a small button of its own in the free corner.
+  auto* about = MakeButton(this, "?", kAboutCommand);
+  about->setToolTip(QStringLiteral("About Quorrel"));
+  du.Place(about, 299, 58, 14, 14);
+  connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
+
+  connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
+  connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
+  connect(m_startButton, &QPushButton::clicked, this, [this] { OnOK(); });
+  connect(m_stopButton, &QPushButton::clicked, this, [this] { OnStop(); });
+  connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
+  connect(m_cancelButton, &QPushButton::clicked, this, [this] { OnCancel(); });
+
+  connect(&m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
+  connect(&m_saveTimer, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
+}
+
+CQuorrelDlg::~CQuorrelDlg() {
+  m_refreshTimer.stop();
+  m_saveTimer.stop();
+  if (m_feed) {
+    m_feed->SetStatus(feed::kStatusStopped);
+    m_feed->Finish(std::chrono::seconds(5));
+  }
+}
+
+template <typename Handler>
+void CQuorrelDlg::Command(Handler&& handler) {
+  platform::RunCommand(m_prompts, kProgramName, std::forward<Handler>(handler));
+}
+
+bool CQuorrelDlg::DoDataExchange(bool toMembers) {
+  platform::ExchangeText(m_pathEdit, m_session.m_savingPath, toMembers);
+  if (toMembers)
+    m_session.m_comment = ToMemberLineBreaks(m_commentEdit->toPlainText());
+  else
+    m_commentEdit->setPlainText(ToControlLineBreaks(m_session.m_comment));
+  return platform::ExchangeInt(m_minEdit, m_session.m_minT, toMembers, m_prompts, kProgramName) &&
+         platform::ExchangeInt(m_maxEdit, m_session.m_maxT, toMembers, m_prompts, kProgramName);
+}
+
+void CQuorrelDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!m_initialised && !event->spontaneous()) {
+    m_initialised = true;
+    Command([this] { OnInitDialog(); });
+  }
+}
+
+void CQuorrelDlg::OnInitDialog() {
+  DoDataExchange(false);
+  m_session.m_startDir = platform::CurrentDirectory();
+  m_session.ReadSettingsFromRegistry();
+  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  DoDataExchange(false);
+  StartFeed();
+}
+
+void CQuorrelDlg::StartFeed() {
+  const settings::StoredFeed stored = settings::ReadFeedSettings();
+  if (stored.url.empty()) return;
+  std::string error;
+  m_feed = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
+  if (!m_feed) {
+    platform::RecordEvent(kProgramName, "feed: " + error);
+    m_prompts.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
+    return;
+  }
+  UpdateFeedStatus();
+}
+
+void CQuorrelDlg::UpdateFeedStatus() {
+  if (m_feed) m_feed->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost()));
+}
+
+void CQuorrelDlg::ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
+  if (!m_feed) return;
+  for (int32_t age = count - 1; age >= 0; --age) m_feed->Publish(*buffer.At(age), buffer.SecondsAt(age));
+}
+
+void CQuorrelDlg::OnOK() {
+  Command([this] {
+    m_session.Start();
+    UpdateFeedStatus();
+  });
+}
+
+void CQuorrelDlg::OnStop() {
+  Command([this] {
+    m_session.Stop();
+    UpdateFeedStatus();
+  });
+}
+
+void CQuorrelDlg::OnCancel() {
+  Command([this] { m_session.Cancel(); });
+}
+
+void CQuorrelDlg::reject() {
+  Command([this] { m_session.CancelRequest(); });
+}
+
+void CQuorrelDlg::closeEvent(QCloseEvent* event) {
+  if (m_ending) {  // the dialog ends: the closing steps ran already, or Cancel needs none
+    event->accept();
+    return;
+  }
+  Command([this] { m_session.Close(); });
+  if (m_ending)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void CQuorrelDlg::OnSettings() {
+  Command([this] {
+    if (m_settingsDlg.exec() == QDialog::Accepted) m_session.WriteSettingsFile();
+  });
+}
+
+void CQuorrelDlg::OnChooseFolder() {
+  Command([this] {
+    m_session.BeginFolderChoice();
+    EnterChooserStart(m_session.m_savingPath);
+    DoDataExchange(false);
+    DoDataExchange(true);
+    RunFolderChooser();
+  });
+}
+
+void CQuorrelDlg::OnShowGraph() {
+  Command([this] {
+    if (m_session.PrepareGraphRange()) ShowGraphWindow();
+  });
+}
+
+void CQuorrelDlg::OnTimer(int id) {
+  Command([this, id] {
+    m_session.OnTimer(id);
+    if (id == kRefreshTimer) UpdateFeedStatus();
+  });
+}
+
+void CQuorrelDlg::OnAbout() {
+  Command([this] {
+    CAboutDlg about(this);
+    about.exec();
+  });
+}
+
+void CQuorrelDlg::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("&About Quorrel..."), this, [this] { OnAbout(); });
+  menu.exec(event->globalPos());
+}
+
+void CQuorrelDlg::ShowGraphWindow() {
+  m_graphWnd.show();
+  m_graphWnd.raise();
+  m_graphWnd.repaint();
+  m_session.m_graphShown = true;
+}
+
+void CQuorrelDlg::RunFolderChooser() {
+  LogFolderHooks hooks;
+  hooks.exchange = [this](bool toMembers) { DoDataExchange(toMembers); };
+  hooks.runChooser = [this] {
+    CChooseFld chooser(m_prompts);
+    const bool accepted = chooser.exec() == QDialog::Accepted;
+    return ChooserOutcome{accepted, chooser.Browser().m_subfolder, chooser.Browser().m_subfolderName};
+  };
+  hooks.writeRegistry = [this] { m_session.WriteSettingsToRegistry(); };
+  ChooseLogFolder(m_session.m_savingPath, hooks, m_prompts);
+}
+
+void CQuorrelDlg::RepaintGraph() { m_graphWnd.update(); }
+
+GraphOwner CQuorrelDlg::GraphHooks() {
+  GraphOwner owner;
+  owner.view = [this] {
+    graph::GraphView view;
+    view.minT = m_session.m_minT;
+    view.maxT = m_session.m_maxT;
+    view.periodStartMs = m_session.m_periodStart.wMilliseconds;
+    return view;
+  };
+  owner.lock = [this] { m_reader.Lock(); };
+  owner.unlock = [this] { m_reader.Unlock(); };
+  owner.buffer = [this]() -> const ReadingBuffer& { return m_reader.Shared(); };
+  owner.pauseRefresh = [this] { KillTimer(kRefreshTimer); };
+  owner.resumeRefresh = [this] { ArmTimer(kRefreshTimer, kRefreshMilliseconds); };
+  owner.closed = [this] { m_session.m_graphShown = false; };
+  return owner;
+}
+
+void CQuorrelDlg::EnableControl(int id, bool enabled) {
+  QWidget* control = id == kStartButton    ? m_startButton
+                     : id == kStopButton   ? m_stopButton
+                     : id == kCancelButton ? m_cancelButton
+                                           : nullptr;
+  if (control != nullptr) control->setEnabled(enabled);
+}
+
+QTimer* CQuorrelDlg::Timer(int id) {
+  if (id == kRefreshTimer) return &m_refreshTimer;
+  if (id == kSaveTimer) return &m_saveTimer;
+  return nullptr;
+}
+
+void CQuorrelDlg::ArmTimer(int id, int milliseconds) {
+  if (QTimer* timer = Timer(id)) timer->start(milliseconds);
+}
+
+void CQuorrelDlg::KillTimer(int id) {
+  if (QTimer* timer = Timer(id)) timer->stop();
+}
+
+std::optional<std::string> CQuorrelDlg::AskFileName() {
+  CFileNameDlg dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.m_fileName;
+}
+
+void CQuorrelDlg::ShowTemperature(const std::string& text) {
+  m_temperatureEdit->setText(QString::fromStdString(text));
+}
+
+namespace {
+
+// A line too long for its label ends in "…"; the whole text is its tool tip
+// and its accessible description.
+void SetLine(QLabel* label, const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
+  label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+  label->setToolTip(text);
+  label->setAccessibleDescription(text);
+}
+
+}  // namespace
+
+void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
+  SetLine(m_deviceStatus, status.deviceLine);
+  SetLine(m_sessionStatus, status.sessionLine);
+  // Restyled only when the state changes, not at every tick.
+  if (status.device == m_shownDevice) return;
+  m_shownDevice = status.device;
+  QPalette palette = m_temperatureEdit->palette();
+  m_deviceStatus->setStyleSheet(
+      status.device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
+  // After Stop the box keeps the last reading, greyed: no longer a live value.
+  const bool stopped = status.device == DeviceWatch::State::Stopped;
+  const QPalette standard = QApplication::palette(m_temperatureEdit);
+  QColor grey = standard.color(QPalette::Disabled, QPalette::Text);
+  if (grey == standard.color(QPalette::Active, QPalette::Text)) grey = QColor(128, 128, 128);
+  palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
+  m_temperatureEdit->setPalette(palette);
+}
+
+void CQuorrelDlg::EndDialog() {
+  m_ending = true;
+  m_refreshTimer.stop();
+  m_saveTimer.stop();
+  done(QDialog::Rejected);
+}
+
+}  // namespace monitor

@@ -1,0 +1,119 @@
+#pragma once
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "monitor/core/acquisition/port_reader.h"
+#include "monitor/core/feed/mqtt_feed.h"
+#include "monitor/core/session/session_control.h"
+#include "monitor/gui/graph_wnd.h"
+#include "monitor/gui/settings_dlg.h"
+#include "platform/user_prompts.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace monitor {
+
+// The monitor's main dialog (102, "Quorrel"): log folder, comment, graph
+// range, current temperature, and the buttons that start and stop a recording.
+// The rules live in m_session; this class binds them to the controls, the two
+// window timers and the dialogs.
+class CQuorrelDlg : public QDialog, private SessionHost {
+  Q_OBJECT
+
+ public:
+  explicit CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent = nullptr);
+  ~CQuorrelDlg() override;
+
+  // Moves the control contents into the members (or back), in the order folder,
+  // comment, from, to; stops at a field that does not hold an integer.
+  bool DoDataExchange(bool toMembers);
+
+  // Esc and every other cancel request.
+  void reject() override;
+
+  // Start, as its button does: for Quorrel --start.
+  void StartSession() { OnOK(); }
+
+  // The connection settings dialog: its members hold BaudRate, PortNumber and
+  // TimeBetweenSaving.
+  CSettingsDlg m_settingsDlg;
+  // The pyrometer's port, the buffer lock and the shared buffer.
+  PortReader m_reader;
+  // The dialog's state and session rules (folder, comment, range, recording
+  // state, file number, last-saved marker, period start, start-up folder).
+  SessionControl m_session;
+  // The live graph window, hidden until the show button.
+  CGraphWnd m_graphWnd;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // The about item "&About Quorrel..." (a window of its own has no system menu to extend here).
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void OnInitDialog();
+  void OnOK();  // Start
+  void OnStop();
+  void OnCancel();
+  void OnSettings();
+  void OnChooseFolder();
+  void OnShowGraph();
+  void OnTimer(int id);
+  void OnAbout();
+  // Runs a handler; an exception that leaves it is reported and the program goes on.
+  template <typename Handler>
+  void Command(Handler&& handler);
+
+  // The live graph window and the folder chooser hook in here.
+  void ShowGraphWindow();
+  void RunFolderChooser();
+  GraphOwner GraphHooks();
+
+  // SessionHost
+  bool ExchangeData(bool toMembers) override { return DoDataExchange(toMembers); }
+  // Start, Stop and Cancel: the buttons the session enables and disables.
+  void EnableControl(int id, bool enabled) override;
+  void ArmTimer(int id, int milliseconds) override;
+  void KillTimer(int id) override;
+  std::optional<std::string> AskFileName() override;
+  void ShowTemperature(const std::string& text) override;
+  void ShowStatus(const SessionStatus& status) override;
+  void RepaintGraph() override;
+  void EndDialog() override;
+  void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
+
+  // The live feed, when the settings name a broker: started when the dialog
+  // initialises; its state follows the session's at every refresh tick.
+  void StartFeed();
+  void UpdateFeedStatus();
+  std::unique_ptr<feed::MqttFeed> m_feed;
+
+  QTimer* Timer(int id);
+
+  platform::UserPrompts& m_prompts;
+  QTimer m_refreshTimer;
+  QTimer m_saveTimer;
+  bool m_initialised = false;
+  bool m_ending = false;
+
+  QLineEdit* m_pathEdit = nullptr;
+  QLineEdit* m_temperatureEdit = nullptr;
+  QLineEdit* m_minEdit = nullptr;
+  QLineEdit* m_maxEdit = nullptr;
+  QPlainTextEdit* m_commentEdit = nullptr;
+  QLabel* m_deviceStatus = nullptr;
+  QLabel* m_sessionStatus = nullptr;
+  DeviceWatch::State m_shownDevice = DeviceWatch::State::Idle;
+  QPushButton* m_startButton = nullptr;
+  QPushButton* m_stopButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
+};
+
+}  // namespace monitor

@@ -1,0 +1,57 @@
+#pragma once
+#include <QDialog>
+#include <array>
+#include <string>
+
+#include "monitor/core/settings/connection_settings.h"
+#include "platform/user_prompts.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace monitor {
+
+// The connection settings dialog (129, "Настройки"): serial speed, COM port and
+// the interval between saves. Its members are where those three settings live
+// for the whole run; showing it corrects them, OK takes the controls over.
+class CSettingsDlg : public QDialog, public ConnectionSettings {
+  Q_OBJECT
+
+ public:
+  explicit CSettingsDlg(platform::UserPrompts& prompts);
+
+  // Moves the control contents into the members (or back); false when the
+  // interval is not an integer (the prompt has been shown).
+  bool DoDataExchange(bool toMembers);
+
+  // OK: the speed and port checks, then the members taken over and the dialog ended.
+  void accept() override;
+
+  // Lists the serial devices present again, keeping the text in the device box.
+  void RefreshDevices();
+  // Where the device list looks; /dev unless a test says otherwise.
+  void SetDeviceRoot(const std::string& root) { deviceRoot_ = root; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  platform::UserPrompts& prompts_;
+  QRadioButton* com1_ = nullptr;
+  QRadioButton* com2_ = nullptr;
+  QComboBox* baudCombo_ = nullptr;
+  QComboBox* dataBitsCombo_ = nullptr;
+  QComboBox* parityCombo_ = nullptr;
+  QLineEdit* intervalEdit_ = nullptr;
+  QComboBox* deviceCombo_ = nullptr;
+  // The device box's text for port 1 and port 2 while the dialog is open;
+  // taken into the members only by OK.
+  std::array<std::string, 2> shownDevices_;
+  int shownPort_ = 1;
+  std::string deviceRoot_ = "/dev";
+
+  void ShowDeviceOf(int portNumber);
+};
+
+}  // namespace monitor

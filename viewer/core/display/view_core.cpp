@@ -1,0 +1,252 @@
+#include "viewer/core/display/view_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "viewer/core/display/cursor.h"
+#include "viewer/core/display/range_fit.h"
+
+namespace display {
+
+Viewport ViewCore::ViewportFor(int width, int height) const {
+  Viewport v;
+  v.viewStart = mViewStart;
+  v.secPerDiv = mSecPerDiv;
+  v.tempLow = scale_.mTempLow;
+  v.tempHigh = scale_.mTempHigh;
+  v.width = width;
+  v.height = height;
+  return v;
+}
+
+platform::CalendarTime ViewCore::EndTime() {
+  // The document's end time, from the series' time order rather than by
+  // going through every reading at each notification.
+  times_.Update(doc_);
+  if (times_.size() == 0) return doc_.GetStartTime();
+  return times_.TimeAt(times_.size() - 1);
+}
+
+std::optional<int> ViewCore::OnHScroll(ScrollCode code, int position, int thumb) {
+  if (!HasData()) return std::nullopt;
+  ScrollState s;
+  s.start = doc_.GetStartTime();
+  s.end = EndTime();
+  if (s.end == s.start) return std::nullopt;
+  s.viewStart = mViewStart;
+  s.secPerDiv = mSecPerDiv;
+  s.thumb = thumb;
+  const ScrollResult r = Scroll(s, code, position);
+  mViewStart = r.viewStart;
+  return r.thumb;
+}
+
+bool ViewCore::ZoomAt(int x, int clientWidth, int steps) {
+  if (doc_.Empty()) return false;
+  const int from = std::clamp(scale_.mScaleIndex, 0, kScaleCount - 1);
+  const int to = std::clamp(from - steps, 0, kScaleCount - 1);
+  const int64_t secPerDiv = kTimeScales[static_cast<size_t>(to)];
+  if (secPerDiv == mSecPerDiv) return false;
+  const int plotWidth = std::max(clientWidth - kLeftMargin, 1);
+  const double share = static_cast<double>(std::clamp(x - kLeftMargin, 0, plotWidth)) / plotWidth;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  const platform::CalendarTime end = std::max(EndTime(), start);
+  // The moment under x, and the edge that keeps it there at the new scale.
+  const double moment =
+      static_cast<double>(mViewStart - start) + share * static_cast<double>(kDivisions * mSecPerDiv);
+  const double edge = moment - share * static_cast<double>(kDivisions * secPerDiv);
+  const double limit = static_cast<double>(end - start);
+  mViewStart = start + static_cast<platform::CalendarTime>(std::llround(std::clamp(edge, 0.0, limit)));
+  scale_.mScaleIndex = to;
+  mSecPerDiv = secPerDiv;
+  return true;
+}
+
+bool ViewCore::ShowEnd() {
+  if (doc_.Empty()) return false;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  const platform::CalendarTime end = EndTime();
+  mViewStart = std::max(start, end - kDivisions * mSecPerDiv);
+  return true;
+}
+
+int ViewCore::Thumb() {
+  if (!HasData()) return kScrollMin;
+  ScrollState s;
+  s.start = doc_.GetStartTime();
+  s.end = EndTime();
+  if (s.end == s.start) return kScrollMin;
+  return TimeToThumb(s, mViewStart);
+}
+
+bool ViewCore::AfterOpenDialog(bool ok) {
+  times_.Invalidate();
+  if (ok && HasData()) {
+    // Ordered and summarised here, with the load, not in the first paint.
+    times_.Update(doc_);
+    mViewStart = doc_.GetStartTime();
+    return true;
+  }
+  return false;
+}
+
+void ViewCore::AfterReload(std::optional<platform::CalendarTime> previousStart) {
+  times_.Invalidate();
+  if (doc_.Empty()) return;
+  times_.Update(doc_);
+  const platform::CalendarTime start = doc_.GetStartTime();
+  if (previousStart != start) {
+    AfterOpenDialog(true);
+    FitRange();
+  }
+  const platform::CalendarTime end = std::max(EndTime(), start);
+  mViewStart = std::clamp(mViewStart, start, end);
+  // A cursor stays while its moment is still part of the log (up to the
+  // second after the last reading's, which its milliseconds may reach).
+  const double length = static_cast<double>(end - start) + 1.0;
+  if (mCursorDT > length) mCursorDT = -1;
+  if (mCursorB > length) ClearCursorB();
+}
+
+bool ViewCore::FitRange() {
+  if (!HasData()) return false;
+  userRange_ = false;
+  if (const std::optional<Extremes> e = FiniteExtremes(doc_)) {
+    SetRange(FitWithMargin(e->low, e->high, band_));
+  }
+  return true;
+}
+
+void ViewCore::SetRange(const TempRange& range) {
+  scale_.mTempLow = range.low;
+  scale_.mTempHigh = range.high;
+}
+
+std::optional<SeriesTimes::Extremes> ViewCore::ExtremesInView() {
+  if (!HasData()) return std::nullopt;
+  times_.Update(doc_);
+  const platform::CalendarTime left = mViewStart;
+  const platform::CalendarTime right = mViewStart + kDivisions * mSecPerDiv;
+  const std::optional<SeriesTimes::Range> range = times_.CurveRange(left, right);
+  if (!range) return std::nullopt;
+  // The curve's range reaches one reading beyond each edge; those are not in view.
+  size_t a = range->first;
+  size_t b = range->last + 1;
+  const auto inView = [&](size_t k) {
+    const platform::CalendarTime t = times_.TimeAt(k);
+    return t >= left && (t < right || (t == right && times_.MillisecondsAt(k) == 0));
+  };
+  while (a < b && !inView(a)) ++a;
+  while (b > a && !inView(b - 1)) --b;
+  if (a >= b) return std::nullopt;
+  SeriesTimes::Extremes e = times_.ExtremesOf(a, b);
+  if (!std::isfinite(e.low) || !std::isfinite(e.high)) {
+    // An infinite reading takes no part: the finite ones, one by one.
+    e = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (size_t k = a; k < b; ++k) {
+      const double t = times_.TemperatureAt(k);
+      if (!std::isfinite(t)) continue;
+      e.low = std::min(e.low, t);
+      e.high = std::max(e.high, t);
+    }
+  }
+  if (!(e.low <= e.high)) return std::nullopt;
+  return e;
+}
+
+bool ViewCore::FitRangeToView() {
+  const std::optional<SeriesTimes::Extremes> e = ExtremesInView();
+  if (!e) return false;
+  userRange_ = false;
+  SetRange(FitWithMargin(e->low, e->high, band_));
+  return true;
+}
+
+ViewCore::RangeChange ViewCore::KeepReadingsInView() {
+  const std::optional<SeriesTimes::Extremes> e = ExtremesInView();
+  if (!e) return RangeChange::None;
+  const TempRange now{scale_.mTempLow, scale_.mTempHigh};
+  if (!OutsideBand(e->low, now, band_) && !OutsideBand(e->high, now, band_)) return RangeChange::None;
+  const TempRange fitted = FitWithMargin(e->low, e->high, band_);
+  if (!userRange_) {
+    SetRange(fitted);
+    return RangeChange::Refitted;
+  }
+  // Widened: what the user's range shows between the labels stays shown,
+  // and the readings in view join it, with the margins.
+  SetRange(Widen(now, e->low, e->high, band_));
+  return RangeChange::Widened;
+}
+
+void ViewCore::AfterScaleDialog() {
+  const int index = std::clamp(scale_.mScaleIndex, 0, kScaleCount - 1);
+  mSecPerDiv = kTimeScales[static_cast<size_t>(index)];
+}
+
+bool ViewCore::OnLButtonDown(int x, int clientWidth) {
+  if (!HasData()) return false;
+  keysMoveB_ = false;
+  const int plotWidth = clientWidth - kLeftMargin;
+  // Without a plot there is no column to turn into a time.
+  if (plotWidth <= 0) return false;
+  const int xr = x - kLeftMargin;
+  mCursorDT = static_cast<double>(mViewStart - doc_.GetStartTime()) +
+              (static_cast<double>(mSecPerDiv) * xr * 5.0) / plotWidth;
+  return true;
+}
+
+void ViewCore::OnCursorLeft() {
+  double& c = KeyCursor();
+  c -= static_cast<double>(CursorStep(mSecPerDiv));
+  if (c < 0) c = 0;
+}
+
+void ViewCore::OnCursorRight() {
+  double& c = KeyCursor();
+  c += static_cast<double>(CursorStep(mSecPerDiv));
+  if (c < 0) c = 0;
+}
+
+bool ViewCore::PlaceCursorB(int x, int clientWidth) {
+  if (doc_.Empty()) return false;
+  const int plotWidth = clientWidth - kLeftMargin;
+  if (plotWidth <= 0) return false;
+  const int xr = std::clamp(x - kLeftMargin, 0, plotWidth);
+  const double b = static_cast<double>(mViewStart - doc_.GetStartTime()) +
+                   (static_cast<double>(mSecPerDiv) * xr * 5.0) / plotWidth;
+  mCursorB = std::max(b, 0.0);
+  keysMoveB_ = true;
+  return true;
+}
+
+std::optional<double> ViewCore::TemperatureAtCursor(double c) {
+  times_.Update(doc_);
+  if (times_.size() == 0) return std::nullopt;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  auto rel = [&](size_t k) {
+    return static_cast<double>(times_.TimeAt(k) - start) + times_.MillisecondsAt(k) * 0.001;
+  };
+  const CursorPair pair = CursorSearch(rel, times_.size(), c);
+  if (InGap(times_, pair, rel, c)) return std::nullopt;
+  return CursorTemperature(pair.i1 == pair.i2, rel(pair.i1), times_.TemperatureAt(pair.i1), rel(pair.i2),
+                           times_.TemperatureAt(pair.i2), c);
+}
+
+std::string ViewCore::CursorPairText() {
+  // A cursor before the log's start (a click in the margin at its start) is
+  // no moment of the log.
+  if (doc_.Empty() || mCursorDT < 0 || mCursorB < 0) return {};
+  const std::optional<double> a = TemperatureAtCursor(mCursorDT);
+  const std::optional<double> b = TemperatureAtCursor(mCursorB);
+  if (!a || !b) return {};
+  return display::CursorPairText(mCursorB - mCursorDT, *b - *a);
+}
+
+std::optional<PaintResult> ViewCore::Paint(QPainter& painter, int width, int height) {
+  const int text = painter.fontMetrics().height();
+  band_ = PlotBand{height, text, text};
+  return PaintPlot(painter, doc_, times_, ViewportFor(width, height), mCursorDT, mCursorB);
+}
+
+}  // namespace display

@@ -1,0 +1,39 @@
+#pragma once
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "viewer/core/data/solvanta_doc.h"
+#include "viewer/core/display/time_scales.h"
+
+namespace viewer_export {
+
+// The view to draw: as it stands after opening the folder, then this scale,
+// the scroll position moved on by start seconds, and the cursor.
+struct PlotOptions {
+  int scale = display::kDefaultScaleIndex;
+  int64_t start = 0;
+  int width = 800;
+  int height = 500;
+  double cursor = -1;   // seconds from the log's start; -1: none
+  double cursorB = -1;  // the second cursor, the same way
+  // The temperature range, when not the one fitted to the data.
+  std::optional<int> tempLow;
+  std::optional<int> tempHigh;
+};
+
+struct PlotPicture {
+  // The view's client area of width x height as the viewer paints it, and a
+  // band below with the status bar's text.
+  QImage image;
+  // Why the plot could not be painted (a date the calendar rejects); the
+  // picture then shows the empty view and the idle prompt.
+  std::optional<std::string> error;
+};
+
+// Needs a QGuiApplication (fonts and palette); no display. The document is
+// only read.
+PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& options);
+
+}  // namespace viewer_export

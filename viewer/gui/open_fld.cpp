@@ -1,0 +1,244 @@
+#include "viewer/gui/open_fld.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <stdexcept>
+
+#include "logformat/logformat.h"
+#include "platform/cp1251.h"
+#include "platform/dir_listing.h"
+#include "platform/folder_browsing.h"
+#include "platform/qt/command_guard.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_prompts.h"
+#include "viewer/core/data/folder_comment.h"
+#include "viewer/core/data/log_loader.h"
+#include "viewer/core/data/text_file.h"
+#include "viewer/gui/load_progress_dialog.h"
+#include "viewer/resources/resource_ids.h"
+
+namespace {
+
+constexpr int kRawRole = Qt::UserRole;  // an entry's bytes, as the file system has them
+// Follows a comment read only in part.
+constexpr const char* kCommentCutNote = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
+
+QString FromPath(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+// The comment keeps CR LF line breaks; the text widget wants LF.
+QString CommentForDisplay(const std::string& comment) {
+  QString text = QString::fromStdString(comment);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+using platform::Inside;
+
+void AddEntries(QListWidget* list, const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    auto* item = new QListWidgetItem(FromPath(entry), list);
+    item->setData(kRawRole, QByteArray::fromStdString(entry));
+  }
+}
+
+}  // namespace
+
+COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(parent) {
+  if (prompts == nullptr) {
+    m_ownPrompts = std::make_unique<platform::QtPrompts>(this);
+    prompts = m_ownPrompts.get();
+  }
+  m_prompts = prompts;
+
+  setObjectName(QStringLiteral("id131"));
+  setWindowTitle(QStringLiteral("Выбор папки протоколов"));
+  setFont(platform::DialogFont());
+  const platform::DialogUnits du(font());
+  setFixedSize(du.Size(430, 157));
+
+  auto* curLabel = new QLabel(QStringLiteral("Текущая папка"), this);
+  du.Place(curLabel, 7, 7, 55, 9);
+  m_curFolderLabel = new QLabel(this);
+  m_curFolderLabel->setObjectName(QStringLiteral("id1016"));
+  du.Place(m_curFolderLabel, 7, 23, 185, 8);
+
+  m_folders = new QListWidget(this);
+  m_folders->setObjectName(QStringLiteral("id1014"));
+  m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
+  du.Place(m_folders, 7, 34, 140, 88);
+
+  auto* driveLabel = new QLabel(QStringLiteral("Сменить диск"), this);
+  driveLabel->setWordWrap(true);
+  // Ends before the comment pane (first drawn two units into it).
+  du.Place(driveLabel, 155, 36, 43, 16);
+  m_drives = new QComboBox(this);
+  m_drives->setObjectName(QStringLiteral("id1018"));
+  m_drives->setEditable(true);
+  m_drives->setInsertPolicy(QComboBox::NoInsert);
+  du.Place(m_drives, 154, 57, 43, 12);
+
+  m_ok = new QPushButton(QStringLiteral("OK"), this);
+  m_ok->setObjectName(QStringLiteral("id1"));
+  m_ok->setDefault(true);
+  du.Place(m_ok, 155, 90, 41, 14);
+  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancel->setObjectName(QStringLiteral("id2"));
+  du.Place(m_cancel, 156, 107, 40, 14);
+
+  auto* commentLabel = new QLabel(QStringLiteral("Комментарий к папке"), this);
+  du.Place(commentLabel, 199, 8, 78, 8);
+  m_commentEdit = new QPlainTextEdit(this);
+  m_commentEdit->setObjectName(QStringLiteral("id1000"));
+  m_commentEdit->setReadOnly(true);
+  m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  du.Place(m_commentEdit, 199, 24, 225, 120);
+
+  setTabOrder(m_ok, m_cancel);
+  setTabOrder(m_cancel, m_folders);
+  setTabOrder(m_folders, m_drives);
+  setTabOrder(m_drives, m_commentEdit);
+
+  connect(m_folders, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkFolders(); });
+  connect(m_folders, &QListWidget::itemSelectionChanged, this, [this] {
+    if (m_filling) return;
+    if (!SelectedFolderEntry().empty()) {
+      OnSelchangeFolders();
+    } else {
+      // Deselected (Ctrl+click): nothing to load.
+      m_comment.clear();
+      EnableOk(false);
+      UpdateData(false);
+    }
+  });
+  connect(m_drives, &QComboBox::activated, this, [this] { OnSelendokDrives(); });
+  connect(m_ok, &QPushButton::clicked, this, &COpenFld::OnOK);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+COpenFld::~COpenFld() = default;
+
+void COpenFld::StartNextIn(const std::string& folder) { platform::SetCurrentDirectory(folder); }
+
+void COpenFld::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) OnShowWindow();
+}
+
+void COpenFld::OnShowWindow() {
+  m_curFolder = platform::CurrentDirectory();
+  FillFolders();
+  FillDrives();
+  m_drives->setEditText(FromPath(platform::DriveEntryFor(m_curFolder)));
+  platform::WidenToShowEntries(m_drives);
+  EnableOk(false);
+  UpdateData(false);
+}
+
+// The selected folder is looked at by its path inside the listed folder,
+// without entering it: entering a linked folder and leaving it by ".."
+// would land in the link target's parent, not in the folder listed.
+void COpenFld::OnSelchangeFolders() {
+  const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
+  m_comment.clear();
+  if (name == "..") {
+    UpdateData(false);
+    EnableOk(false);
+    return;
+  }
+  const std::string folder = Inside(m_curFolder, name);
+  if (!viewer::CanOpenForReading(Inside(folder, logformat::kFirstDataFile))) {
+    EnableOk(false);
+    UpdateData(false);
+  } else {
+    EnableOk(true);
+    const viewer::FolderComment comment = viewer::ReadFolderComment(folder);
+    m_comment = platform::Cp1251ToUtf8(comment.bytes);
+    if (comment.cut) m_comment += kCommentCutNote;
+    UpdateData(false);
+  }
+}
+
+// Entering a folder changes the current directory, which the path shown
+// follows, so what is listed is always the folder shown.
+void COpenFld::OnDblclkFolders() {
+  const std::string entry = SelectedFolderEntry();
+  m_filling = true;
+  m_folders->clear();
+  m_filling = false;
+  m_curFolder = platform::EnterListedFolder(m_curFolder, entry);
+  FillFolders();
+  EnableOk(false);
+  UpdateData(false);
+}
+
+void COpenFld::OnSelendokDrives() {
+  const int index = m_drives->currentIndex();
+  const std::string entry =
+      index >= 0 ? m_drives->itemData(index, kRawRole).toByteArray().toStdString() : std::string();
+  m_curFolder = platform::ChangeDrive(entry, *m_prompts);
+  FillFolders();
+  EnableOk(false);
+  UpdateData(false);
+}
+
+void COpenFld::OnOK() {
+  platform::RunCommand(*m_prompts, display::kAppTitle, [this] {
+    if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
+    const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
+    // Only a selected folder is loaded; without one the series stays.
+    if (name.empty() || name == "..") return;
+    {
+      LoadProgressDialog progress(this, *m_prompts);
+      m_loadedFolder = Inside(m_curFolder, name);
+      viewer::LoadLogFolder(m_loadedFolder, *m_pDoc, progress.Prompts(), progress.Callback());
+    }
+    UpdateData(true);
+    QDialog::accept();
+  });
+}
+
+void COpenFld::UpdateData(bool saveAndValidate) {
+  if (saveAndValidate) {
+    // Both controls are read-only; their text is taken only should it ever
+    // differ, so that paths and line breaks keep their exact bytes.
+    if (m_curFolderLabel->text() != FromPath(m_curFolder)) {
+      m_curFolder = QFile::encodeName(m_curFolderLabel->text()).toStdString();
+    }
+    if (m_commentEdit->toPlainText() != CommentForDisplay(m_comment)) {
+      QString text = m_commentEdit->toPlainText();
+      text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+      m_comment = text.toStdString();
+    }
+  } else {
+    m_curFolderLabel->setText(FromPath(m_curFolder));
+    m_commentEdit->setPlainText(CommentForDisplay(m_comment));
+  }
+}
+
+void COpenFld::FillFolders() {
+  m_filling = true;
+  m_folders->clear();
+  AddEntries(m_folders, platform::ListSubfolders(m_curFolder));
+  m_filling = false;
+}
+
+void COpenFld::FillDrives() {
+  m_drives->clear();
+  for (const std::string& root : platform::ListRoots()) {
+    m_drives->addItem(FromPath(root), QByteArray::fromStdString(root));
+  }
+}
+
+void COpenFld::EnableOk(bool enable) { m_ok->setEnabled(enable); }
+
+std::string COpenFld::SelectedFolderEntry() const {
+  const QList<QListWidgetItem*> selected = m_folders->selectedItems();
+  if (selected.isEmpty()) return {};
+  return selected.front()->data(kRawRole).toByteArray().toStdString();
+}

@@ -1,0 +1,166 @@
+#pragma once
+#include <QImage>
+#include <QScrollBar>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "platform/user_prompts.h"
+#include "viewer/core/data/solvanta_doc.h"
+#include "viewer/core/display/scroll_logic.h"
+#include "viewer/core/display/view_core.h"
+#include "viewer/gui/open_fld.h"
+#include "viewer/gui/scale_dlg.h"
+
+#include <QTimer>
+#include <optional>
+
+class PlotClient;
+
+// The viewer's one view: the plot of the document's series in a client area
+// with a horizontal scroll bar below it. The rules live in display::ViewCore;
+// this class turns window events into its calls and its answers into
+// repaints, thumb moves and status texts. Every command runs under the
+// general report for failed commands.
+class CSolvantaView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Runs the log folder dialog for the document; true when it ended with OK.
+  using OpenDialogRunner = std::function<bool(CSolvantaDoc&)>;
+  using TextSink = std::function<void(const QString&)>;
+
+  CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, QWidget* parent = nullptr);
+  ~CSolvantaView() override;
+
+  // Where the status texts go (the main frame's message pane).
+  void SetStatusSink(TextSink sink) { statusSink_ = std::move(sink); }
+  // Where the second cursor's pane text goes.
+  void SetCursorPairSink(TextSink sink) { pairSink_ = std::move(sink); }
+  // Where the document's title goes (the main frame composes its caption).
+  void SetTitleSink(TextSink sink) { titleSink_ = std::move(sink); }
+  // Where a passing note for the status bar goes (a range widened).
+  void SetNoteSink(TextSink sink) { noteSink_ = std::move(sink); }
+  // Told the folder of every log loaded (for the recent folders).
+  void SetLoadedSink(TextSink sink) { loadedSink_ = std::move(sink); }
+  // Replaces the log folder dialog (tests, tools); an empty runner restores it.
+  void SetOpenDialog(OpenDialogRunner runner) { openDialog_ = std::move(runner); }
+  COpenFld& OpenDialog() { return mOpenDlg; }
+
+  display::ViewCore& Core() { return core_; }
+  CScaleDlg& ScaleDialog() { return mScaleDlg; }
+  QWidget* ClientArea() const;
+  QScrollBar* ScrollBar() const { return bar_; }
+
+  // A scroll bar notification; what the bar's signals are mapped to.
+  void Scroll(display::ScrollCode code, int position);
+
+  // Commands.
+  void OnOpenDir();
+  // Loads the log folder at path as the folder dialog's OK would, and then
+  // does what follows the dialog; the folder that holds it becomes the
+  // current directory, where the dialog opens next. A folder without a data
+  // file "0000" gets a message and loads nothing. False when nothing was
+  // loaded.
+  bool OpenFolder(const std::string& path);
+  void OnScale();
+  // View › Fit Range (F): the temperature range fitted to the readings in view.
+  void OnFitRange();
+  // File › Reload: the log folder read again, the view kept. False (the shown
+  // log stays) without a loaded folder or when it cannot be read.
+  bool OnReload();
+  // View › Follow: reads the folder again every FollowInterval(), a line not
+  // yet finished left for the next time, and keeps the newest reading at the
+  // right edge. Turned off, it reads the folder once more in full. It stops
+  // by itself at a load that fails with a message.
+  void SetFollow(bool on);
+  bool Following() const { return followTimer_.isActive(); }
+  // Polling, not file change notices, so that it works on network shares.
+  static constexpr int kFollowInterval = 5000;
+  void SetFollowInterval(int ms) { followTimer_.setInterval(ms); }
+  // The log folder shown, to read again; empty before the first load.
+  const std::string& Folder() const { return folder_; }
+  void OnCursorLeft();
+  void OnCursorRight();
+
+  // File › Export: a save dialog, then the file below. The CSV of the whole
+  // log or of what the plot shows, and the picture of the plot as shown.
+  void OnExportCsv(bool visibleSpan);
+  void OnExportPicture();
+  // The same without the dialog: writes what solvanta-cli csv and render
+  // write for this log and view. False, after the general error report,
+  // when it could not.
+  bool ExportCsv(const std::string& path, bool visibleSpan);
+  bool ExportPicture(const std::string& path);
+  // B key: cursor B at the pointer when it is over the plot, else mid-plot.
+  void OnCursorB();
+  // Esc: no cursor B.
+  void OnClearCursorB();
+  // Home and End: the log's start at the left edge, its newest reading at
+  // the right one; Page Up and Page Down: a plot's width earlier or later.
+  void OnHome();
+  void OnEnd();
+  void OnPageUp();
+  void OnPageDown();
+
+ signals:
+  // Follow was turned on or off (also by itself).
+  void followChanged(bool on);
+
+ private:
+  friend class PlotClient;
+  enum class ReadResult { Read, NotRead, Failed };
+  // Reads folder_ again into the document; Failed: a message was shown.
+  ReadResult ReadAgain(bool growing);
+  void OnFollowTick();
+  // The save dialog for an export; empty when cancelled.
+  std::string AskExportPath(const std::string& caption, const std::string& filter, const std::string& suffix);
+  void PaintClient(QPaintEvent* event);
+  void OnLButtonDown(int x);
+  void OnShiftLButtonDown(int x);
+  // Mouse wheel: a scroll bar line per notch; with Ctrl the time scale
+  // around the pointer's column x.
+  void OnWheel(QPoint angleDelta, bool ctrl, int x);
+  // One scroll bar action as its buttons give it: the action, then its end.
+  void ScrollAction(display::ScrollCode code);
+  void OnRButtonDown();
+  void OnBarAction(int action);
+  void OnBarReleased();
+  // What follows the folder dialog, ok: it ended with OK (a new series).
+  void AfterOpen(bool ok);
+  void SetStatus(const std::string& text);
+  // The fits' rows, from the client's height and font.
+  void UpdatePlotBand();
+  // After Reload, Follow and End: new readings outside the range bring it
+  // back into view; a widened user range is noted in the status bar.
+  void KeepReadingsInView();
+  // The caption and the recent folders after a log was loaded from folder_.
+  void AnnounceLoaded();
+  void SetCursorPair(const std::string& text);
+  // Shows an error after the current event (never from inside a paint).
+  void ReportLater(const std::string& text, const std::string& caption, platform::MessageIcon icon);
+  template <typename Handler>
+  void Command(Handler&& handler);
+
+  CSolvantaDoc& doc_;
+  platform::UserPrompts& prompts_;
+  COpenFld mOpenDlg;
+  CScaleDlg mScaleDlg;
+  display::ViewCore core_;
+  PlotClient* client_ = nullptr;
+  QScrollBar* bar_ = nullptr;
+  OpenDialogRunner openDialog_;
+  TextSink statusSink_;
+  TextSink pairSink_;
+  TextSink titleSink_;
+  TextSink noteSink_;
+  TextSink loadedSink_;
+  QImage frame_;  // the plot drawn off screen
+  bool endScrollQueued_ = false;
+  bool reportQueued_ = false;
+  int wheelRest_ = 0;  // wheel movement short of a whole notch
+  std::string folder_;
+  QTimer followTimer_;
+  bool reading_ = false;
+};
