@@ -1,5 +1,6 @@
 // Loading a week of readings at 10 per second, saved every 300 s: 2016 data
-// files, 6 048 000 lines. The folder is written once per run.
+// files, 6 048 000 lines, on one thread, two, and one per processor. The
+// folder is written once per run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -67,12 +68,15 @@ WeekFolder& Week() {
   return week;
 }
 
+// The load with `threads` files parsed at once (0: one per processor the
+// process may run on), timed by the wall clock; the CPU time is the whole
+// process's, all threads together.
 void BM_LoadWeek(benchmark::State& state) {
   WeekFolder& week = Week();
   platform::SilentPrompts prompts;
   CSolvantaDoc doc;
   for (auto _ : state) {
-    viewer::LoadLogFolder(week.log(), doc, prompts);
+    viewer::LoadLogFolder(week.log(), doc, prompts, {}, false, static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(doc.Series().data());
   }
   if (doc.ReadingCount() != static_cast<size_t>(kFiles) * kReadingsPerFile) {
@@ -81,7 +85,15 @@ void BM_LoadWeek(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFiles * kReadingsPerFile);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(week.bytes()));
 }
-BENCHMARK(BM_LoadWeek)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadWeek)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 const char* const kNumbers[] = {"299.917", "1042.7", "0.05", "883.5", "-0.5", "1234.57"};
 

@@ -1,5 +1,6 @@
 #include "viewer/core/data/log_loader.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,19 +9,16 @@
 #include <cstdint>
 #include <exception>
 #include <new>
-#include <optional>
 #include <string>
 
-#include "logformat/data_line.h"
 #include "logformat/header_line.h"
 #include "logformat/logformat.h"
-#include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
 #include "viewer/core/data/text_file.h"
+#include "viewer/core/data/data_file_parser.h"
+#include "viewer/core/data/ordered_file_reader.h"
 
-using logformat::ParseHeaderLine;
-using logformat::ParsePlacedLine;
 using logformat::TrimLeadingBlanks;
 
 namespace viewer {
@@ -32,6 +30,7 @@ constexpr int kLinesBetweenReports = 1 << 16;
 struct FolderBytes {
   uint64_t apparent = 0;  // what the sizes say
   uint64_t readable = 0;  // what the disk holds for them: a hole reads as zeros, no line
+  int files = 0;
 };
 
 // Total size of the numbered files that the scan would open.
@@ -42,6 +41,7 @@ FolderBytes NumberedFilesSize(int dirFd) {
     if (::fstatat(dirFd, logformat::DataFileName(j).c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) break;
     total.apparent += static_cast<uint64_t>(st.st_size);
     total.readable += std::min(static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_blocks) * 512);
+    ++total.files;
   }
   return total;
 }
@@ -70,10 +70,20 @@ void ReserveSeries(CSolvantaDoc& doc, uint64_t bytesSoFar, uint64_t bytesTotal) 
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// One thread for each processor this process may run on; past a few the
+// load is bound by memory, not by parsing.
+int ParseThreads() {
+  constexpr int kMostThreads = 8;
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) return 1;
+  return std::clamp(CPU_COUNT(&cpus), 1, kMostThreads);
+}
+
 }  // namespace
 
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
-                         const LoadProgressCallback& progress, bool growing) {
+                         const LoadProgressCallback& progress, bool growing, int threads) {
   doc.ClearSeries();
   LoadResult result;
   const FolderHandle dir(folder);
@@ -87,88 +97,71 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
   if (progress) progress(done);
   bool reserved = false;
 
-  TextLineReader reader;
-  InputFile file;
+  if (threads <= 0) threads = ParseThreads();
+  // Files are independent: each thread reads whole files, the readings are
+  // joined here in number order. One file needs no other thread.
+  OrderedFileReader files(dir.fd(), growing, std::min(threads, std::max(bytes.files, 1)), kFileLimit);
+  ReadingChunk chunk;
   bool headerTextKept = false;  // a first line with something in it was kept
   bool startKept = false;
   for (int j = 0; j < kFileLimit; ++j) {
     const std::string name = logformat::DataFileName(j);
-    if (!file.OpenAt(dir.fd(), name)) break;
-    reader.Reset(file.fd());
-
-    const auto hasSuccessor = [&] {
-      return j + 1 < kFileLimit && RegularFileSizeAt(dir.fd(), logformat::DataFileName(j + 1)) >= 0;
-    };
-    // A line that the writer has not finished yet, in the file it is writing.
-    const auto unfinished = [&] { return growing && reader.lineUnterminated() && !hasSuccessor(); };
-    const std::string_view firstLine = reader.Next();
-    if (unfinished()) break;
-    const std::string_view headerText = TrimLeadingBlanks(firstLine);
+    const DataFileHeader& header = files.Header(j);
+    if (header.kind == DataFileHeader::Kind::Missing || header.kind == DataFileHeader::Kind::Unfinished)
+      break;
+    const std::string_view headerText = TrimLeadingBlanks(header.firstLine);
     if (!headerTextKept) {
-      doc.m_headerText = platform::Cp1251ToUtf8(firstLine);
+      doc.m_headerText = platform::Cp1251ToUtf8(header.firstLine);
       headerTextKept = !headerText.empty();
     }
     // A save that found nothing new used to leave an empty file behind; the
     // recording goes on in the files after it.
-    if (headerText.empty()) {
-      file.Close();
+    if (header.kind == DataFileHeader::Kind::Blank) {
       done.filesDone = j + 1;
-      done.bytesDone += reader.bytesRead();
+      done.bytesDone += header.bytesRead;
+      files.Done(j);
       if (progress) progress(done);
       continue;
     }
-    if (headerText.find('.') == std::string_view::npos) break;
-    const std::optional<platform::SystemTime> header = ParseHeaderLine(headerText);
-    if (!header) {
-      file.Close();
+    if (header.kind == DataFileHeader::Kind::NoDot) break;
+    if (header.kind == DataFileHeader::Kind::Malformed) {
       prompts.ShowMessage(kFormatErrorText, kFormatErrorCaption, platform::MessageIcon::Error);
       result.outcome = LoadResult::Outcome::FormatError;
       result.failedFile = name;
       return result;
     }
-    // The time base, once per file. A header the calendar rejects fails the
-    // load only where there is data to place.
-    std::optional<platform::CalendarTime> base;
-    std::string rejected;
-    try {
-      base = platform::ToCalendarTime(*header);
-    } catch (const std::invalid_argument& e) {
-      rejected = e.what();
-    }
     // The log starts at the first header the calendar places: a file before
     // it holds no reading (one would have ended the load), and a start that
     // cannot be placed would leave every later reading without a position.
-    if (!startKept && base) {
-      doc.m_startTime = *header;
-      doc.m_headerText = platform::Cp1251ToUtf8(firstLine);
+    if (!startKept && header.base) {
+      doc.m_startTime = header.time;
+      doc.m_headerText = platform::Cp1251ToUtf8(header.firstLine);
       startKept = true;
     }
 
-    int lines = 0;
     const size_t countBefore = doc.ReadingCount();
+    size_t lines = 0;
     bool tooLarge = false;
-    while (reader.good()) {
-      const std::string_view line = reader.Next();
-      if (line.empty()) continue;
-      // Cut short: unfinished in the newest file of a growing folder, left
-      // by a failed write in any file that has a successor.
-      if (reader.lineUnterminated() && (growing || hasSuccessor())) break;
-      if (!base) throw LogCalendarError(name, rejected, result.filesLoaded);
-      const logformat::PlacedLine reading = ParsePlacedLine(line, *base);
+    while (files.NextChunk(j, chunk)) {
       try {
-        doc.Append(reading.time, reading.temperature);
+        doc.AppendStored(chunk.readings.data(), chunk.readings.size());
       } catch (const std::bad_alloc&) {
         tooLarge = true;
         break;
       }
-      if (progress && ++lines % kLinesBetweenReports == 0) {
+      // A chunk ends on every report step, with the bytes read by then.
+      lines += chunk.readings.size();
+      if (progress && lines % kLinesBetweenReports == 0) {
         LoadProgress now = done;
-        now.bytesDone += reader.bytesRead();
+        now.bytesDone += chunk.bytesRead;
         progress(now);
       }
     }
-    file.Close();
-    if (tooLarge) {
+    const OrderedFileReader::End end = tooLarge ? OrderedFileReader::End::OutOfMemory : files.FileEnd(j);
+    if (end == OrderedFileReader::End::CalendarRejected) {
+      throw LogCalendarError(name, header.rejected, result.filesLoaded);
+    }
+    if (end == OrderedFileReader::End::OutOfMemory) {
       // The readings before this file are shown; its own go, to give the
       // memory back.
       doc.TruncateSeries(countBefore);
@@ -181,10 +174,12 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
           kFormatErrorCaption, platform::MessageIcon::Error);
       return result;
     }
+    const uint64_t fileBytes = files.BytesRead(j);
+    files.Done(j);
     ++result.filesLoaded;
     done.filesDone = j + 1;
-    done.bytesDone += reader.bytesRead();
-    readableDone += reader.bytesRead();
+    done.bytesDone += fileBytes;
+    readableDone += fileBytes;
     if (!reserved && !doc.Empty()) {
       ReserveSeries(doc, readableDone, bytes.readable);
       reserved = true;

@@ -78,7 +78,13 @@ class LogCalendarError : public std::invalid_argument {
 // growing: the folder may be being written. The newest data file's last
 // line, when no line feed ends it yet, is left for a later load, and so is
 // that file when its header is such a line.
+//
+// threads: how many files are parsed at once (0: one per processor the
+// process may run on). Whatever the number, the document, the result, the
+// messages and the progress reports are the same; the progress callback and
+// the prompts are only ever called from the calling thread, and every thread
+// started has ended when the load returns or throws.
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
-                         const LoadProgressCallback& progress = {}, bool growing = false);
+                         const LoadProgressCallback& progress = {}, bool growing = false, int threads = 0);
 
 }  // namespace viewer

@@ -45,6 +45,10 @@ class CSolvantaDoc {
   void Append(logformat::PlacedTime at, double temperature) {
     m_series.push_back({viewer::StoredCalendarMs(at.seconds, at.ms), temperature});
   }
+  // Appends readings already in the stored form, as Append made them.
+  void AppendStored(const viewer::StoredReading* readings, size_t count) {
+    m_series.insert(m_series.end(), readings, readings + count);
+  }
 
   // Read access to the series.
   size_t ReadingCount() const { return m_series.size(); }

@@ -10,6 +10,7 @@
 #include "viewer/core/display/cursor.h"
 #include "viewer/core/display/curve_points.h"
 #include "viewer/core/display/plot_pens.h"
+#include "viewer/core/display/curve_raster.h"
 
 namespace display {
 namespace {
@@ -101,17 +102,25 @@ void DrawCurvePiece(QPainter& p, const QPoint* points, size_t count) {
 }
 
 // The curve, broken where the log has a gap; a reading alone between two
-// gaps is a dot.
-void DrawCurve(QPainter& p, const std::vector<QPoint>& points, const std::vector<size_t>& breaks) {
+// gaps is a dot. On a raster surface the pieces' pixels are filled as runs
+// (CurveRaster), the same pixels their stroking gives.
+void DrawCurve(QPainter& p, const QRect& plot, const std::vector<QPoint>& points,
+               const std::vector<size_t>& breaks) {
+  const bool raster = CurveRaster::Applies(p);
+  thread_local CurveRaster runs;
+  if (raster) runs.Begin(plot);
   size_t begin = 0;
   for (size_t b = 0; b <= breaks.size(); ++b) {
     const size_t end = b < breaks.size() ? breaks[b] : points.size();
     if (end - begin == 1 && !breaks.empty())
       p.drawPoint(points[begin]);
+    else if (raster)
+      runs.AddPolyline(p, points.data() + begin, end - begin);
     else
       DrawCurvePiece(p, points.data() + begin, end - begin);
     begin = end;
   }
+  if (raster) runs.Fill(p);
 }
 
 }  // namespace
@@ -156,7 +165,7 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
       }
       if (points.size() >= 2) {
         p.setPen(CurvePen());
-        DrawCurve(p, points, breaks);
+        DrawCurve(p, plot, points, breaks);
       }
     } catch (const std::bad_alloc&) {
       result.outOfMemory = true;
