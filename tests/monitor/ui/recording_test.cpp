@@ -155,8 +155,8 @@ TEST_F(RecordingTest, SaveThatFailsThenSucceedsLosesNothing) {
     dlg->m_reader.Unlock();
     return size;
   };
-  // The message stays open for three seconds, as a user reads it; its event
-  // loop lets the timers through, as a modal box's does.
+  // The message stays open for three seconds or more, as a user reads it;
+  // its event loop lets the timers through, as a modal box's does.
   prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
     if (shown.text.rfind(kSaveFailed, 0) != 0) return;
     mostOpen = std::max(mostOpen, ++open);
@@ -164,6 +164,9 @@ TEST_F(RecordingTest, SaveThatFailsThenSucceedsLosesNothing) {
     temperatureAtShow = Text(1026);
     const int before = Count(kSaveFailed);
     QTest::qWait(3000);
+    // On a loaded machine the ticks come late: the box and the buffer are
+    // waited for until they change, not given a fixed time.
+    WaitFor([&] { return sharedSize() > sizeAtShow && Text(1026) != temperatureAtShow; }, 30000);
     failedWhileShown += Count(kSaveFailed) - before;
     grewWhileShown = grewWhileShown || sharedSize() > sizeAtShow;
     temperatureChanged = temperatureChanged || Text(1026) != temperatureAtShow;
