@@ -25,7 +25,7 @@ namespace {
 
 // A failed timed save's message; its second line names the file and why.
 const std::string kSaveFailed = "Не удалось сохранить данные\n";
-const std::string monitor::kLastSaveFailedText =
+const std::string kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? При отмене несохранённые показания будут потеряны.";
 
 class RecordingTest : public MonitorFixture {
@@ -208,7 +208,7 @@ TEST_F(RecordingTest, FailedLastSaveAsksRetryOrCancel) {
   StopSession();
   EXPECT_EQ(asked, 2);
   for (const auto& shown : prompts.All()) {
-    EXPECT_EQ(shown.text, monitor::kLastSaveFailedText);
+    EXPECT_EQ(shown.text, kLastSaveFailedText);
     EXPECT_EQ(shown.caption, "Ошибка");
     EXPECT_EQ(shown.icon, platform::MessageIcon::Error);
   }
