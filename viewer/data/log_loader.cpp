@@ -112,6 +112,8 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
     // recording goes on in the files after it.
     if (headerText.empty()) {
       file.Close();
+      result.nextFile = j + 1;
+      result.lastFileBytes = reader.bytesRead();
       done.filesDone = j + 1;
       done.bytesDone += reader.bytesRead();
       if (progress) progress(done);
@@ -182,6 +184,8 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
       return result;
     }
     ++result.filesLoaded;
+    result.nextFile = j + 1;
+    result.lastFileBytes = reader.bytesRead();
     done.filesDone = j + 1;
     done.bytesDone += reader.bytesRead();
     readableDone += reader.bytesRead();

@@ -8,19 +8,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <stdexcept>
 
-#include "logformat/logformat.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
 #include "viewer/data/folder_comment.h"
-#include "viewer/data/load_progress_dialog.h"
-#include "viewer/data/log_loader.h"
-#include "viewer/data/text_file.h"
 #include "viewer/resources/resource_ids.h"
+#include "viewer/session/log_folder.h"
 
 namespace {
 
@@ -168,7 +164,7 @@ void COpenFld::OnSelchangeFolders() {
     return;
   }
   const std::string folder = Inside(m_curFolder, name);
-  if (!viewer::CanOpenForReading(Inside(folder, logformat::kFirstDataFile))) {
+  if (!viewer::LookAtLogFolder(folder).IsLogFolder()) {
     EnableOk(false);
     UpdateData(false);
   } else {
@@ -211,15 +207,11 @@ void COpenFld::OnSelendokDrives() {
 
 void COpenFld::OnOK() {
   platform::RunCommand(*prompts_, display::kAppTitle, [this] {
-    if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
     const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
-    // Only a selected folder is loaded; without one the series stays.
+    // Only a selected folder is opened; without one the series stays.
     if (name.empty() || name == "..") return;
-    {
-      LoadProgressDialog progress(this, *prompts_);
-      loadedFolder_ = Inside(m_curFolder, name);
-      viewer::LoadLogFolder(loadedFolder_, *m_pDoc, progress.Prompts(), progress.Callback());
-    }
+    chosenFolder_ = Inside(m_curFolder, name);
+    if (openAction_) openAction_(chosenFolder_);
     UpdateData(true);
     QDialog::accept();
   });
