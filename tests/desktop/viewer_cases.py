@@ -25,19 +25,20 @@ def write_log(folder, header, comment=None):
 
 
 class Viewer:
-    def __init__(self, d, cwd, args=()):
+    def __init__(self, d, cwd, args=(), title="Solvanta"):
         self.d = d
+        self.title = title
         self.proc = d.start([SOLVANTA] + list(args), cwd=cwd)
-        self.frame = wait_until(lambda: (d.windows("Solvanta") or [None])[0], self.not_up)
+        self.frame = wait_until(lambda: (d.windows(title) or [None])[0], self.not_up)
         self.app = d.app("Solvanta")
         wait_until(lambda: d.active_window() == self.frame, "the main window to take the focus")
 
     def not_up(self):
         """Why the main window is not there: the program's state and output."""
         if self.proc.poll() is None:
-            return "window 'Solvanta' (the program runs; windows: %s)" % self.d.describe()
-        return "window 'Solvanta': the program ended with %s: %r" % (
-            self.proc.returncode, self.proc.stdout.read()[-2000:])
+            return "window %r (the program runs; windows: %s)" % (self.title, self.d.describe())
+        return "window %r: the program ended with %s: %r" % (
+            self.title, self.proc.returncode, self.proc.stdout.read()[-2000:])
 
     def menu(self, menu, item):
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))
@@ -338,7 +339,8 @@ def follow_option_follows_a_growing_log():
             f.write(b"14.12.2026 8:0:0\r\n")
             for second in range(0, 600):
                 f.write(b"%d 700.0\r\n" % second)
-        v = Viewer(d, d.home, ["--follow", folder])
+        # The caption names the folder opened.
+        v = Viewer(d, d.home, ["--follow", folder], title="live - Solvanta")
         wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
 
         def curve_rows():
