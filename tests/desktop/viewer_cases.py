@@ -25,19 +25,20 @@ def write_log(folder, header, comment=None):
 
 
 class Viewer:
-    def __init__(self, d, cwd):
+    def __init__(self, d, cwd, args=(), title="Solvanta"):
         self.d = d
-        self.proc = d.start([SOLVANTA], cwd=cwd)
-        self.frame = wait_until(lambda: (d.windows("Solvanta") or [None])[0], self.not_up)
+        self.title = title
+        self.proc = d.start([SOLVANTA] + list(args), cwd=cwd)
+        self.frame = wait_until(lambda: (d.windows(title) or [None])[0], self.not_up)
         self.app = d.app("Solvanta")
         wait_until(lambda: d.active_window() == self.frame, "the main window to take the focus")
 
     def not_up(self):
         """Why the main window is not there: the program's state and output."""
         if self.proc.poll() is None:
-            return "window 'Solvanta' (the program runs; windows: %s)" % self.d.describe()
-        return "window 'Solvanta': the program ended with %s: %r" % (
-            self.proc.returncode, self.proc.stdout.read()[-2000:])
+            return "window %r (the program runs; windows: %s)" % (self.title, self.d.describe())
+        return "window %r: the program ended with %s: %r" % (
+            self.title, self.proc.returncode, self.proc.stdout.read()[-2000:])
 
     def menu(self, menu, item):
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))
@@ -325,7 +326,45 @@ def follow_keeps_the_newest_reading_drawn():
         wait_until(newest_drawn, "the newest reading drawn at the right edge", cap=30)
 
 
+def follow_option_follows_a_growing_log():
+    """Solvanta --follow FOLDER, as on a wall display next to a furnace: the
+    log opens with Follow on, and the lines a recorder then appends to its
+    newest data file move the plot: the furnace, 600 degrees hotter, is drawn
+    high up at the right edge."""
+    with Desktop() as d:
+        folder = os.path.join(d.home, "logs", "live")
+        os.makedirs(folder)
+        newest = os.path.join(folder, "0000")
+        with open(newest, "wb") as f:
+            f.write(b"14.12.2026 8:0:0\r\n")
+            for second in range(0, 600):
+                f.write(b"%d 700.0\r\n" % second)
+        # The caption names the folder opened.
+        v = Viewer(d, d.home, ["--follow", folder], title="live - Solvanta")
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+
+        def curve_rows():
+            """The rows of the curve's pixels in the plot's last columns."""
+            width, height, at = d.pixels(v.frame)
+            return [y for y in range(0, height - 60)
+                    if any(at(x, y) == CURVE for x in range(width - 12, width - 1))]
+        flat = wait_until(curve_rows, "the newest reading at the right edge", cap=30)
+        # The recorder writes a line a second, here a little faster.
+        with open(newest, "ab") as f:
+            for second in range(600, 660):
+                f.write(b"%d 1300.0\r\n" % second)
+                f.flush()
+                time.sleep(0.02)
+
+        def hot_at_the_edge():
+            rows = curve_rows()
+            return rows if rows and max(rows) < min(flat) - 40 else None
+        wait_until(hot_at_the_edge, lambda: "the hot readings drawn high at the right edge (rows %s, "
+                   "flat at %s)" % (curve_rows()[:3], flat[:3]), cap=30)
+
+
 CASES = {
+    "follow_option_follows_a_growing_log": follow_option_follows_a_growing_log,
     "ctrl_d_caption_and_exit": ctrl_d_caption_and_exit,
     "follow_keeps_the_newest_reading_drawn": follow_keeps_the_newest_reading_drawn,
     "second_cursor_and_navigation": second_cursor_and_navigation,

@@ -1,14 +1,11 @@
 #include "tools/solvanta-cli/folder_load.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "logformat/logformat.h"
@@ -16,7 +13,7 @@
 #include "platform/unique_fd.h"
 #include "tools/solvanta-cli/progress_bar.h"
 #include "tools/solvanta-cli/unread_files.h"
-#include "viewer/core/data/text_file.h"
+#include "viewer/core/session/viewer_session.h"
 
 namespace solvanta_cli {
 namespace {
@@ -51,37 +48,13 @@ void TellUnreadFiles(const std::string& path, const std::string& folder, int end
 
 FolderLoad LoadFolder(const std::string& path) {
   FolderLoad load;
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), std::free);
-  struct stat st {};
-  if (!real || ::stat(real.get(), &st) != 0) {
-    std::fprintf(stderr, "solvanta-cli: %s: %s\n", path.c_str(), std::strerror(errno));
-    load.exitCode = kExitNoLog;
-    return load;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    std::fprintf(stderr, "solvanta-cli: %s: not a folder\n", path.c_str());
-    load.exitCode = kExitNoLog;
-    return load;
-  }
-  const std::string folder = real.get();
-  const platform::UniqueFd first(
-      platform::OpenRegularFileForReading(AT_FDCWD, Joined(folder, logformat::kFirstDataFile)));
-  if (!first.Valid()) {
-    if (errno == EACCES) {
-      std::fprintf(stderr, "solvanta-cli: %s: permission denied\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "solvanta-cli: %s: not a log folder (no data file \"%s\" to read)\n", path.c_str(),
-                   logformat::kFirstDataFile);
-    }
-    load.exitCode = kExitNoLog;
-    return load;
-  }
-
   // The loader's message is told on stderr with the file's name instead.
   platform::SilentPrompts prompts;
   ProgressBar bar;
+  viewer::ViewerSession session(load.doc);
+  viewer::ViewerSession::OpenResult opened;
   try {
-    load.result = viewer::LoadLogFolder(folder, load.doc, prompts, bar.Callback());
+    opened = session.Open(path, prompts, bar.Callback());
   } catch (const viewer::LogCalendarError& e) {
     bar.Finish();
     load.result.filesLoaded = e.filesLoaded();
@@ -90,6 +63,30 @@ FolderLoad LoadFolder(const std::string& path) {
     load.exitCode = kExitCalendar;
     return load;
   }
+  using Kind = viewer::LogFolderLook::Kind;
+  switch (opened.look.kind) {
+    case Kind::LogFolder:
+      break;
+    case Kind::Missing:
+      std::fprintf(stderr, "solvanta-cli: %s: %s\n", path.c_str(), std::strerror(opened.look.error));
+      load.exitCode = kExitNoLog;
+      return load;
+    case Kind::NotAFolder:
+      std::fprintf(stderr, "solvanta-cli: %s: not a folder\n", path.c_str());
+      load.exitCode = kExitNoLog;
+      return load;
+    case Kind::NoAccess:
+      std::fprintf(stderr, "solvanta-cli: %s: permission denied\n", path.c_str());
+      load.exitCode = kExitNoLog;
+      return load;
+    case Kind::NoDataFile:
+      std::fprintf(stderr, "solvanta-cli: %s: not a log folder (no data file \"%s\" to read)\n", path.c_str(),
+                   logformat::kFirstDataFile);
+      load.exitCode = kExitNoLog;
+      return load;
+  }
+  load.result = opened.load;
+  const std::string& folder = opened.look.folder;
   bar.Finish();
   switch (load.result.outcome) {
     case viewer::LoadResult::Outcome::Complete:

@@ -7,9 +7,18 @@
 
 namespace {
 
-constexpr platform::ProgramInfo kCommandLine{
-    display::kAppTitle, QUORREL_VERSION, "Plots the temperature recorded in a pyrometer log folder.",
-    "FOLDER", "a log folder to open at start-up, or one of its data files"};
+constexpr platform::CommandLineOption kOptions[] = {
+    {"follow", nullptr,
+     "Turns View › Follow on for the log folder opened at start-up: the plot shows the newest readings of a "
+     "recording as it goes."},
+};
+
+constexpr platform::ProgramInfo kCommandLine{display::kAppTitle,
+                                             QUORREL_VERSION,
+                                             "Plots the temperature recorded in a pyrometer log folder.",
+                                             "FOLDER",
+                                             "a log folder to open at start-up, or one of its data files",
+                                             kOptions};
 
 }  // namespace
 
@@ -25,6 +34,6 @@ int main(int argc, char* argv[]) {
   platform::InstallQtTranslations();
 
   CSolvantaApp app;
-  if (!app.InitInstance(commandLine.positional)) return 1;
+  if (!app.InitInstance(commandLine.positional, commandLine.Has("follow"))) return 1;
   return QApplication::exec();
 }

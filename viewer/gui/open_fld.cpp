@@ -8,9 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <stdexcept>
 
-#include "logformat/logformat.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/folder_browsing.h"
@@ -18,10 +16,8 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
 #include "viewer/core/data/folder_comment.h"
-#include "viewer/core/data/log_loader.h"
-#include "viewer/core/data/text_file.h"
-#include "viewer/gui/load_progress_dialog.h"
 #include "viewer/resources/resource_ids.h"
+#include "viewer/core/session/log_folder.h"
 
 namespace {
 
@@ -152,7 +148,7 @@ void COpenFld::OnSelchangeFolders() {
     return;
   }
   const std::string folder = Inside(m_curFolder, name);
-  if (!viewer::CanOpenForReading(Inside(folder, logformat::kFirstDataFile))) {
+  if (!viewer::LookAtLogFolder(folder).IsLogFolder()) {
     EnableOk(false);
     UpdateData(false);
   } else {
@@ -189,15 +185,11 @@ void COpenFld::OnSelendokDrives() {
 
 void COpenFld::OnOK() {
   platform::RunCommand(*m_prompts, display::kAppTitle, [this] {
-    if (m_pDoc == nullptr) throw std::logic_error("No document to load into.");
     const std::string name = platform::TrimFolderEntry(SelectedFolderEntry());
-    // Only a selected folder is loaded; without one the series stays.
+    // Only a selected folder is opened; without one the series stays.
     if (name.empty() || name == "..") return;
-    {
-      LoadProgressDialog progress(this, *m_prompts);
-      m_loadedFolder = Inside(m_curFolder, name);
-      viewer::LoadLogFolder(m_loadedFolder, *m_pDoc, progress.Prompts(), progress.Callback());
-    }
+    m_chosenFolder = Inside(m_curFolder, name);
+    if (m_openAction) m_openAction(m_chosenFolder);
     UpdateData(true);
     QDialog::accept();
   });

@@ -1,10 +1,10 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/user_prompts.h"
-#include "viewer/core/data/solvanta_doc.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +22,9 @@ class QtPrompts;
 // a folder or changing the drive makes it current as well, so the dialog
 // reopens where it was left. Selecting and loading look into the selected
 // folder by its path and change nothing. OK is enabled only while a selected
-// folder holds a data file "0000"; OK loads that folder into m_pDoc.
+// folder is a log folder (viewer::LookAtLogFolder); OK gives that folder's
+// path to the owner's open action and closes the dialog. The dialog itself
+// loads nothing.
 class COpenFld : public QDialog {
   Q_OBJECT
 
@@ -40,18 +42,21 @@ class COpenFld : public QDialog {
   QComboBox* m_drives;      // control 1018
   QListWidget* m_folders;   // control 1014
   std::string m_curFolder;  // control 1016; the folder listed
-  CSolvantaDoc* m_pDoc = nullptr;
-  std::string m_comment;  // control 1000; line breaks as read (CR LF)
-  // The folder that OK loaded last (to read it again); empty before that.
-  const std::string& LoadedFolder() const { return m_loadedFolder; }
+  std::string m_comment;    // control 1000; line breaks as read (CR LF)
+  // What OK does with the folder chosen (the view loads it). An exception
+  // out of it is reported and keeps the dialog open.
+  using OpenAction = std::function<void(const std::string& folder)>;
+  void SetOpenAction(OpenAction action) { m_openAction = std::move(action); }
+  // The folder that OK chose last; empty before that.
+  const std::string& ChosenFolder() const { return m_chosenFolder; }
 
  public slots:
   void OnDblclkFolders();
   void OnSelchangeFolders();
   void OnSelendokDrives();
-  // The log loader; ends the dialog with Accepted unless the header's
-  // date-time is rejected by the calendar, which is reported and keeps the
-  // dialog open.
+  // Hands the selected folder to the open action and ends the dialog with
+  // Accepted, unless the action fails (a header date the calendar rejects),
+  // which is reported and keeps the dialog open.
   void OnOK();
 
  protected:
@@ -74,5 +79,6 @@ class COpenFld : public QDialog {
   std::unique_ptr<platform::QtPrompts> m_ownPrompts;
   platform::UserPrompts* m_prompts;
   bool m_filling = false;  // list refills raise no selection handling
-  std::string m_loadedFolder;
+  OpenAction m_openAction;
+  std::string m_chosenFolder;
 };

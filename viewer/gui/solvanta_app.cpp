@@ -40,7 +40,7 @@ void CSolvantaApp::Command(Handler&& handler) {
   platform::RunCommand(prompts_, display::kAppTitle, std::forward<Handler>(handler));
 }
 
-bool CSolvantaApp::InitInstance(const QStringList& arguments) {
+bool CSolvantaApp::InitInstance(const QStringList& arguments, bool followOpened) {
   QApplication::setWindowIcon(SolvantaIcon());
   {
     QSettings profile = Profile();
@@ -134,8 +134,10 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments) {
   frame_->show();
   view_->setFocus();
   // After the window is up, so the progress of a long load has a parent to show over.
-  if (!folder.isEmpty()) view_->OpenFolder(QFile::encodeName(folder).toStdString());
-  if (!dataFile.isEmpty()) OpenDocumentFile(dataFile);
+  bool opened = false;
+  if (!folder.isEmpty()) opened = view_->OpenFolder(QFile::encodeName(folder).toStdString());
+  if (!dataFile.isEmpty()) opened = OpenDocumentFile(dataFile);
+  if (followOpened && opened) view_->SetFollow(true);
   return true;
 }
 

@@ -31,8 +31,9 @@ class CSolvantaApp {
   // log folder named on the command line, or a data file ("0000" to "9999")
   // of one, is loaded as "Open Directory" would load it; any other file is
   // opened as the open-file command opens it, and false (the program ends)
-  // when that fails.
-  bool InitInstance(const QStringList& arguments);
+  // when that fails. View › Follow is turned on for the log folder
+  // opened so (followOpened: a wall display next to a furnace).
+  bool InitInstance(const QStringList& arguments, bool followOpened = false);
 
   // ID_APP_ABOUT: the about box, modally.
   void OnAppAbout();

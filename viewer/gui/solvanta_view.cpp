@@ -1,10 +1,7 @@
 #include "viewer/gui/solvanta_view.h"
 
-#include <fcntl.h>
-
 #include <QAbstractSlider>
 #include <QApplication>
-#include <QBuffer>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -16,18 +13,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <ostream>
-#include <stdexcept>
-#include <string_view>
 
-#include "logformat/logformat.h"
-#include "platform/fd_streambuf.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "platform/replace_file.h"
@@ -101,7 +90,8 @@ CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, 
       prompts_(prompts),
       mOpenDlg(this, &prompts),
       mScaleDlg(prompts, this),
-      core_(doc, mScaleDlg) {
+      core_(doc, mScaleDlg),
+      session_(doc) {
   setObjectName(QStringLiteral("id%1").arg(display::AFX_IDW_PANE_FIRST));
   client_ = new PlotClient(this);
   bar_ = new QScrollBar(Qt::Horizontal, this);
@@ -127,6 +117,12 @@ CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, 
   bar_->show();
   setFocusProxy(client_);
 
+  // The dialog's OK loads the folder chosen; a header date the calendar
+  // rejects keeps the dialog open.
+  mOpenDlg.SetOpenAction([this](const std::string& folder) {
+    LoadProgressDialog progress(&mOpenDlg, prompts_);
+    session_.Load(folder, progress.Prompts(), progress.Callback());
+  });
   followTimer_.setInterval(kFollowInterval);
   connect(&followTimer_, &QTimer::timeout, this, &CSolvantaView::OnFollowTick);
 }
@@ -263,9 +259,7 @@ void CSolvantaView::OnOpenDir() {
     if (openDialog_) {
       ok = openDialog_(doc_);
     } else {
-      mOpenDlg.m_pDoc = &doc_;
       ok = mOpenDlg.exec() == QDialog::Accepted;
-      if (ok) folder_ = mOpenDlg.LoadedFolder();
       // After a message over the dialog the window manager may leave the focus
       // nowhere; the main window takes it back.
       window()->activateWindow();
@@ -281,11 +275,11 @@ void CSolvantaView::UpdatePlotBand() {
 }
 
 void CSolvantaView::AnnounceLoaded() {
-  if (!core_.HasData() || folder_.empty()) {
+  if (!core_.HasData() || session_.Folder().empty()) {
     if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
     return;
   }
-  const QString folder = QFile::decodeName(QByteArray::fromStdString(folder_));
+  const QString folder = QFile::decodeName(QByteArray::fromStdString(session_.Folder()));
   if (titleSink_) titleSink_(QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName());
   if (loadedSink_) loadedSink_(folder);
 }
@@ -328,76 +322,66 @@ void CSolvantaView::AfterOpen(bool ok) {
 }
 
 bool CSolvantaView::OpenFolder(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::canonical(path, error);
-  if (error || !viewer::CanOpenForReading((folder / logformat::kFirstDataFile).string())) {
-    prompts_.ShowMessage(display::kNoLogFolderText, display::kAppTitle, platform::MessageIcon::Warning);
-    return false;
-  }
-  COpenFld::StartNextIn(folder.parent_path().string());
-  folder_ = folder.string();
+  std::optional<viewer::ViewerSession::OpenResult> opened;
   // A load that stops at a header the calendar rejects keeps what it read
   // before, and that is shown.
   Command([&] {
     LoadProgressDialog progress(this, prompts_);
-    viewer::LoadLogFolder(folder.string(), doc_, progress.Prompts(), progress.Callback());
+    opened = session_.Open(path, progress.Prompts(), progress.Callback());
   });
+  if (opened && !opened->look.IsLogFolder()) {
+    prompts_.ShowMessage(display::kNoLogFolderText, display::kAppTitle, platform::MessageIcon::Warning);
+    return false;
+  }
+  // The open dialog starts next to it.
+  COpenFld::StartNextIn(std::filesystem::path(session_.Folder()).parent_path().string());
   Command([&] { AfterOpen(true); });
   return true;
 }
 
-CSolvantaView::ReadResult CSolvantaView::ReadAgain(bool growing) {
-  if (folder_.empty() || reading_) return ReadResult::NotRead;
-  reading_ = true;
-  std::optional<platform::CalendarTime> previous;
+std::optional<platform::CalendarTime> CSolvantaView::ShownStart() const {
   try {
-    if (!doc_.Empty()) previous = doc_.GetStartTime();
+    if (!doc_.Empty()) return doc_.GetStartTime();
   } catch (...) {
-    // A start the calendar rejects: the log read now is shown as a new one.
+    // A start the calendar rejects: the log read next is shown as a new one.
   }
-  // Into a document of its own, so that a load that fails leaves the shown
-  // log as it is.
-  CSolvantaDoc fresh;
-  viewer::LoadResult result;
-  bool ran = false;
-  Command([&] {
-    if (growing) {
-      // Every few seconds: no progress window coming and going.
-      result = viewer::LoadLogFolder(folder_, fresh, prompts_, {}, true);
-    } else {
-      LoadProgressDialog progress(this, prompts_);
-      result = viewer::LoadLogFolder(folder_, fresh, progress.Prompts(), progress.Callback());
-    }
-    ran = true;
-  });
-  reading_ = false;
-  if (!ran || result.outcome == viewer::LoadResult::Outcome::FormatError) return ReadResult::Failed;
-  // A folder out of reach (a network share gone for a moment), or one that
-  // no longer holds readings, never replaces a log with nothing.
-  if (result.outcome == viewer::LoadResult::Outcome::NotEntered || (fresh.Empty() && !doc_.Empty())) {
-    return ReadResult::NotRead;
-  }
-  doc_ = std::move(fresh);
+  return std::nullopt;
+}
+
+void CSolvantaView::AfterRead(viewer::ViewerSession::ReadOutcome outcome,
+                              std::optional<platform::CalendarTime> previous) {
+  using Outcome = viewer::ViewerSession::ReadOutcome;
+  if (outcome != Outcome::Appended && outcome != Outcome::Replaced) return;
   Command([&] {
     UpdatePlotBand();
-    core_.AfterReload(previous);
+    if (outcome == Outcome::Replaced) {
+      core_.AfterReload(previous);
+    } else {
+      core_.AfterAppend();
+    }
     if (Following()) core_.ShowEnd();
     KeepReadingsInView();
     bar_->setValue(core_.Thumb());
   });
   if (!core_.HasData()) SetStatus(display::kIdlePrompt);
   client_->update();
-  return ReadResult::Read;
 }
 
 bool CSolvantaView::OnReload() {
-  if (folder_.empty()) return false;
-  const ReadResult result = ReadAgain(false);
-  if (result == ReadResult::NotRead) {
-    prompts_.ShowMessage(display::kReloadFailedText + folder_, display::kAppTitle,
+  if (session_.Folder().empty()) return false;
+  using Outcome = viewer::ViewerSession::ReadOutcome;
+  const std::optional<platform::CalendarTime> previous = ShownStart();
+  Outcome outcome = Outcome::Failed;
+  Command([&] {
+    LoadProgressDialog progress(this, prompts_);
+    outcome = session_.Reload(progress.Prompts(), progress.Callback());
+  });
+  if (outcome == Outcome::Unchanged) {
+    prompts_.ShowMessage(display::kReloadFailedText + session_.Folder(), display::kAppTitle,
                          platform::MessageIcon::Warning);
   }
-  return result == ReadResult::Read;
+  AfterRead(outcome, previous);
+  return outcome == Outcome::Replaced;
 }
 
 void CSolvantaView::SetFollow(bool on) {
@@ -411,18 +395,25 @@ void CSolvantaView::SetFollow(bool on) {
   followTimer_.stop();
   emit followChanged(false);
   // The line left for later when it had no end yet is read now, ended or not.
-  ReadAgain(false);
+  const std::optional<platform::CalendarTime> previous = ShownStart();
+  viewer::ViewerSession::ReadOutcome outcome = viewer::ViewerSession::ReadOutcome::Failed;
+  Command([&] { outcome = session_.FollowTick(prompts_, false); });
+  AfterRead(outcome, previous);
 }
 
 void CSolvantaView::OnFollowTick() {
   // Not under a dialog: the folder dialog may be loading into the document.
   if (QApplication::activeModalWidget() != nullptr) return;
-  if (ReadAgain(true) == ReadResult::Failed) {
+  const std::optional<platform::CalendarTime> previous = ShownStart();
+  viewer::ViewerSession::ReadOutcome outcome = viewer::ViewerSession::ReadOutcome::Failed;
+  Command([&] { outcome = session_.FollowTick(prompts_); });
+  if (outcome == viewer::ViewerSession::ReadOutcome::Failed) {
     // Its message has been shown once; every few seconds again would bury the user.
     followTimer_.stop();
     emit followChanged(false);
     return;
   }
+  AfterRead(outcome, previous);
   // Nothing new, or nothing read: the newest reading at the right edge anyway.
   Command([&] {
     if (core_.ShowEnd()) {
@@ -453,15 +444,7 @@ bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
       options.span.fromMillis = core_.mViewStart * 1000;
       options.span.toMillis = (core_.mViewStart + display::kDivisions * core_.mSecPerDiv) * 1000;
     }
-    // Whole or not at all: the file that was there stays until the new one is complete.
-    platform::FileReplacement file;
-    if (!file.Begin(AT_FDCWD, path, platform::TargetRule::UserOutput)) {
-      throw std::runtime_error(display::kExportFailedText + path + ": " + std::strerror(errno));
-    }
-    platform::FdStreamBuf buffer(file.Fd());
-    std::ostream out(&buffer);
-    const bool ok = viewer_export::WriteCsv(doc_, options, out) && out.flush() && !buffer.failed();
-    if (!ok || !file.Commit()) throw std::runtime_error(display::kExportFailedText + path);
+    session_.ExportCsv(path, options);
     written = true;
   });
   return written;
@@ -479,16 +462,7 @@ bool CSolvantaView::ExportPicture(const std::string& path) {
     options.cursor = core_.mCursorDT;
     options.cursorB = core_.mCursorB;
     if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
-    const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
-    if (picture.error) throw std::invalid_argument(*picture.error);
-    QByteArray png;
-    QBuffer device(&png);
-    if (!device.open(QIODevice::WriteOnly) || !picture.image.save(&device, "PNG") ||
-        !platform::ReplaceFile(AT_FDCWD, path,
-                               std::string_view(png.constData(), static_cast<size_t>(png.size())),
-                               platform::TargetRule::UserOutput)) {
-      throw std::runtime_error(display::kExportFailedText + path);
-    }
+    session_.ExportPicture(path, options);
     written = true;
   });
   return written;

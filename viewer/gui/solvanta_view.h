@@ -10,6 +10,7 @@
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/display/scroll_logic.h"
 #include "viewer/core/display/view_core.h"
+#include "viewer/core/session/viewer_session.h"
 #include "viewer/gui/open_fld.h"
 #include "viewer/gui/scale_dlg.h"
 
@@ -19,10 +20,11 @@
 class PlotClient;
 
 // The viewer's one view: the plot of the document's series in a client area
-// with a horizontal scroll bar below it. The rules live in display::ViewCore;
-// this class turns window events into its calls and its answers into
-// repaints, thumb moves and status texts. Every command runs under the
-// general report for failed commands.
+// with a horizontal scroll bar below it. The rules live in display::ViewCore
+// (what is shown) and viewer::ViewerSession (what is loaded: open, Reload,
+// Follow, Export); this class turns window events into their calls and
+// their answers into repaints, thumb moves and status texts. Every command
+// runs under the general report for failed commands.
 class CSolvantaView final : public QWidget {
   Q_OBJECT
 
@@ -49,6 +51,7 @@ class CSolvantaView final : public QWidget {
   COpenFld& OpenDialog() { return mOpenDlg; }
 
   display::ViewCore& Core() { return core_; }
+  viewer::ViewerSession& Session() { return session_; }
   CScaleDlg& ScaleDialog() { return mScaleDlg; }
   QWidget* ClientArea() const;
   QScrollBar* ScrollBar() const { return bar_; }
@@ -80,7 +83,7 @@ class CSolvantaView final : public QWidget {
   static constexpr int kFollowInterval = 5000;
   void SetFollowInterval(int ms) { followTimer_.setInterval(ms); }
   // The log folder shown, to read again; empty before the first load.
-  const std::string& Folder() const { return folder_; }
+  const std::string& Folder() const { return session_.Folder(); }
   void OnCursorLeft();
   void OnCursorRight();
 
@@ -110,9 +113,10 @@ class CSolvantaView final : public QWidget {
 
  private:
   friend class PlotClient;
-  enum class ReadResult { Read, NotRead, Failed };
-  // Reads folder_ again into the document; Failed: a message was shown.
-  ReadResult ReadAgain(bool growing);
+  // The start of the log shown, to tell the same log from another after a read.
+  std::optional<platform::CalendarTime> ShownStart() const;
+  // What follows a read of the folder: the view kept (a new log shown as new).
+  void AfterRead(viewer::ViewerSession::ReadOutcome outcome, std::optional<platform::CalendarTime> previous);
   void OnFollowTick();
   // The save dialog for an export; empty when cancelled.
   std::string AskExportPath(const std::string& caption, const std::string& filter, const std::string& suffix);
@@ -160,7 +164,6 @@ class CSolvantaView final : public QWidget {
   bool endScrollQueued_ = false;
   bool reportQueued_ = false;
   int wheelRest_ = 0;  // wheel movement short of a whole notch
-  std::string folder_;
+  viewer::ViewerSession session_;
   QTimer followTimer_;
-  bool reading_ = false;
 };

@@ -308,3 +308,36 @@ TEST_F(LoaderTest, SparseHugeFileCostsWhatItHolds) {
   EXPECT_LT(doc_.Series().capacity(), size_t{1} << 20);
   EXPECT_TRUE(prompts_.All().empty());
 }
+
+// Where the scan stood, which Follow goes on from: the first file not taken
+// in whole, and the bytes read of the one before it.
+TEST_F(LoaderTest, TellsWhereTheScanStood) {
+  const std::string first = "1.2.2007 10:0:0\r\n0 1000\r\n";
+  const std::string second = "1.2.2007 10:5:0\r\n0 1100\r\n1 11";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool growing;
+    int nextFile;
+    uint64_t lastFileBytes;
+  };
+  const Case cases[] = {
+      {"two files", {{"0000", first}, {"0001", second}}, false, 2, second.size()},
+      {"an unfinished line left", {{"0000", first}, {"0001", second}}, true, 2, second.size()},
+      {"a missing number", {{"0000", first}, {"0002", second}}, false, 1, first.size()},
+      {"an unfinished header", {{"0000", first}, {"0001", "1.2.2007 10:5"}}, true, 1, first.size()},
+      {"a first line without a date",
+       {{"0000", first}, {"0001", "x\r\n0 1\r\n"}, {"0002", second}},
+       false,
+       1,
+       first.size()},
+      {"an empty file read past", {{"0000", first}, {"0001", ""}}, false, 2, 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_.Path("log"));
+    MakeFolder(dir_.Path("log"), c.files);
+    const viewer::LoadResult result = viewer::LoadLogFolder("log", doc_, prompts_, {}, c.growing);
+    EXPECT_EQ(result.nextFile, c.nextFile) << c.name;
+    EXPECT_EQ(result.lastFileBytes, c.lastFileBytes) << c.name;
+  }
+}

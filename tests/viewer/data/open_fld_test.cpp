@@ -22,6 +22,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/core/data/folder_comment.h"
+#include "viewer/core/session/viewer_session.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ class OpenFldTest : public ::testing::Test {
     fs::create_directories(dir_.Path("sibling"));
     platform::SetCurrentDirectory(logs_);
 
-    dlg_.m_pDoc = &doc_;
+    // OK loads the folder chosen, as the view has it do.
+    dlg_.SetOpenAction([this](const std::string& folder) { session_.Load(folder, prompts_); });
     drives_ = dlg_.findChild<QComboBox*>("id1018");
     folders_ = dlg_.findChild<QListWidget*>("id1014");
     path_ = dlg_.findChild<QLabel*>("id1016");
@@ -92,6 +94,7 @@ class OpenFldTest : public ::testing::Test {
   ScopedEnvVar home_{"HOME", dir_.Path("home")};  // the drive box lists it as a root
   std::string logs_;
   CSolvantaDoc doc_;
+  viewer::ViewerSession session_{doc_};
   ScriptedPrompts prompts_;
   COpenFld dlg_{nullptr, &prompts_};
   QComboBox* drives_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "platform/calendar_time.h"
 #include "tests/support/scoped_env.h"
@@ -161,4 +162,61 @@ TEST(SeriesTimes, ExtremesOfAnyRangeMatchAPassOverItsReadings) {
   }();
   const display::SeriesTimes::Extremes none = times.ExtremesOf(nan, nan + 1);
   EXPECT_GT(none.low, none.high);
+}
+
+// Follow grows the series in place: the order, the extremes and the interval
+// taken in where it grew must be what a new series of the same readings gives,
+// whether the new readings go on from the last ones or step back in time.
+TEST(SeriesTimes, AGrowingSeriesIsTakenInAsIfNew) {
+  ScopedTimeZone tz("UTC");
+  std::mt19937 random(27);
+  CSolvantaDoc doc;
+  display::SeriesTimes grown;
+  platform::CalendarTime clock = 1'200'000'000;
+  int ms = 0;
+  const auto append = [&](size_t n, int backEvery, int unplacedEvery) {
+    for (size_t i = 0; i < n; ++i) {
+      ms += 100 + static_cast<int>(random() % 7);
+      if (backEvery > 0 && random() % static_cast<unsigned>(backEvery) == 0) ms -= 60'000;
+      const double temperature =
+          random() % 50 == 0 ? NAN : 800.0 + static_cast<double>(random() % 4000) / 10.0;
+      const bool unplaced = unplacedEvery > 0 && random() % static_cast<unsigned>(unplacedEvery) == 0;
+      const platform::CalendarTime at = clock + ms / 1000;
+      logformat::PlacedTime placed;
+      placed.seconds = unplaced ? logformat::kUnplacedTime : at;
+      placed.ms = static_cast<uint16_t>(((ms % 1000) + 1000) % 1000);
+      doc.Append(placed, temperature);
+    }
+  };
+  const auto expectSame = [&](const char* step) {
+    display::SeriesTimes fresh;
+    CSolvantaDoc copy = doc;  // another series with the same readings
+    fresh.Update(copy);
+    grown.Update(doc);
+    ASSERT_EQ(grown.size(), fresh.size()) << step;
+    for (size_t k = 0; k < fresh.size(); ++k) ASSERT_EQ(grown.Index(k), fresh.Index(k)) << step << " " << k;
+    EXPECT_EQ(grown.IntervalMs(), fresh.IntervalMs()) << step;
+    for (size_t a = 0; a < fresh.size(); a += 1 + random() % 3000) {
+      const size_t b = std::min(fresh.size(), a + 1 + random() % 9000);
+      const auto g = grown.ExtremesOf(a, b);
+      const auto f = fresh.ExtremesOf(a, b);
+      ASSERT_EQ(g.low, f.low) << step << " " << a << ".." << b;
+      ASSERT_EQ(g.high, f.high) << step << " " << a << ".." << b;
+    }
+  };
+  append(3000, 0, 0);
+  expectSame("in order");
+  for (int round = 0; round < 6; ++round) {
+    append(1 + random() % 2000, 0, 0);
+    expectSame("on in order");
+  }
+  append(500, 300, 0);
+  expectSame("a clock set back");
+  for (int round = 0; round < 6; ++round) {
+    append(1 + random() % 2000, round % 2 == 0 ? 500 : 0, 400);
+    expectSame("on, out of order, some unplaced");
+  }
+  // A series that changed otherwise is ordered anew.
+  doc.TruncateSeries(100);
+  expectSame("truncated");
 }

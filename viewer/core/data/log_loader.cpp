@@ -117,6 +117,8 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
     // A save that found nothing new used to leave an empty file behind; the
     // recording goes on in the files after it.
     if (header.kind == DataFileHeader::Kind::Blank) {
+      result.nextFile = j + 1;
+      result.lastFileBytes = header.bytesRead;
       done.filesDone = j + 1;
       done.bytesDone += header.bytesRead;
       files.Done(j);
@@ -177,6 +179,8 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
     const uint64_t fileBytes = files.BytesRead(j);
     files.Done(j);
     ++result.filesLoaded;
+    result.nextFile = j + 1;
+    result.lastFileBytes = fileBytes;
     done.filesDone = j + 1;
     done.bytesDone += fileBytes;
     readableDone += fileBytes;

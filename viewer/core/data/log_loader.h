@@ -37,6 +37,11 @@ struct LoadResult {
   int filesLoaded = 0;           // data files whose header passed (empty ones not counted)
   std::string failedFile;        // the data file with the bad header, or too large
   uint64_t failedFileBytes = 0;  // the size of the file too large
+  // Where the scan stood, for a later read of what the folder gains: the
+  // number of the first data file not taken in whole (the one the scan
+  // ended at), and the bytes read of the file before it.
+  int nextFile = 0;
+  uint64_t lastFileBytes = 0;
 };
 
 // A data file's header holds a date-time that the calendar conversion

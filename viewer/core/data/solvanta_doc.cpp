@@ -14,7 +14,10 @@ platform::CalendarTime CSolvantaDoc::GetEndTime() const {
   return viewer::IsPlaced(latest) ? viewer::StoredSeconds(latest) : GetStartTime();
 }
 
-void CSolvantaDoc::ClearSeries() { std::vector<viewer::StoredReading>().swap(m_series); }
+void CSolvantaDoc::ClearSeries() {
+  std::vector<viewer::StoredReading>().swap(m_series);
+  content_.Renew();
+}
 
 platform::SystemTime CSolvantaDoc::LocalTimeAt(size_t i) const {
   logformat::BreakDownCache once;

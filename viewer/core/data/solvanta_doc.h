@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ class CSolvantaDoc {
   void ClearSeries();
   // Keeps the first n readings only.
   void TruncateSeries(size_t n) {
-    if (n < m_series.size()) m_series.resize(n);
+    if (n < m_series.size()) {
+      m_series.resize(n);
+      content_.Renew();
+    }
   }
   // Room for n readings, so that appending up to n never moves the series.
   void Reserve(size_t n) { m_series.reserve(n); }
@@ -71,6 +75,11 @@ class CSolvantaDoc {
   Reading ReadingAt(size_t i) const { return {LocalTimeAt(i), TemperatureAt(i)}; }
   // The storage itself, for code that goes through the whole series.
   const std::vector<viewer::StoredReading>& Series() const { return m_series; }
+  // Names the series' content: the same id as before means the series only
+  // grew at its end since then (what it held is unchanged), so work done on
+  // its first readings still holds. Emptying, truncating or taking another
+  // document's series gives a new id; so does a copy.
+  uint64_t ContentId() const { return content_.id; }
 
   std::string m_headerText;
   platform::SystemTime m_startTime{};
@@ -80,4 +89,27 @@ class CSolvantaDoc {
   // file's header and its offset (not from the local date-time, which is
   // ambiguous in the hour that repeats when the clocks go back).
   std::vector<viewer::StoredReading> m_series;
+
+  // A fresh id for each new content; moving a document takes its id along.
+  struct Content {
+    static uint64_t Next() {
+      static std::atomic<uint64_t> last{0};
+      return ++last;
+    }
+    Content() = default;
+    Content(const Content&) {}
+    Content(Content&& other) noexcept : id(other.id) { other.Renew(); }
+    Content& operator=(const Content&) {
+      Renew();
+      return *this;
+    }
+    Content& operator=(Content&& other) noexcept {
+      id = other.id;
+      other.Renew();
+      return *this;
+    }
+    void Renew() { id = Next(); }
+    uint64_t id = Next();
+  };
+  Content content_;
 };

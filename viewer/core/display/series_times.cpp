@@ -11,31 +11,28 @@ void SeriesTimes::Invalidate() {
   intervalMs_ = 0;
   std::vector<size_t>().swap(order_);
   std::vector<std::vector<Extremes>>().swap(levels_);
+  steps_.Clear();
 }
 
 void SeriesTimes::Update(const CSolvantaDoc& doc) {
   const std::vector<viewer::StoredReading>& series = doc.Series();
-  if (valid_ && series_ == series.data() && length_ == series.size() &&
-      (series.empty() ||
-       (firstTime_ == series.front().calendarMs && lastTime_ == series.back().calendarMs))) {
+  if (valid_ && contentId_ == doc.ContentId() && series.size() >= length_) {
+    // The same series, perhaps grown at its end (and moved as it grew).
+    series_ = series.data();
+    if (series.size() > length_) Extend(series);
     return;
   }
-  valid_ = false;
-  std::vector<size_t>().swap(order_);
-  std::vector<std::vector<Extremes>>().swap(levels_);
+  Invalidate();
   series_ = series.data();
+  contentId_ = doc.ContentId();
   length_ = series.size();
-  if (!series.empty()) {
-    firstTime_ = series.front().calendarMs;
-    lastTime_ = series.back().calendarMs;
-  }
 
   const auto before = [&](size_t a, size_t b) { return series[a].calendarMs < series[b].calendarMs; };
-  bool ordered = true;
-  for (size_t i = 0; i < length_ && ordered; ++i) {
-    ordered = viewer::IsPlaced(series[i].calendarMs) && (i == 0 || !before(i, i - 1));
+  identity_ = true;
+  for (size_t i = 0; i < length_ && identity_; ++i) {
+    identity_ = viewer::IsPlaced(series[i].calendarMs) && (i == 0 || !before(i, i - 1));
   }
-  if (ordered) {
+  if (identity_) {
     count_ = length_;
   } else {
     order_.reserve(length_);
@@ -44,36 +41,88 @@ void SeriesTimes::Update(const CSolvantaDoc& doc) {
     }
     std::stable_sort(order_.begin(), order_.end(), before);
     count_ = order_.size();
-    // An order with nothing in it would read as "the series itself".
-    if (count_ == 0) std::vector<size_t>().swap(order_);
   }
-  BuildLevels();
-  FindInterval();
+  BuildLevels(0);
+  CountSteps(0, +1);
+  intervalMs_ = steps_.Median();
   valid_ = true;
 }
 
-void SeriesTimes::FindInterval() {
-  // 32 bits a step: a week of readings costs a few tens of megabytes once
-  // per load, and a step beyond 24 days only ever counts as long.
-  std::vector<int32_t> steps;
-  steps.reserve(count_ > 0 ? count_ - 1 : 0);
+void SeriesTimes::Extend(const std::vector<viewer::StoredReading>& series) {
+  const size_t from = length_;
+  length_ = series.size();
+  // Readings that go on from the last one, all placed: the usual growth.
+  bool inOrder = identity_;
+  for (size_t i = from; i < length_ && inOrder; ++i) {
+    inOrder = viewer::IsPlaced(series[i].calendarMs) &&
+              (i == 0 || series[i].calendarMs >= series[i - 1].calendarMs);
+  }
+  if (inOrder) {
+    const size_t first = count_;
+    count_ = length_;
+    CountSteps(first, +1);
+    BuildLevels(first);
+    intervalMs_ = steps_.Median();
+    return;
+  }
+  if (identity_) {
+    // From now on the order is kept as a list: made once, then only merged into.
+    order_.resize(count_);
+    for (size_t k = 0; k < count_; ++k) order_[k] = k;
+    identity_ = false;
+  }
+  std::vector<size_t> added;
+  for (size_t i = from; i < length_; ++i) {
+    if (viewer::IsPlaced(series[i].calendarMs)) added.push_back(i);
+  }
+  if (added.empty()) return;
+  const auto earlier = [&](size_t a, size_t b) { return series[a].calendarMs < series[b].calendarMs; };
+  std::stable_sort(added.begin(), added.end(), earlier);
+  // The new readings go after every reading of the same time (they were
+  // read later): only the positions after the earliest of them move.
+  const size_t first = static_cast<size_t>(
+      std::upper_bound(order_.begin(), order_.end(), added.front(), earlier) - order_.begin());
+  CountSteps(first, -1);
+  std::vector<size_t> tail;
+  tail.reserve(order_.size() - first + added.size());
+  std::merge(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(), added.begin(), added.end(),
+             std::back_inserter(tail), earlier);
+  order_.resize(first);
+  order_.insert(order_.end(), tail.begin(), tail.end());
+  count_ = order_.size();
+  CountSteps(first, +1);
+  BuildLevels(first);
+  intervalMs_ = steps_.Median();
+}
+
+void SeriesTimes::CountSteps(size_t from, int sign) {
+  // The reading the first step is taken from: the last one before `from`
+  // with a temperature.
   bool have = false;
   int64_t last = 0;
-  for (size_t k = 0; k < count_; ++k) {
+  for (size_t k = from; k-- > 0;) {
+    if (std::isfinite(TemperatureAt(k))) {
+      last = MillisAt(k);
+      have = true;
+      break;
+    }
+  }
+  // 32 bits a step: a step beyond 24 days only ever counts as long.
+  for (size_t k = from; k < count_; ++k) {
     if (!std::isfinite(TemperatureAt(k))) continue;
     const int64_t ms = MillisAt(k);
     if (have && ms > last) {
-      steps.push_back(
-          static_cast<int32_t>(std::min<int64_t>(ms - last, std::numeric_limits<int32_t>::max())));
+      const auto step =
+          static_cast<int32_t>(std::min<int64_t>(ms - last, std::numeric_limits<int32_t>::max()));
+      if (sign > 0) {
+        steps_.Add(step);
+      } else {
+        steps_.Remove(step);
+      }
     }
     last = ms;
     have = true;
   }
-  intervalMs_ = 0;
-  if (steps.empty()) return;
-  const auto middle = steps.begin() + static_cast<std::ptrdiff_t>((steps.size() - 1) / 2);
-  std::nth_element(steps.begin(), middle, steps.end());
-  intervalMs_ = *middle;
 }
 
 namespace {
@@ -93,16 +142,34 @@ inline void Take(SeriesTimes::Extremes& e, const SeriesTimes::Extremes& o) {
 
 }  // namespace
 
-void SeriesTimes::BuildLevels() {
-  std::vector<Extremes> level((count_ + kBlock - 1) / kBlock, kNoExtremes);
-  for (size_t k = 0; k < count_; ++k) Take(level[k / kBlock], TemperatureAt(k));
-  while (level.size() > 1) {
-    std::vector<Extremes> upper((level.size() + kBlock - 1) / kBlock, kNoExtremes);
-    for (size_t i = 0; i < level.size(); ++i) Take(upper[i / kBlock], level[i]);
-    levels_.push_back(std::move(level));
-    level = std::move(upper);
+void SeriesTimes::BuildLevels(size_t from) {
+  // Level 0 from the readings, each level above from the one below, each
+  // only from the block that holds the first changed entry.
+  size_t first = from / kBlock;
+  size_t blocks = (count_ + kBlock - 1) / kBlock;
+  for (size_t level = 0;; ++level) {
+    if (levels_.size() <= level) levels_.emplace_back();
+    std::vector<Extremes>& here = levels_[level];
+    here.resize(blocks, kNoExtremes);
+    for (size_t b = first; b < blocks; ++b) {
+      Extremes e = kNoExtremes;
+      if (level == 0) {
+        const size_t end = std::min(count_, (b + 1) * kBlock);
+        for (size_t k = b * kBlock; k < end; ++k) Take(e, TemperatureAt(k));
+      } else {
+        const std::vector<Extremes>& below = levels_[level - 1];
+        const size_t end = std::min(below.size(), (b + 1) * kBlock);
+        for (size_t i = b * kBlock; i < end; ++i) Take(e, below[i]);
+      }
+      here[b] = e;
+    }
+    if (blocks <= 1) {
+      levels_.resize(level + 1);
+      return;
+    }
+    first /= kBlock;
+    blocks = (blocks + kBlock - 1) / kBlock;
   }
-  levels_.push_back(std::move(level));
 }
 
 SeriesTimes::Extremes SeriesTimes::ExtremesOf(size_t a, size_t b) const {

@@ -6,6 +6,7 @@
 
 #include "platform/calendar_time.h"
 #include "viewer/core/data/solvanta_doc.h"
+#include "viewer/core/display/step_median.h"
 
 namespace display {
 
@@ -23,20 +24,24 @@ inline bool IsCurveGap(int64_t stepMs, int64_t intervalMs) {
 // is not in time order; its order is sorted once per series (equal times
 // keep their load order), and a series already in order costs nothing.
 // Readings the calendar could not place have no position and are left out.
+// A series that only grew at its end (Follow) is taken in where it changed:
+// readings after the last time so far are added at the end, earlier ones
+// merged into the positions after the earliest of them; nothing is sorted
+// again and the extremes and the interval are redone only from there.
 class SeriesTimes {
  public:
   // Forget the series: the next Update orders it again. Called after a load.
   void Invalidate();
 
   // Makes the order belong to doc's series, ordering it if it is new. A
-  // series that changed without Invalidate is noticed by its storage, its
-  // length and its first and last times.
+  // series that changed without Invalidate is noticed by the document's
+  // content id and its length.
   void Update(const CSolvantaDoc& doc);
 
   // Placed readings.
   size_t size() const { return count_; }
   // The reading at position k of the time order.
-  size_t Index(size_t k) const { return order_.empty() ? k : order_[k]; }
+  size_t Index(size_t k) const { return identity_ ? k : order_[k]; }
   // Calendar time and milliseconds of the reading at position k.
   platform::CalendarTime TimeAt(size_t k) const {
     return viewer::StoredSeconds(series_[Index(k)].calendarMs);
@@ -83,18 +88,24 @@ class SeriesTimes {
  private:
   // Number of positions whose time lies before (t, 0), or at it as well.
   size_t CountBefore(platform::CalendarTime t, bool orAt) const;
+  // Takes in the readings from length_ on of a series that grew.
+  void Extend(const std::vector<viewer::StoredReading>& series);
+  // Adds (sign +1) or removes (-1) the interval's steps between positions
+  // from..count_-1, each taken from the reading before it.
+  void CountSteps(size_t from, int sign);
+  // The extremes of the blocks from the one holding position `from` on.
+  void BuildLevels(size_t from);
 
   const viewer::StoredReading* series_ = nullptr;
-  size_t length_ = 0;  // of the series, placed or not
-  size_t count_ = 0;   // placed readings
-  int64_t firstTime_ = 0;
-  int64_t lastTime_ = 0;
-  std::vector<size_t> order_;  // empty: the series is its own order
+  uint64_t contentId_ = 0;
+  size_t length_ = 0;          // of the series, placed or not
+  size_t count_ = 0;           // placed readings
+  bool identity_ = true;       // every reading placed, in time order: the series is its own order
+  std::vector<size_t> order_;  // the order otherwise
   // Extremes per block of kBlock positions, then per block of kBlock of
   // those, and so on; worked out once per series.
   std::vector<std::vector<Extremes>> levels_;
-  void BuildLevels();
-  void FindInterval();
+  StepMedian steps_;
   int64_t intervalMs_ = 0;
   bool valid_ = false;
 };

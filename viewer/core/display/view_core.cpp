@@ -109,6 +109,13 @@ void ViewCore::AfterReload(std::optional<platform::CalendarTime> previousStart) 
   if (mCursorB > length) ClearCursorB();
 }
 
+void ViewCore::AfterAppend() {
+  if (doc_.Empty()) return;
+  times_.Update(doc_);
+  const platform::CalendarTime start = doc_.GetStartTime();
+  mViewStart = std::clamp(mViewStart, start, std::max(EndTime(), start));
+}
+
 bool ViewCore::FitRange() {
   if (!HasData()) return false;
   userRange_ = false;

@@ -60,6 +60,10 @@ class ViewCore {
   // keeps scale, range, left edge (within the log) and the cursors that still
   // lie within it; a log with another start is shown as a new load shows it.
   void AfterReload(std::optional<platform::CalendarTime> previousStart);
+  // After readings were added at the series' end (Follow): the time order,
+  // extremes and interval are extended, not worked out again; the view is
+  // kept as it is.
+  void AfterAppend();
   // Fits the temperature range to the data, when there is any, with a margin
   // above and below (FitWithMargin); true if it did. The user's own range goes.
   bool FitRange();
