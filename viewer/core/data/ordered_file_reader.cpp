@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace viewer {
@@ -23,9 +24,9 @@ OrderedFileReader::OrderedFileReader(int dirFd, bool growing, int threads, int f
   workers_.reserve(static_cast<size_t>(threads));
   try {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
-  } catch (...) {
-    // Fewer threads than asked for still read every file.
-    if (workers_.empty()) throw;
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for still read every file; with none, the
+    // consumer reads them itself.
   }
 }
 
