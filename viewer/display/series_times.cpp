@@ -153,6 +153,8 @@ void SeriesTimes::BuildLevels(size_t from) {
   for (size_t level = 0;; ++level) {
     if (levels_.size() <= level) levels_.emplace_back();
     std::vector<Extremes>& here = levels_[level];
+    // Room to grow as well, so that a block more never moves a level.
+    if (here.capacity() < blocks) here.reserve(2 * blocks);
     here.resize(blocks, kNoExtremes);
     for (size_t b = first; b < blocks; ++b) {
       Extremes e = kNoExtremes;
