@@ -47,6 +47,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay) {
       EXPECT_EQ(help.exitCode, 0) << help.err;
       EXPECT_NE(help.out.find(p.name), std::string::npos) << help.out;
       EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+      if (p.path == std::string(SOLVANTA_PATH)) {
+        EXPECT_NE(help.out.find("--follow"), std::string::npos);
+      }
       EXPECT_EQ(help.err, "");
     }
     const ProcessRun version = Start(p.path, {QStringLiteral("--version")}, false);
@@ -64,6 +67,7 @@ TEST(CommandLine, UsageErrorsExit64WithTheReason) {
       {QUORREL_PATH, {QStringLiteral("somefile")}},  // takes no arguments
       {SOLVANTA_PATH, {QStringLiteral("--bogus")}},
       {SOLVANTA_PATH, {QStringLiteral("a"), QStringLiteral("b")}},  // one folder at most
+      {SOLVANTA_PATH, {QStringLiteral("--follow=a")}},              // a switch: the folder comes apart
       {SOLVANTA_CLI_PATH, {QStringLiteral("render"), QStringLiteral("x"), QStringLiteral("--scale=9")}},
       {SOLVANTA_CLI_PATH, {QStringLiteral("nonsense")}},
       {PYROSIM_PATH, {QStringLiteral("--rate=0")}},

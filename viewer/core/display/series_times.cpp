@@ -35,7 +35,9 @@ void SeriesTimes::Update(const CSolvantaDoc& doc) {
   if (identity_) {
     count_ = length_;
   } else {
-    order_.reserve(length_);
+    // Room to grow as the log does (Follow) without moving the order: pages
+    // not yet written cost address space only.
+    order_.reserve(2 * length_);
     for (size_t i = 0; i < length_; ++i) {
       if (viewer::IsPlaced(series[i].calendarMs)) order_.push_back(i);
     }
@@ -67,6 +69,7 @@ void SeriesTimes::Extend(const std::vector<viewer::StoredReading>& series) {
   }
   if (identity_) {
     // From now on the order is kept as a list: made once, then only merged into.
+    order_.reserve(2 * length_);
     order_.resize(count_);
     for (size_t k = 0; k < count_; ++k) order_[k] = k;
     identity_ = false;
@@ -150,6 +153,8 @@ void SeriesTimes::BuildLevels(size_t from) {
   for (size_t level = 0;; ++level) {
     if (levels_.size() <= level) levels_.emplace_back();
     std::vector<Extremes>& here = levels_[level];
+    // Room to grow as well, so that a block more never moves a level.
+    if (here.capacity() < blocks) here.reserve(2 * blocks);
     here.resize(blocks, kNoExtremes);
     for (size_t b = first; b < blocks; ++b) {
       Extremes e = kNoExtremes;
