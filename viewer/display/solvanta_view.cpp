@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -28,16 +31,20 @@
 #include <string_view>
 
 #include "logformat/logformat.h"
+#include "platform/cp1251.h"
 #include "platform/fd_streambuf.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "platform/replace_file.h"
+#include "viewer/data/folder_comment.h"
 #include "viewer/data/load_progress_dialog.h"
 #include "viewer/data/log_loader.h"
 #include "viewer/data/open_fld.h"
 #include "viewer/data/text_file.h"
 #include "viewer/export/csv_export.h"
+#include "viewer/export/picture_file.h"
 #include "viewer/export/plot_export.h"
+#include "viewer/export/plot_report.h"
 #include "viewer/resources/resource_ids.h"
 
 // The client area: the plot's pixels, the clicks on it.
@@ -442,6 +449,12 @@ std::string CSolvantaView::AskExportPath(const QString& caption, const QString& 
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(suffix);
+  // A name typed without an extension takes the one of the chosen filter.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : suffix);
+  });
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
@@ -470,31 +483,78 @@ bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
   return written;
 }
 
+viewer_export::PlotOptions CSolvantaView::ShownPlot() const {
+  viewer_export::PlotOptions options;
+  options.width = client_->width();
+  options.height = client_->height();
+  options.scale = mScaleDlg.mScaleIndex;
+  options.tempLow = mScaleDlg.mTempLow;
+  options.tempHigh = mScaleDlg.mTempHigh;
+  options.cursor = core_.mCursorDT;
+  options.cursorB = core_.mCursorB;
+  if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
+  return options;
+}
+
 bool CSolvantaView::ExportPicture(const std::string& path) {
   bool written = false;
   Command([&] {
-    viewer_export::PlotOptions options;
-    options.width = client_->width();
-    options.height = client_->height();
-    options.scale = mScaleDlg.mScaleIndex;
-    options.tempLow = mScaleDlg.mTempLow;
-    options.tempHigh = mScaleDlg.mTempHigh;
-    options.cursor = core_.mCursorDT;
-    options.cursorB = core_.mCursorB;
-    if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
-    const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
+    const viewer_export::PictureFile picture =
+        viewer_export::MakePictureFile(doc_, ShownPlot(), viewer_export::PictureFormatFor(path));
     if (picture.error) throw std::invalid_argument(*picture.error);
-    QByteArray png;
-    QBuffer device(&png);
-    if (!device.open(QIODevice::WriteOnly) || !picture.image.save(&device, "PNG") ||
-        !platform::ReplaceFile(AT_FDCWD, path,
-                               std::string_view(png.constData(), static_cast<size_t>(png.size())),
-                               platform::TargetRule::UserOutput)) {
+    if (picture.bytes.isEmpty() ||
+        !platform::ReplaceFile(
+            AT_FDCWD, path,
+            std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
+            platform::TargetRule::UserOutput)) {
       throw std::runtime_error(display::kExportFailedText + path);
     }
     written = true;
   });
   return written;
+}
+
+bool CSolvantaView::Print(QPrinter& printer) {
+  bool printed = false;
+  Command([&] {
+    viewer_export::ReportText text;
+    text.folder = folder_;
+    if (!folder_.empty()) text.comment = platform::Cp1251ToUtf8(viewer::ReadFolderComment(folder_).bytes);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+      // Printed into a file: made aside and written whole, as an export is.
+      const std::string path = QFile::encodeName(printer.outputFileName()).toStdString();
+      const viewer_export::ReportFile file = viewer_export::MakeReportPdf(
+          doc_, ShownPlot(), text, printer.pageLayout(), printer.resolution(), printer.docName());
+      if (file.error) throw std::invalid_argument(*file.error);
+      if (file.bytes.isEmpty() ||
+          !platform::ReplaceFile(
+              AT_FDCWD, path,
+              std::string_view(file.bytes.constData(), static_cast<size_t>(file.bytes.size())),
+              platform::TargetRule::UserOutput)) {
+        throw std::runtime_error(display::kExportFailedText + path);
+      }
+    } else {
+      QPainter painter;
+      if (!painter.begin(&printer)) throw std::runtime_error(display::kPrintFailedText);
+      const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+      const std::optional<std::string> error =
+          viewer_export::PaintReport(painter, page, doc_, ShownPlot(), text);
+      if (!painter.end()) throw std::runtime_error(display::kPrintFailedText);
+      if (error) throw std::invalid_argument(*error);
+    }
+    printed = true;
+  });
+  return printed;
+}
+
+void CSolvantaView::OnPrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  // A plot is wider than high.
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QString::fromUtf8(display::kAppTitle));
+  QPrintDialog dialog(&printer, window());
+  dialog.setObjectName(QStringLiteral("printDialog"));
+  if (dialog.exec() == QDialog::Accepted) Print(printer);
 }
 
 void CSolvantaView::OnExportCsv(bool visibleSpan) {
@@ -505,9 +565,10 @@ void CSolvantaView::OnExportCsv(bool visibleSpan) {
 }
 
 void CSolvantaView::OnExportPicture() {
-  const std::string path =
-      AskExportPath(QStringLiteral("Export Picture"), QStringLiteral("PNG images (*.png);;All Files (*)"),
-                    QStringLiteral("png"));
+  const std::string path = AskExportPath(
+      QStringLiteral("Export Picture"),
+      QStringLiteral("PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)"),
+      QStringLiteral("png"));
   if (!path.empty()) ExportPicture(path);
 }
 

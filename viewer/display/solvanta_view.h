@@ -12,11 +12,13 @@
 #include "viewer/display/scale_dlg.h"
 #include "viewer/display/scroll_logic.h"
 #include "viewer/display/view_core.h"
+#include "viewer/export/plot_export.h"
 
 #include <QTimer>
 #include <optional>
 
 class PlotClient;
+class QPrinter;
 
 // The viewer's one view: the plot of the document's series in a client area
 // with a horizontal scroll bar below it. The rules live in display::ViewCore;
@@ -92,7 +94,14 @@ class CSolvantaView final : public QWidget {
   // write for this log and view. False, after the general error report,
   // when it could not.
   bool ExportCsv(const std::string& path, bool visibleSpan);
+  // The picture's format follows the name: ".svg", ".pdf", else a PNG.
   bool ExportPicture(const std::string& path);
+  // File › Print: the print dialog, then the page below.
+  void OnPrint();
+  // The same without the dialog: one page on the printer as set up, with the
+  // log folder, its comment, the plot's span and the plot as shown, status
+  // text included. False, after the general error report, when it could not.
+  bool Print(QPrinter& printer);
   // B key: cursor B at the pointer when it is over the plot, else mid-plot.
   void OnCursorB();
   // Esc: no cursor B.
@@ -114,6 +123,8 @@ class CSolvantaView final : public QWidget {
   // Reads folder_ again into the document; Failed: a message was shown.
   ReadResult ReadAgain(bool growing);
   void OnFollowTick();
+  // The plot as shown, for a picture or a page.
+  viewer_export::PlotOptions ShownPlot() const;
   // The save dialog for an export; empty when cancelled.
   std::string AskExportPath(const QString& caption, const QString& filter, const QString& suffix);
   void PaintClient(QPaintEvent* event);
