@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n libx11-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n libx11-dev
+  librsvg2-bin poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libmosquitto-dev mosquitto openssl
   locales tzdata xvfb xauth fonts-dejavu-core desktop-file-utils

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -93,8 +94,16 @@ std::string QtPrompts::AskFilePath(const FileQuestion& question) {
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilter(QString::fromStdString(question.filter));
-  if (!question.defaultSuffix.empty())
-    dialog.setDefaultSuffix(QString::fromStdString(question.defaultSuffix));
+  if (!question.defaultSuffix.empty()) {
+    const QString suffix = QString::fromStdString(question.defaultSuffix);
+    dialog.setDefaultSuffix(suffix);
+    // A name typed without an extension takes the one of the chosen filter.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& filter) {
+      static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+      const QRegularExpressionMatch match = pattern.match(filter);
+      dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : suffix);
+    });
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();

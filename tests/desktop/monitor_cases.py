@@ -32,7 +32,7 @@ class Monitor:
     """Quorrel on the desktop with pyrosim on a pseudo-terminal as COM1."""
 
     def __init__(self, d, saving_path, device_from_environment=True, sim_args=(), device=None,
-                 sim_log=None, extra_env=None):
+                 sim_log=None, extra_env=None, args=()):
         self.d = d
         write_settings(d, saving_path)
         link = os.path.join(d.work, "pyrometer")
@@ -45,7 +45,7 @@ class Monitor:
         env = dict(extra_env or {})
         if device_from_environment:
             env["QUORREL_COM1"] = device or link
-        self.proc = d.start([QUORREL], extra_env=env)
+        self.proc = d.start([QUORREL, *args], extra_env=env)
         self.window = d.window("Quorrel")
         self.app = d.app("Quorrel")
         wait_until(lambda: d.active_window() == self.window, "the main dialog to take the focus")
@@ -482,7 +482,50 @@ def start_moves_earlier_recording():
         v.terminate()
 
 
+def darkest_in_temperature_box(m):
+    """The darkest grey level among the current-temperature box's pixels."""
+    box = next(n for n in walk(m.app) if n.getRole() == pyatspi.ROLE_TEXT and
+               n.getState().contains(pyatspi.STATE_SHOWING) and n.getState().contains(pyatspi.STATE_READ_ONLY))
+    extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    info = m.d.x(["xwininfo", "-id", str(m.window)])
+    left = int(info.split("Absolute upper-left X:")[1].split()[0])
+    top = int(info.split("Absolute upper-left Y:")[1].split()[0])
+    width, height, at = m.d.pixels(m.window)
+    darkest = 255
+    for y in range(max(0, extents.y - top + 3), min(height, extents.y - top + extents.height - 3)):
+        for x in range(max(0, extents.x - left + 3), min(width, extents.x - left + extents.width - 3)):
+            r, g, b = at(x, y)
+            darkest = min(darkest, (r * 299 + g * 587 + b * 114) // 1000)
+    return darkest
+
+
+def start_option_and_grey_after_stop():
+    """Quorrel --start records at once with the stored settings, as an
+    autostart entry starts it; after Stop the temperature box keeps the last
+    reading, greyed."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving, args=["--start"])
+        wait_until(lambda: m.enabled("Stop") and not m.enabled("OK(Start)"), "recording without a click")
+        wait_until(lambda: (m.temperature() or "").startswith("1000"), "the temperature 1000")
+        wait_until(lambda: darkest_in_temperature_box(m) < 80,
+                   lambda: "dark digits while recording: %d" % darkest_in_temperature_box(m))
+        live = darkest_in_temperature_box(m)
+        m.press("Stop")
+        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Start after Stop")
+        check((m.temperature() or "").startswith("1000"), "the last reading left the box: %r" % m.temperature())
+        wait_until(lambda: darkest_in_temperature_box(m) >= 100,
+                   lambda: "grey digits after Stop: darkest %d, %d while recording"
+                   % (darkest_in_temperature_box(m), live))
+        check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+        check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
+
+
 CASES = {
+    "start_option_and_grey_after_stop": start_option_and_grey_after_stop,
     "signal_during_failed_last_save": signal_during_failed_last_save,
     "device_unplugged_and_back": device_unplugged_and_back,
     "failed_start_keeps_earlier_recording": failed_start_keeps_earlier_recording,

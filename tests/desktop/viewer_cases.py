@@ -2,7 +2,9 @@
 whose header fails the check, and its scale dialog."""
 
 import os
+import subprocess
 import time
+import xml.etree.ElementTree
 
 import pyatspi
 
@@ -363,8 +365,216 @@ def follow_option_follows_a_growing_log():
                    "flat at %s)" % (curve_rows()[:3], flat[:3]), cap=30)
 
 
+# --- reports and the backlog of user paths -----------------------------------------
+
+def words(name):
+    """A menu item's words: its accessible name without the key text after a tab."""
+    return (name or "").split("\t")[0]
+
+
+def pick(v, menu, item):
+    """Opens the menu and clicks the item, each found by its words."""
+    def item_named(text):
+        return wait_until(lambda: next((n for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                                        words(n.name) == text and
+                                        n.getState().contains(pyatspi.STATE_SHOWING)), None),
+                          "menu item %r" % text)
+    v.d.click(*centre(item_named(menu)))
+    v.d.click(*centre(item_named(item)))
+
+
+def menu_items(v, menu):
+    """The words of the items the menu shows; the menu is closed again."""
+    v.d.click(*centre(wait_until(lambda: next((n for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM
+                                               and words(n.name) == menu), None), "menu " + menu)))
+    wait_until(lambda: find(v.app, pyatspi.ROLE_MENU_ITEM, None) and
+               any(words(n.name) == "Exit" for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                   n.getState().contains(pyatspi.STATE_SHOWING)), "the menu's items")
+    names = [words(n.name) for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM and
+             n.getState().contains(pyatspi.STATE_SHOWING)]
+    v.d.key("Escape")
+    return names
+
+
+def load(v, entry):
+    open_folder(v, entry)
+    v.d.key("Return")
+    v.d.wait_gone(OPEN_TITLE)
+    wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start")
+
+
+def note(v):
+    """The passing note of the status bar (its accessible description)."""
+    pane = find(v.app, pyatspi.ROLE_STATUS_BAR)
+    return pane.description if pane else ""
+
+
+def curve_rows(v):
+    """The topmost and lowest rows of the window that hold the curve's colour."""
+    width, height, at = v.d.pixels(v.frame)
+    rows = [y for y in range(height) if any(at(x, y) == CURVE for x in range(60, width - 20, 2))]
+    return (rows[0], rows[-1]) if rows else None
+
+
+def set_range(v, high, low):
+    """View › Scale with the temperature range typed in."""
+    pick(v, "View", "Scale")
+    _, dialog = v.dialog("Масштаб")
+    upper, lower = sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT),
+                          key=lambda n: centre(n)[1])
+    for field, value in ((upper, high), (lower, low)):
+        v.d.click(*centre(field))
+        v.d.key("ctrl+a", "BackSpace")
+        v.d.type(value)
+    v.d.key("Return")
+    v.d.wait_gone("Масштаб")
+
+
+def export_svg_picture():
+    """File › Export Picture... with a name ending in .svg writes an SVG, and
+    with the SVG filter chosen a name typed without extension gets ".svg":
+    well-formed pictures of vector shapes with the curve's pen and the
+    status text, which librsvg draws."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        load(v, "[ramp]")
+
+        def export(typed, choose_svg):
+            pick(v, "File", "Export Picture...")
+            _, dialog = v.dialog("Export Picture")
+            if choose_svg:
+                # The file type box is the lowest of the dialog's two boxes.
+                combo = max(wait_until(lambda: [n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_COMBO_BOX and
+                                                n.getState().contains(pyatspi.STATE_SHOWING)], "the file type box"),
+                            key=lambda n: centre(n)[1])
+                d.click(*centre(combo))
+                d.click(*centre(wait_until(lambda: next(
+                    (n for n in walk(v.app) if (n.name or "").startswith("SVG") and
+                     n.getState().contains(pyatspi.STATE_SHOWING) and
+                     n.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_MENU_ITEM)), None), "the SVG filter")))
+                # Back to the name field, which keeps the focus's place.
+                name_field = wait_until(lambda: next(n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and
+                                                     n.getState().contains(pyatspi.STATE_EDITABLE) and
+                                                     n.getState().contains(pyatspi.STATE_SHOWING)),
+                                        "the file name field")
+                d.click(*centre(name_field))
+            d.type(typed)
+            d.key("Return")
+            d.wait_gone("Export Picture")
+
+        def svg_written(path):
+            def parsed():
+                if not os.path.exists(path):
+                    return None
+                with open(path, "rb") as f:
+                    data = f.read()
+                try:
+                    return data, xml.etree.ElementTree.fromstring(data)
+                except xml.etree.ElementTree.ParseError:
+                    return None
+            data, root = wait_until(parsed, "the SVG " + path)
+            check(root.tag.endswith("svg"), "the root is %r" % root.tag)
+            text = data.decode()
+            check("#000080" in text, "no shape with the curve's pen")
+            check("Начало" in text, "no status text")
+            png = path + ".png"
+            subprocess.run(["rsvg-convert", "-o", png, path], check=True, capture_output=True)
+            check(os.path.getsize(png) > 0, "librsvg drew nothing")
+
+        path = os.path.join(d.home, "plot.svg")
+        export(path, False)
+        svg_written(path)
+        export(os.path.join(d.home, "chosen"), True)
+        svg_written(os.path.join(d.home, "chosen.svg"))
+        check(not os.path.exists(os.path.join(d.home, "chosen.png")), "the PNG suffix despite the SVG filter")
+
+
+def fit_range_and_widened_note():
+    """View › Fit Range (F) fits a range of the user's own to the readings in
+    view; Reload and End that bring new readings outside the user's range
+    into view widen it and say so in the status bar."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        folder = os.path.join(logs, "ramp")
+        write_log(folder, "14.12.2026 8:0:0")  # 900 to 959.5 degrees
+        v = Viewer(d, logs)
+        load(v, "[ramp]")
+        fitted = wait_until(lambda: curve_rows(v), "the curve")
+
+        set_range(v, "9000", "0")
+        squeezed = wait_until(lambda: (lambda r: r if r and r[1] - r[0] < (fitted[1] - fitted[0]) // 4 else None)(
+            curve_rows(v)), lambda: "a range of 0 to 9000 to squeeze the curve: %r" % (curve_rows(v),))
+        d.key("f")
+        wait_until(lambda: (lambda r: r and r[1] - r[0] > (squeezed[1] - squeezed[0]) * 4)(curve_rows(v)),
+                   lambda: "F to fit the range: %r, was %r" % (curve_rows(v), squeezed))
+        set_range(v, "1000", "800")
+        d.key("Home")
+        pick(v, "View", "Fit Range")
+        wait_until(lambda: (lambda r: r and r[1] - r[0] > (squeezed[1] - squeezed[0]) * 4)(curve_rows(v)),
+                   "View › Fit Range to fit the range")
+
+        set_range(v, "1000", "800")
+        with open(os.path.join(folder, "0001"), "wb") as f:
+            f.write(b"14.12.2026 8:10:0\r\n")
+            for second in range(0, 300, 5):
+                f.write(b"%d %d.0\r\n" % (second, 1000 + second * 2))
+        # Reload, then End brings the newest readings into view.
+        d.key("F5")
+        d.key("End")
+        wait_until(lambda: "Диапазон температур расширен" in note(v),
+                   lambda: "the note of the widened range: %r %r" % (note(v), v.status()))
+
+
+def recent_folders():
+    """Two folders opened in turn are listed in the File menu, newest first;
+    choosing the older loads it; the list outlives the program."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "melt-1"), "14.12.2026 8:0:0")
+        write_log(os.path.join(logs, "melt-2"), "14.12.2026 9:0:0")
+        v = Viewer(d, logs)
+        load(v, "[melt-1]")
+        load(v, "[melt-2]")
+        wait_until(lambda: d.title(v.frame) == "melt-2 - Solvanta", "the second folder's caption")
+        names = menu_items(v, "File")
+        recent = [n for n in names if n[:2] in ("1 ", "2 ", "3 ", "4 ")]
+        check(len(recent) == 2 and recent[0].endswith("/melt-2") and recent[1].endswith("/melt-1"),
+              "recent folders %r" % names)
+        pick(v, "File", recent[1])
+        wait_until(lambda: d.title(v.frame) == "melt-1 - Solvanta",
+                   lambda: "the older folder loaded from the list: %r" % d.title(v.frame))
+        d.key("ctrl+q")
+        wait_until(lambda: v.proc.poll() is not None, "the viewer to end")
+
+        v = Viewer(d, d.home)
+        names = menu_items(v, "File")
+        recent = [n for n in names if n[:2] in ("1 ", "2 ", "3 ", "4 ")]
+        check(len(recent) == 2 and recent[0].endswith("/melt-1") and recent[1].endswith("/melt-2"),
+              "recent folders after a restart %r" % names)
+
+
+def single_data_file():
+    """A data file named on the command line (as a file manager passes it)
+    opens its log folder, and the status bar says which."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "melt-3"), "14.12.2026 8:0:0")
+        # The caption names the folder as soon as the window is up.
+        v = Viewer(d, d.home, args=[os.path.join(logs, "melt-3", "0000")], title="melt-3 - Solvanta")
+        wait_until(lambda: any(s.startswith("Начало: 14.12.2026 8:0:0") for s in v.status()),
+                   lambda: "the log's start: %r" % v.status())
+        wait_until(lambda: "Открыта папка журнала, в которой лежит файл" in note(v) and
+                   note(v).endswith("/melt-3/0000"), lambda: "the note: %r" % note(v))
+
+
 CASES = {
     "follow_option_follows_a_growing_log": follow_option_follows_a_growing_log,
+    "export_svg_picture": export_svg_picture,
+    "fit_range_and_widened_note": fit_range_and_widened_note,
+    "recent_folders": recent_folders,
+    "single_data_file": single_data_file,
     "ctrl_d_caption_and_exit": ctrl_d_caption_and_exit,
     "follow_keeps_the_newest_reading_drawn": follow_keeps_the_newest_reading_drawn,
     "second_cursor_and_navigation": second_cursor_and_navigation,

@@ -32,10 +32,12 @@ constexpr Subcommand kSubcommands[] = {
      RunEvents},
     {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps", "",
      RunInfo},
-    {"render", "FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] [--size WxH] [--cursor SECONDS]\n"
-     "      [--cursor-b SECONDS]",
+    {"render",
+     "FOLDER -o FILE.png|FILE.svg|FILE.pdf [--scale 0-6] [--start SECONDS] [--size WxH]\n"
+     "      [--cursor SECONDS] [--cursor-b SECONDS]",
      "the viewer's plot as a picture, the status bar's text below it",
-     "  -o, --output FILE.png  the picture to write\n"
+     "  -o, --output FILE.png  the picture to write; a name ending in .svg or .pdf gets\n"
+     "                         the same picture as an SVG or a PDF page\n"
      "  --scale 0-6            the time scale, 10 s (0) to 20 h (6) a division (default 1)\n"
      "  --start SECONDS        the left edge, seconds after the log's start (default 0)\n"
      "  --size WxH             the plot area in pixels (default 800x500)\n"

@@ -1,11 +1,11 @@
-// solvanta-cli render FOLDER -o FILE.png [--scale 0-6] [--start SECONDS]
+// solvanta-cli render FOLDER -o FILE.png|FILE.svg|FILE.pdf [--scale 0-6] [--start SECONDS]
 //   [--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]: the viewer's plot of a log folder as a
 // picture. The top W x H pixels are the view's client area of that size, as
 // the viewer paints it after opening the folder; a band below shows the
-// status bar's text.
+// status bar's text. A name ending in ".svg" or ".pdf" gets the same picture
+// as vector shapes (one unit a pixel), any other name a PNG.
 #include <fcntl.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <cerrno>
 #include <charconv>
@@ -23,12 +23,13 @@
 #include "tools/solvanta-cli/subcommands.h"
 #include "viewer/core/display/time_scales.h"
 #include "viewer/core/export/plot_export.h"
+#include "viewer/core/export/picture_file.h"
 
 namespace solvanta_cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: solvanta-cli render FOLDER -o FILE.png [--scale 0-6] [--start SECONDS] "
+    "usage: solvanta-cli render FOLDER -o FILE.png|FILE.svg|FILE.pdf [--scale 0-6] [--start SECONDS] "
     "[--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]\n";
 constexpr int kMaxSide = 16384;
 
@@ -95,7 +96,7 @@ std::optional<RenderOptions> Parse(const Args& args) {
     }
   }
   if (!haveFolder) return fail("no log folder given");
-  if (o.output.empty()) return fail("no output file given (-o FILE.png)");
+  if (o.output.empty()) return fail("no output file given (-o FILE.png, FILE.svg or FILE.pdf)");
   return o;
 }
 
@@ -129,20 +130,20 @@ int RunRender(const Args& args) {
   if (load.exitCode == kExitNoLog) return load.exitCode;
   EnsureGuiApplication();
 
-  const viewer_export::PlotPicture picture = viewer_export::RenderPlot(load.doc, o);
+  const viewer_export::PictureFile picture =
+      viewer_export::MakePictureFile(load.doc, o, viewer_export::PictureFormatFor(o.output));
   int exitCode = load.exitCode;
   if (picture.error) {
     std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), picture.error->c_str());
     if (exitCode == kExitOk) exitCode = kExitCalendar;
   }
-  QByteArray png;
-  QBuffer device(&png);
-  if (!device.open(QIODevice::WriteOnly) || !picture.image.save(&device, "PNG")) {
+  if (picture.bytes.isEmpty()) {
     std::fprintf(stderr, "solvanta-cli render: cannot make the picture for %s\n", o.output.c_str());
     return kExitOutput;
   }
   errno = 0;
-  if (!platform::WriteAll(file.Fd(), std::string_view(png.constData(), static_cast<size_t>(png.size()))) ||
+  if (!platform::WriteAll(file.Fd(), std::string_view(picture.bytes.constData(),
+                                                      static_cast<size_t>(picture.bytes.size()))) ||
       !file.Commit()) {
     std::fprintf(stderr, "solvanta-cli render: cannot write %s: %s\n", o.output.c_str(),
                  std::strerror(errno != 0 ? errno : ENOSPC));

@@ -30,6 +30,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddMenuItem(file, QStringLiteral("Export &CSV..."), display::ID_FILE_EXPORT_CSV);
   AddMenuItem(file, QStringLiteral("Export &Visible CSV..."), display::ID_FILE_EXPORT_SPAN_CSV);
   AddMenuItem(file, QStringLiteral("Export &Picture..."), display::ID_FILE_EXPORT_PNG);
+  AddMenuItem(file, QStringLiteral("&Print...\tCtrl+P"), display::ID_FILE_PRINT);
   recentSeparator_ = file->addSeparator();
   recentSeparator_->setVisible(false);
   file->addSeparator();
@@ -47,6 +48,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   // As the File menu says: the log folder dialog.
   AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_D), display::ID_FILE_OPENDIR);
   AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Q), display::ID_APP_EXIT);
+  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_P), display::ID_FILE_PRINT);
   AddAccelerator(QKeySequence(Qt::Key_F), display::ID_VIEW_FIT_RANGE);
   AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_S), display::ID_VIEW_SCALE);
   AddAccelerator(QKeySequence(Qt::Key_Left), display::ID_CURSOR_LEFT);

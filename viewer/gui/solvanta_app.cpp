@@ -93,6 +93,9 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments, bool followOpened)
                    [this] { view_->OnExportCsv(true); });
   QObject::connect(frame_->Menu(display::ID_FILE_EXPORT_PNG), &QAction::triggered,
                    [this] { view_->OnExportPicture(); });
+  for (QAction* print : {frame_->Menu(display::ID_FILE_PRINT), frame_->Accelerator(display::ID_FILE_PRINT)}) {
+    QObject::connect(print, &QAction::triggered, [this] { view_->OnPrint(); });
+  }
   QAction* follow = frame_->Menu(display::ID_VIEW_FOLLOW);
   QObject::connect(follow, &QAction::toggled, [this](bool on) { view_->SetFollow(on); });
   QObject::connect(view_, &CSolvantaView::followChanged, follow, &QAction::setChecked);

@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -17,13 +20,19 @@
 #include <exception>
 #include <filesystem>
 
+#include "logformat/logformat.h"
+#include "platform/cp1251.h"
+#include "platform/fd_streambuf.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "platform/replace_file.h"
+#include "viewer/core/data/folder_comment.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/text_file.h"
 #include "viewer/core/export/csv_export.h"
 #include "viewer/core/export/plot_export.h"
+#include "viewer/core/export/picture_file.h"
+#include "viewer/core/export/plot_report.h"
 #include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/open_fld.h"
 #include "viewer/resources/resource_ids.h"
@@ -450,22 +459,69 @@ bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
   return written;
 }
 
+viewer_export::PlotOptions CSolvantaView::ShownPlot() const {
+  viewer_export::PlotOptions options;
+  options.width = client_->width();
+  options.height = client_->height();
+  options.scale = mScaleDlg.mScaleIndex;
+  options.tempLow = mScaleDlg.mTempLow;
+  options.tempHigh = mScaleDlg.mTempHigh;
+  options.cursor = core_.mCursorDT;
+  options.cursorB = core_.mCursorB;
+  if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
+  return options;
+}
+
 bool CSolvantaView::ExportPicture(const std::string& path) {
   bool written = false;
   Command([&] {
-    viewer_export::PlotOptions options;
-    options.width = client_->width();
-    options.height = client_->height();
-    options.scale = mScaleDlg.mScaleIndex;
-    options.tempLow = mScaleDlg.mTempLow;
-    options.tempHigh = mScaleDlg.mTempHigh;
-    options.cursor = core_.mCursorDT;
-    options.cursorB = core_.mCursorB;
-    if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
-    session_.ExportPicture(path, options);
+    session_.ExportPicture(path, ShownPlot());
     written = true;
   });
   return written;
+}
+
+bool CSolvantaView::Print(QPrinter& printer) {
+  bool printed = false;
+  Command([&] {
+    viewer_export::ReportText text;
+    text.folder = folder_;
+    if (!folder_.empty()) text.comment = platform::Cp1251ToUtf8(viewer::ReadFolderComment(folder_).bytes);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+      // Printed into a file: made aside and written whole, as an export is.
+      const std::string path = QFile::encodeName(printer.outputFileName()).toStdString();
+      const viewer_export::ReportFile file = viewer_export::MakeReportPdf(
+          doc_, ShownPlot(), text, printer.pageLayout(), printer.resolution(), printer.docName());
+      if (file.error) throw std::invalid_argument(*file.error);
+      if (file.bytes.isEmpty() ||
+          !platform::ReplaceFile(
+              AT_FDCWD, path,
+              std::string_view(file.bytes.constData(), static_cast<size_t>(file.bytes.size())),
+              platform::TargetRule::UserOutput)) {
+        throw std::runtime_error(display::kExportFailedText + path);
+      }
+    } else {
+      QPainter painter;
+      if (!painter.begin(&printer)) throw std::runtime_error(display::kPrintFailedText);
+      const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+      const std::optional<std::string> error =
+          viewer_export::PaintReport(painter, page, doc_, ShownPlot(), text);
+      if (!painter.end()) throw std::runtime_error(display::kPrintFailedText);
+      if (error) throw std::invalid_argument(*error);
+    }
+    printed = true;
+  });
+  return printed;
+}
+
+void CSolvantaView::OnPrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  // A plot is wider than high.
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setDocName(QString::fromUtf8(display::kAppTitle));
+  QPrintDialog dialog(&printer, window());
+  dialog.setObjectName(QStringLiteral("printDialog"));
+  if (dialog.exec() == QDialog::Accepted) Print(printer);
 }
 
 void CSolvantaView::OnExportCsv(bool visibleSpan) {
@@ -474,7 +530,8 @@ void CSolvantaView::OnExportCsv(bool visibleSpan) {
 }
 
 void CSolvantaView::OnExportPicture() {
-  const std::string path = AskExportPath("Export Picture", "PNG images (*.png);;All Files (*)", "png");
+  const std::string path = AskExportPath(
+      "Export Picture", "PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)", "png");
   if (!path.empty()) ExportPicture(path);
 }
 

@@ -10,6 +10,7 @@
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/display/scroll_logic.h"
 #include "viewer/core/display/view_core.h"
+#include "viewer/core/export/plot_export.h"
 #include "viewer/core/session/viewer_session.h"
 #include "viewer/gui/open_fld.h"
 #include "viewer/gui/scale_dlg.h"
@@ -18,6 +19,7 @@
 #include <optional>
 
 class PlotClient;
+class QPrinter;
 
 // The viewer's one view: the plot of the document's series in a client area
 // with a horizontal scroll bar below it. The rules live in display::ViewCore
@@ -95,7 +97,14 @@ class CSolvantaView final : public QWidget {
   // write for this log and view. False, after the general error report,
   // when it could not.
   bool ExportCsv(const std::string& path, bool visibleSpan);
+  // The picture's format follows the name: ".svg", ".pdf", else a PNG.
   bool ExportPicture(const std::string& path);
+  // File › Print: the print dialog, then the page below.
+  void OnPrint();
+  // The same without the dialog: one page on the printer as set up, with the
+  // log folder, its comment, the plot's span and the plot as shown, status
+  // text included. False, after the general error report, when it could not.
+  bool Print(QPrinter& printer);
   // B key: cursor B at the pointer when it is over the plot, else mid-plot.
   void OnCursorB();
   // Esc: no cursor B.
@@ -118,6 +127,8 @@ class CSolvantaView final : public QWidget {
   // What follows a read of the folder: the view kept (a new log shown as new).
   void AfterRead(viewer::ViewerSession::ReadOutcome outcome, std::optional<platform::CalendarTime> previous);
   void OnFollowTick();
+  // The plot as shown, for a picture or a page.
+  viewer_export::PlotOptions ShownPlot() const;
   // The save dialog for an export; empty when cancelled.
   std::string AskExportPath(const std::string& caption, const std::string& filter, const std::string& suffix);
   void PaintClient(QPaintEvent* event);

@@ -29,6 +29,8 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
+// File › Print: the plot on paper, with the folder, its comment and the span.
+inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_APP_ABOUT = 57664;
 
 // Status bar: the bar itself, the message pane and the three key indicators.
@@ -64,6 +66,8 @@ inline constexpr const char* kNoLogFolderText = "В папке нет файла
 // An export that could not be written; the file's path follows.
 inline constexpr const char* kExportFailedText = "Не удаётся записать файл ";
 inline constexpr const char* kReloadFailedText = "Не удаётся прочитать папку журнала ";
+// A page the printer would not take (printed into a file, the export's text says which).
+inline constexpr const char* kPrintFailedText = "Не удаётся напечатать график";
 // The status bar's note when readings outside the user's range widened it; the new bounds follow.
 inline constexpr const char* kRangeWidenedText =
     "Диапазон температур расширен, чтобы показать новые показания: ";

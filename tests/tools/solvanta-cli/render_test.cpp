@@ -14,6 +14,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/vector_pictures.h"
 #include "tests/tools/solvanta-cli/run_cli.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/display/view_core.h"
@@ -282,4 +283,40 @@ TEST_F(RenderCliTest, AFirstFileWithAnUnplacedHeaderAndNoDataStillGivesTheCurve)
   EXPECT_NEAR(last, 170, 1);  // to 20 s at 6 px a second
   // The picture is what the viewer shows for the folder.
   EXPECT_EQ(picture.copy(0, 0, 350, 200), ViewerClient(log, 0, 0, -1, 350, 200, nullptr));
+}
+
+// An output named .svg or .pdf (in any case) is the same picture as vector
+// shapes: the SVG parses, and librsvg and poppler draw the PNG's curve and
+// cursor within a pixel; any other name is a PNG.
+TEST_F(RenderCliTest, SvgAndPdfOutputsByTheNamesExtension) {
+  const std::string log = dir.Path("run");
+  WriteLog(log);
+  const std::vector<std::string> view = {"--scale", "2",       "--start",  "60",
+                                         "--size",  "400x300", "--cursor", "350.5"};
+  for (const char* name : {"plot.png", "plot.svg", "plot.PDF", "plot.svg.bak"}) {
+    std::vector<std::string> args = {"render", log, "-o", dir.Path(name)};
+    args.insert(args.end(), view.begin(), view.end());
+    ASSERT_EQ(RunCli(args), 0) << name;
+  }
+  const QImage png =
+      QImage(QString::fromStdString(dir.Path("plot.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(png.isNull());
+  EXPECT_EQ(QImage(QString::fromStdString(dir.Path("plot.svg.bak"))).convertToFormat(QImage::Format_RGB32),
+            png);
+  std::string error;
+  ASSERT_TRUE(testing_support::SvgParses(dir.Path("plot.svg"), &error)) << error;
+  EXPECT_EQ(testing_support::ReadFileBytes(dir.Path("plot.PDF")).rfind("%PDF-", 0), 0u);
+  const QImage svg = testing_support::SvgPixels(dir.Path("plot.svg"), png.width(), png.height(), &error);
+  ASSERT_EQ(svg.size(), png.size()) << error;
+  const QImage pdf = testing_support::PdfPixels(dir.Path("plot.PDF"), png.width(), png.height(), &error);
+  ASSERT_EQ(pdf.size(), png.size()) << error;
+  // Inside the plot's frame, clear of its edges.
+  const QRect plot(51, 1, 400 - 52, 300 - QFontMetrics(QFont()).height() - 2);
+  for (const QImage& picture : {svg, pdf}) {
+    for (const QRgb ink : {qRgb(0, 0, 128), qRgb(0, 128, 0)}) {
+      EXPECT_GT(testing_support::CountInk(png, plot, ink), 20);
+      EXPECT_TRUE(testing_support::UnmatchedInk(png, picture, plot, ink).empty());
+      EXPECT_TRUE(testing_support::UnmatchedInk(picture, png, plot, ink).empty());
+    }
+  }
 }

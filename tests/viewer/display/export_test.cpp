@@ -2,19 +2,23 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QPrinter>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "logformat/logformat.h"
+#include "platform/cp1251.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/vector_pictures.h"
 #include "tests/tools/solvanta-cli/run_cli.h"
 #include "tests/viewer/display/doc_fixture.h"
+#include "viewer/core/export/plot_report.h"
 #include "viewer/gui/solvanta_view.h"
 
 namespace {
@@ -135,4 +139,63 @@ TEST_F(ExportTest, AFailedExportLeavesTheOldFile) {
   for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ballast", "old.csv", "old.png"}));
+}
+
+// The picture's format follows the name: the SVG is the one the command line
+// draws for the same view, the PDF a page that poppler draws with the curve.
+TEST_F(ExportTest, SvgAndPdfByTheNamesExtension) {
+  view->ScaleDialog().mScaleIndex = 2;
+  view->Core().AfterScaleDialog();
+  view->Core().mCursorDT = 250.5;
+  ASSERT_TRUE(view->ExportPicture(temp.Path("view.svg")));
+  ASSERT_TRUE(view->ExportPicture(temp.Path("view.PDF")));
+  const QSize client = view->ClientArea()->size();
+  Cli({"render", folder, "-o", temp.Path("cli.svg"), "--scale", "2", "--size",
+       std::to_string(client.width()) + "x" + std::to_string(client.height()), "--cursor", "250.5"});
+  EXPECT_EQ(ReadAll(temp.Path("view.svg")), ReadAll(temp.Path("cli.svg")));
+  std::string error;
+  EXPECT_TRUE(testing_support::SvgParses(temp.Path("view.svg"), &error)) << error;
+
+  EXPECT_EQ(ReadAll(temp.Path("view.PDF")).rfind("%PDF-", 0), 0u);
+  ASSERT_TRUE(view->ExportPicture(temp.Path("view.png")));
+  const QSize size = QImage(QString::fromStdString(temp.Path("view.png"))).size();
+  const QImage page = testing_support::PdfPixels(temp.Path("view.PDF"), size.width(), size.height(), &error);
+  ASSERT_FALSE(page.isNull()) << error;
+  EXPECT_GT(testing_support::CountInk(page, page.rect(), qRgb(0, 0, 128)), 50);
+  EXPECT_GT(testing_support::CountInk(page, page.rect(), qRgb(0, 128, 0)), 20);
+}
+
+// File › Print into a PDF file through the printer, no dialog: the page
+// names the folder, its comment, the span and the status text, and shows the
+// plot; a file that cannot be written is reported and nothing is left.
+TEST_F(ExportTest, PrintingIntoAPdfFile) {
+  testing_support::WriteFileBytes(folder + "/dirinfo", platform::Utf8ToCp1251("Печь 3\r\nобразец A"));
+  view->Core().mCursorDT = 100;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setOutputFileName(QString::fromStdString(temp.Path("print.pdf")));
+  ASSERT_TRUE(view->Print(printer));
+  EXPECT_TRUE(prompts.All().empty());
+
+  std::string error;
+  const std::string words = testing_support::PdfText(temp.Path("print.pdf"), &error);
+  ASSERT_FALSE(words.empty()) << error;
+  const int64_t left = view->Core().mViewStart;
+  const std::string span = viewer_export::SpanText(left, left + 5 * view->Core().mSecPerDiv);
+  ASSERT_FALSE(span.empty());
+  for (const std::string& expected :
+       {"Папка журнала: " + folder, std::string("Комментарий: Печь 3"), std::string("образец A"),
+        "Время: " + span, std::string("Начало: 5.3.2006 14:7:9"), std::string("Курсор: Время 0:01:40.0")}) {
+    EXPECT_NE(words.find(expected), std::string::npos) << expected << "\n" << words;
+  }
+  const QImage page = testing_support::PdfPixels(temp.Path("print.pdf"), 1169, 826, &error);
+  ASSERT_FALSE(page.isNull()) << error;
+  EXPECT_GT(testing_support::CountInk(page, page.rect(), qRgb(0, 0, 128)), 200);
+
+  printer.setOutputFileName(QString::fromStdString(temp.Path("no/such/folder/print.pdf")));
+  EXPECT_FALSE(view->Print(printer));
+  ASSERT_EQ(prompts.All().size(), 1u);
+  EXPECT_NE(prompts.All()[0].text.find("no/such/folder/print.pdf"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("no")));
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -257,6 +260,54 @@ TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveQuestion) {
   // Cancelled: nothing written, nothing said.
   Frame()->Menu(display::ID_FILE_EXPORT_CSV)->trigger();
   EXPECT_EQ(prompts.FileQuestions().size(), 4u);
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+// Export Picture: the file type the user picks in the dialog gives a name
+// typed without extension its suffix, and the picture that format.
+TEST_F(ShellTest, ThePictureFormatFollowsTheChosenFileType) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  const std::pair<int, std::string> picks[] = {{1, "chosen.svg"}, {2, "chosen.pdf"}};
+  for (const auto& [downs, file] : picks) {
+    bool seen = false;
+    OnNextModal<QFileDialog>(
+        [&, downs = downs](QFileDialog* dialog) {
+          auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+          ASSERT_NE(types, nullptr);
+          // As the user picks it: with the keys on the focused box.
+          types->setFocus();
+          for (int i = 0; i < downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+          dialog->selectFile(QString::fromStdString(temp.Path("chosen")));
+          QMetaObject::invokeMethod(dialog, "accept");
+        },
+        &seen);
+    Frame()->Menu(display::ID_FILE_EXPORT_PNG)->trigger();
+    ASSERT_TRUE(seen);
+    const std::string bytes = testing_support::ReadFileBytes(temp.Path(file));
+    EXPECT_EQ(bytes.substr(0, 5), file.ends_with(".svg") ? "<?xml" : "%PDF-") << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("chosen.png")));
+}
+
+// File › Print and Ctrl+P open the print dialog; cancelled, nothing is said.
+TEST_F(ShellTest, PrintOpensThePrintDialog) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  EXPECT_EQ(Frame()->Menu(display::ID_FILE_PRINT)->text(), "&Print...\tCtrl+P");
+  for (bool key : {false, true}) {
+    Activate();  // again after the first dialog
+    bool seen = false;
+    OnNextModal<QPrintDialog>([](QPrintDialog*) {}, &seen);
+    if (key)
+      QTest::keyClick(Frame(), Qt::Key_P, Qt::ControlModifier);
+    else
+      Frame()->Menu(display::ID_FILE_PRINT)->trigger();
+    EXPECT_TRUE(seen) << key;
+  }
   EXPECT_TRUE(prompts.All().empty());
 }
 

@@ -1,9 +1,13 @@
 #pragma once
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QSize>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/calendar_time.h"
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/display/time_scales.h"
 
@@ -35,5 +39,24 @@ struct PlotPicture {
 // Needs a QGuiApplication (fonts and palette); no display. The document is
 // only read.
 PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& options);
+
+// The whole picture's size: the client area and the status band below it,
+// whose height follows the font the picture is painted with.
+QSize PictureSize(const PlotOptions& options, const QFontMetrics& font);
+
+struct PaintedPicture {
+  std::optional<std::string> error;  // as PlotPicture's
+  // The span the plot shows, as calendar times of its left and right edges;
+  // none without data.
+  std::optional<platform::CalendarTime> viewStart;
+  std::optional<platform::CalendarTime> viewEnd;
+  std::string statusText;  // the message pane's text, as in the band
+};
+
+// Paints the picture RenderPlot makes onto any painter (an image, an SVG or
+// PDF generator, a printer), from (0, 0) in the painter's units, with the
+// painter's font; PictureSize with that font's metrics gives its extent.
+// Lines, curve and texts stay vector shapes on a vector device.
+PaintedPicture PaintPicture(QPainter& painter, CSolvantaDoc& doc, const PlotOptions& options);
 
 }  // namespace viewer_export

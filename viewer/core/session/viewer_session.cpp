@@ -20,6 +20,7 @@
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "viewer/core/data/text_file.h"
+#include "viewer/core/export/picture_file.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace viewer {
@@ -266,13 +267,12 @@ void ViewerSession::ExportCsv(const std::string& path, const viewer_export::CsvO
 }
 
 void ViewerSession::ExportPicture(const std::string& path, const viewer_export::PlotOptions& options) {
-  const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
+  const viewer_export::PictureFile picture =
+      viewer_export::MakePictureFile(doc_, options, viewer_export::PictureFormatFor(path));
   if (picture.error) throw std::invalid_argument(*picture.error);
-  QByteArray png;
-  QBuffer device(&png);
-  if (!device.open(QIODevice::WriteOnly) || !picture.image.save(&device, "PNG") ||
+  if (picture.bytes.isEmpty() ||
       !platform::ReplaceFile(AT_FDCWD, path,
-                             std::string_view(png.constData(), static_cast<size_t>(png.size())),
+                             std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
                              platform::TargetRule::UserOutput)) {
     throw std::runtime_error(display::kExportFailedText + path);
   }
