@@ -1,5 +1,7 @@
 #include "viewer/gui/solvanta_view.h"
 
+#include <fcntl.h>
+
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCursor>
@@ -485,8 +487,8 @@ bool CSolvantaView::Print(QPrinter& printer) {
   bool printed = false;
   Command([&] {
     viewer_export::ReportText text;
-    text.folder = folder_;
-    if (!folder_.empty()) text.comment = platform::Cp1251ToUtf8(viewer::ReadFolderComment(folder_).bytes);
+    text.folder = Folder();
+    if (!Folder().empty()) text.comment = platform::Cp1251ToUtf8(viewer::ReadFolderComment(Folder()).bytes);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
       // Printed into a file: made aside and written whole, as an export is.
       const std::string path = QFile::encodeName(printer.outputFileName()).toStdString();
