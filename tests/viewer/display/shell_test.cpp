@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "platform/dir_listing.h"
+#include "platform/qt/qt_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
@@ -266,12 +267,15 @@ TEST_F(ShellTest, ExportMenuItemsAskWhereThroughASaveQuestion) {
 // Export Picture: the file type the user picks in the dialog gives a name
 // typed without extension its suffix, and the picture that format.
 TEST_F(ShellTest, ThePictureFormatFollowsTheChosenFileType) {
-  ASSERT_TRUE(app->InitInstance({}));
-  Activate();
-  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
-  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
-  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
-  const std::pair<int, std::string> picks[] = {{1, "chosen.svg"}, {2, "chosen.pdf"}};
+  // The real save dialog: a name typed without an extension takes the chosen type's.
+  platform::QtPrompts real(Frame());
+  platform::FileQuestion question;
+  question.kind = platform::FileQuestion::Kind::Save;
+  question.caption = "Export Picture";
+  question.filter = "PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)";
+  question.defaultSuffix = "png";
+  question.dialogName = "exportDialog";
+  const std::pair<int, std::string> picks[] = {{0, "chosen.png"}, {1, "chosen.svg"}, {2, "chosen.pdf"}};
   for (const auto& [downs, file] : picks) {
     bool seen = false;
     OnNextModal<QFileDialog>(
@@ -285,12 +289,23 @@ TEST_F(ShellTest, ThePictureFormatFollowsTheChosenFileType) {
           QMetaObject::invokeMethod(dialog, "accept");
         },
         &seen);
+    EXPECT_EQ(real.AskFilePath(question), temp.Path(file));
+    EXPECT_TRUE(seen);
+  }
+
+  // The view writes the format the answer's name asks for.
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {1000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  for (const std::string file : {"view.svg", "view.pdf"}) {
+    prompts.QueueFilePath(temp.Path(file));
     Frame()->Menu(display::ID_FILE_EXPORT_PNG)->trigger();
-    ASSERT_TRUE(seen);
     const std::string bytes = testing_support::ReadFileBytes(temp.Path(file));
     EXPECT_EQ(bytes.substr(0, 5), file.ends_with(".svg") ? "<?xml" : "%PDF-") << file;
   }
-  EXPECT_FALSE(std::filesystem::exists(temp.Path("chosen.png")));
+  EXPECT_FALSE(std::filesystem::exists(temp.Path("view.png")));
 }
 
 // File › Print and Ctrl+P open the print dialog; cancelled, nothing is said.
