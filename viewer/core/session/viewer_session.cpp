@@ -69,6 +69,13 @@ struct ViewerSession::Background {
 
 ViewerSession::~ViewerSession() { WaitForBackground(); }
 
+LoadResult ViewerSession::ReadFolder(const std::string& folder, CSolvantaDoc& into,
+                                     platform::UserPrompts& prompts, const LoadProgressCallback& progress,
+                                     bool growing) {
+  // The viewer's one way into the loader.
+  return LoadLogFolder(folder, into, prompts, progress, growing);
+}
+
 void ViewerSession::WaitForBackground() {
   if (background_.valid()) background_.wait();
 }
@@ -89,7 +96,7 @@ LoadResult ViewerSession::Load(const std::string& folder, platform::UserPrompts&
   scan_ = {};
   reading_ = true;
   const platform::ScopeGuard done([this] { reading_ = false; });
-  const LoadResult result = LoadLogFolder(folder, doc_, prompts, progress);
+  const LoadResult result = ReadFolder(folder, doc_, prompts, progress, false);
   TakeScan(result, false);
   return result;
 }
@@ -108,7 +115,7 @@ ViewerSession::ReadOutcome ViewerSession::FullRead(platform::UserPrompts& prompt
   // Into a document of its own, so that a read that fails leaves the shown
   // log as it is.
   CSolvantaDoc fresh;
-  const LoadResult result = LoadLogFolder(folder_, fresh, prompts, progress, growing);
+  const LoadResult result = ReadFolder(folder_, fresh, prompts, progress, growing);
   if (result.outcome == LoadResult::Outcome::FormatError) return ReadOutcome::Failed;
   return SwapIn(result, fresh, growing);
 }
@@ -157,7 +164,7 @@ void ViewerSession::TakeScan(const LoadResult& result, bool growing) {
 void ViewerSession::StartBackground() {
   background_ = std::async(std::launch::async, [folder = folder_] {
     auto read = std::make_unique<Background>();
-    read->result = LoadLogFolder(folder, read->doc, read->prompts, {}, true);
+    read->result = ReadFolder(folder, read->doc, read->prompts, {}, true);
     return read;
   });
 }

@@ -84,6 +84,8 @@ class ViewerSession {
 
  private:
   struct Background;
+  static LoadResult ReadFolder(const std::string& folder, CSolvantaDoc& into, platform::UserPrompts& prompts,
+                               const LoadProgressCallback& progress, bool growing);
   // Where the reads of the folder stand: the next data file and the newest
   // one read.
   struct Scan {
