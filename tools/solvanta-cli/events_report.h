@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "logformat/notes_file.h"
 #include "viewer/analysis/events.h"
 
 namespace solvanta_cli {
@@ -14,6 +17,7 @@ struct EventsReport {
   size_t samples = 0;
   std::optional<int64_t> firstMs, lastMs;  // of the samples
   int64_t logStartMs = 0;                  // elapsed seconds count from here
+  std::vector<logformat::Note> notes;      // the folder's notes, in time order
 };
 
 // Lines for a person: times as ISO 8601 with the UTC offset, each followed

@@ -17,6 +17,7 @@
 #include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
+#include "viewer/data/run_files.h"
 #include "viewer/data/text_file.h"
 
 using logformat::ParseHeaderLine;
@@ -75,9 +76,11 @@ void ReserveSeries(CSolvantaDoc& doc, uint64_t bytesSoFar, uint64_t bytesTotal) 
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
                          const LoadProgressCallback& progress, bool growing) {
   doc.ClearSeries();
+  doc.m_runFiles = {};
   LoadResult result;
   const FolderHandle dir(folder);
   if (!dir.is_open()) return result;
+  doc.m_runFiles = ReadRunFiles(dir.fd(), growing);
   result.outcome = LoadResult::Outcome::Complete;
 
   LoadProgress done;

@@ -78,6 +78,10 @@ class LogCalendarError : public std::invalid_argument {
 // growing: the folder may be being written. The newest data file's last
 // line, when no line feed ends it yet, is left for a later load, and so is
 // that file when its header is such a line.
+//
+// The folder's "notes" and "limits" files are read into doc.m_runFiles
+// first (ReadRunFiles); a folder without them, or one that cannot be
+// entered, leaves them empty.
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
                          const LoadProgressCallback& progress = {}, bool growing = false);
 

@@ -6,6 +6,7 @@
 #include "logformat/reading.h"
 #include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
+#include "viewer/data/run_files.h"
 #include "viewer/data/stored_reading.h"
 
 // The viewer's one document: the series loaded from a log folder with the
@@ -70,6 +71,8 @@ class CSolvantaDoc {
 
   std::string m_headerText;
   platform::SystemTime m_startTime{};
+  // The folder's notes and stored alarm limits, read with its data files.
+  viewer::RunFiles m_runFiles;
 
  private:
   // The calendar time of each reading as the loader worked it out from its

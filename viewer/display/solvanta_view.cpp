@@ -36,6 +36,8 @@
 #include "viewer/data/log_loader.h"
 #include "viewer/data/open_fld.h"
 #include "viewer/data/text_file.h"
+#include "viewer/display/compare_dlg.h"
+#include "viewer/display/span_threshold_dlg.h"
 #include "viewer/export/csv_export.h"
 #include "viewer/export/plot_export.h"
 #include "viewer/resources/resource_ids.h"
@@ -166,6 +168,7 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
     // No data: the window's own background, and the status bar keeps its text.
     target.fillRect(client_->rect(), client_->palette().window());
     SetCursorPair({});
+    UpdateRunPanes();
     return;
   }
   const int w = client_->width();
@@ -187,7 +190,10 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   if (!result) return;
   SetStatus(result->statusText);
   platform::RunGuarded(
-      [&] { SetCursorPair(core_.CursorPairText()); },
+      [&] {
+        SetCursorPair(core_.CursorPairText());
+        UpdateRunPanes();
+      },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
     ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption, platform::MessageIcon::Warning);
@@ -308,6 +314,7 @@ void CSolvantaView::OnFitRange() {
 }
 
 void CSolvantaView::AfterOpen(bool ok) {
+  if (ok) AfterRunLoaded(true);
   bool repaint = core_.AfterOpenDialog(ok);
   // A new series: the thumb goes where the left edge now is.
   if (ok) bar_->setValue(core_.Thumb());
@@ -378,7 +385,9 @@ CSolvantaView::ReadResult CSolvantaView::ReadAgain(bool growing) {
   if (result.outcome == viewer::LoadResult::Outcome::NotEntered || (fresh.Empty() && !doc_.Empty())) {
     return ReadResult::NotRead;
   }
+  const bool sameLog = previous && !fresh.Empty() && fresh.GetStartTime() == *previous;
   doc_ = std::move(fresh);
+  AfterRunLoaded(!sameLog);
   Command([&] {
     UpdatePlotBand();
     core_.AfterReload(previous);
@@ -560,6 +569,11 @@ void CSolvantaView::OnCursorB() {
 
 void CSolvantaView::OnClearCursorB() {
   Command([&] {
+    // Esc clears B first; once B is gone, it closes the comparison.
+    if (core_.mCursorB < 0 && Comparing()) {
+      CloseComparison();
+      return;
+    }
     core_.ClearCursorB();
     SetCursorPair({});
     client_->update();

@@ -20,7 +20,8 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
   display::ScaleSettings scale;
   display::ViewCore view(doc, scale);
   std::optional<display::PaintResult> painted;
-  std::string pair;  // the second cursor's pane
+  std::string pair;     // the second cursor's pane
+  std::string compare;  // the comparison's pane
   QImage client(o.width, o.height, QImage::Format_RGB32);
   client.fill(QGuiApplication::palette().color(QPalette::Window));
   try {
@@ -28,6 +29,7 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
     // The rows the labels take, as the viewer's window has them.
     const int text = QFontMetrics(QGuiApplication::font()).height();
     view.SetPlotBand(display::PlotBand{o.height, text, text});
+    view.SetCompare(o.compare);
     view.FitRange();
     if (o.tempLow) scale.mTempLow = *o.tempLow;
     if (o.tempHigh) scale.mTempHigh = *o.tempHigh;
@@ -39,6 +41,7 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
     QPainter painter(&client);
     painted = view.Paint(painter, o.width, o.height);
     pair = view.CursorPairText();
+    compare = view.CompareText();
   } catch (const std::bad_alloc&) {
     throw;  // out of memory is the caller's to handle, not a date outside the calendar
   } catch (const std::exception& e) {
@@ -56,9 +59,10 @@ PlotPicture RenderPlot(CSolvantaDoc& doc, const PlotOptions& o) {
     painter.drawImage(0, 0, client);
     const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
     QRect area(3, o.height, o.width - 6, band);
-    // As in the main frame: the pair's pane at the right, after a separator.
-    if (!pair.empty()) {
-      const QString pairText = QString::fromStdString(pair);
+    // As in the main frame: the panes at the right, each after a separator.
+    for (const std::string* paneText : {&pair, &compare}) {
+      if (paneText->empty()) continue;
+      const QString pairText = QString::fromStdString(*paneText);
       const int width = QFontMetrics(QGuiApplication::font()).horizontalAdvance(pairText) + 12;
       const QRect pane(area.right() - width + 1, area.top(), width, area.height());
       painter.setPen(text);

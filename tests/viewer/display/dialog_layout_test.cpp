@@ -12,7 +12,10 @@
 #include "tests/support/temp_dir.h"
 #include "viewer/data/open_fld.h"
 #include "viewer/display/about_dlg.h"
+#include "viewer/display/compare_dlg.h"
+#include "viewer/display/notes_dlg.h"
 #include "viewer/display/scale_dlg.h"
+#include "viewer/display/span_threshold_dlg.h"
 
 namespace testing_support {
 namespace {
@@ -33,6 +36,12 @@ TEST(ViewerDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   EXPECT_EQ(ShownLayoutFaults(scale), "");
   CAboutDlg about;
   EXPECT_EQ(ShownLayoutFaults(about), "");
+  CCompareDlg compare(prompts);
+  EXPECT_EQ(ShownLayoutFaults(compare), "");
+  CSpanThresholdDlg threshold(prompts);
+  EXPECT_EQ(ShownLayoutFaults(threshold), "");
+  CNotesDlg notes({{1141567260000, "дверь открыта"}}, 1141567200000);
+  EXPECT_EQ(ShownLayoutFaults(notes), "");
 }
 
 }  // namespace
