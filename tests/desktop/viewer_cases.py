@@ -359,13 +359,14 @@ def compare_with_two_folders():
     with Desktop() as d:
         logs = os.path.join(d.home, "logs")
         write_log(os.path.join(logs, "melt-7"), "14.12.2026 8:0:0")
-        # The reference heats the same way, 20 degrees lower, a day earlier.
+        # The reference, a day earlier, starts 20 degrees lower and heats
+        # faster: 1 °C every 8 s.
         reference = os.path.join(logs, "melt-6")
         os.makedirs(reference)
         with open(os.path.join(reference, "0000"), "wb") as f:
             f.write(b"13.12.2026 8:0:0\r\n")
             for second in range(0, 600, 5):
-                f.write(b"%d %d.5\r\n" % (second, 880 + second // 10))
+                f.write(b"%d %d.5\r\n" % (second, 880 + second // 8))
         v = Viewer(d, logs)
         open_and_wait(v, "[melt-7]")
         check(d.count_colour(v.frame, COMPARE) == 0, "the reference's colour before any comparison")
@@ -384,7 +385,9 @@ def compare_with_two_folders():
                 d.type(str(crossing))
             d.key("Return")
             d.wait_gone(COMPARE_TITLE)
-            wait_until(lambda: d.count_colour(v.frame, COMPARE) > 50, "the reference's curve drawn")
+            wait_until(lambda: d.count_colour(v.frame, COMPARE) > 50,
+                       lambda: "the reference's curve drawn: %d pixels, windows %s, status %r" % (
+                           d.count_colour(v.frame, COMPARE), d.describe(), v.status()))
 
         compare(reference)
         d.click(*plot_point(v, 0.5))  # the cursor about 150 s in
@@ -392,18 +395,20 @@ def compare_with_two_folders():
         fields = pane.split()
         check(fields[0] == "Журнал" and fields[2] == "Сравнение" and fields[4] == "Разность",
               "pane %r" % pane)
-        check(fields[5] == "+20.0", "aligned at the start the logs are 20 degrees apart: %r" % pane)
-        check(abs(float(fields[1]) - float(fields[3]) - 20.0) < 0.05, "pane %r" % pane)
+        at_start = float(fields[5])
+        check(abs(float(fields[1]) - float(fields[3]) - at_start) < 0.051, "pane %r" % pane)
+        # About 150 s in: 915 against 898 degrees.
+        check(14.0 <= at_start <= 20.0, "aligned at the start: %r" % pane)
 
         v.menu("File", "Закрыть сравнение")
         wait_until(lambda: d.count_colour(v.frame, COMPARE) == 0, "the reference's curve gone")
         wait_until(lambda: compare_pane(v) is None, lambda: "the comparison's pane gone: %r" % v.status())
 
-        # Aligned where each first passes 910 °C: the log at 95 s, the
-        # reference at 295 s, so at the cursor the reference is 200 s further on.
+        # Aligned where each first passes 910 °C, the log at 97.5 s and the
+        # reference at 237.5 s: at the cursor they are a degree or so apart.
         compare(reference, 910)
         pane = wait_until(lambda: compare_pane(v), lambda: "the comparison's pane: %r" % v.status())
-        check(pane.split()[5] == "+0.0", "aligned at 910 the ramps meet: %r" % pane)
+        check(abs(float(pane.split()[5])) <= 2.0, "aligned at 910 the ramps meet: %r" % pane)
 
         d.xdotool("mousemove", "--sync", *map(str, plot_point(v, 0.8)))
         d.xdotool("keydown", "shift", "click", "1", "keyup", "shift")

@@ -92,7 +92,8 @@ std::string EventsText(const EventsReport& r) {
               Seconds(hold.toMs - hold.fromMs) + " s\n";
     }
   }
-  text += "notes: " + std::to_string(r.notes.size()) + "\n";
+  // Only for a folder that holds notes: an older folder's report stays as it was.
+  if (!r.notes.empty()) text += "notes: " + std::to_string(r.notes.size()) + "\n";
   // Without a placed reading there is no start to count from.
   for (const logformat::Note& note : r.notes) {
     text += "  " + (r.firstMs ? When(r, note.calendarMs) : Iso(note.calendarMs)) + "  " + note.text + "\n";

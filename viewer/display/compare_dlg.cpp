@@ -21,21 +21,21 @@ CCompareDlg::CCompareDlg(platform::UserPrompts& prompts, QWidget* parent)
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  setFixedSize(du.Size(230, 100));
+  setFixedSize(du.Size(246, 100));
 
   auto* box = new QGroupBox(Text(display::kCompareAlignBox), this);
-  du.Place(box, 7, 38, 160, 55);
+  du.Place(box, 7, 38, 176, 55);
 
   auto* label = new QLabel(Text(display::kCompareFolderLabel), this);
-  du.Place(label, 7, 7, 160, 8);
+  du.Place(label, 7, 7, 176, 8);
   folder_ = new QLineEdit(this);
   folder_->setObjectName(Id(display::IDC_COMPARE_FOLDER));
   label->setBuddy(folder_);
-  du.Place(folder_, 7, 18, 160, 14);
+  du.Place(folder_, 7, 18, 176, 14);
   browse_ = new QPushButton(Text(display::kCompareBrowseText), this);
   browse_->setObjectName(Id(display::IDC_COMPARE_BROWSE));
   browse_->setAutoDefault(false);
-  du.Place(browse_, 173, 18, 50, 14);
+  du.Place(browse_, 189, 18, 50, 14);
   connect(browse_, &QPushButton::clicked, this, &CCompareDlg::Browse);
 
   atStart_ = new QRadioButton(Text(display::kAlignStartText), this);
@@ -43,10 +43,10 @@ CCompareDlg::CCompareDlg(platform::UserPrompts& prompts, QWidget* parent)
   du.Place(atStart_, 14, 52, 120, 10);
   atCrossing_ = new QRadioButton(Text(display::kAlignCrossingText), this);
   atCrossing_->setObjectName(Id(display::IDC_ALIGN_CROSSING));
-  du.Place(atCrossing_, 14, 70, 112, 10);
+  du.Place(atCrossing_, 14, 70, 125, 10);
   temperature_ = new QLineEdit(this);
   temperature_->setObjectName(Id(display::IDC_ALIGN_TEMP));
-  du.Place(temperature_, 128, 68, 34, 14);
+  du.Place(temperature_, 141, 68, 36, 14);
   // Typing a temperature means aligning at it.
   connect(temperature_, &QLineEdit::textEdited, this, [this] { atCrossing_->setChecked(true); });
 
@@ -54,12 +54,12 @@ CCompareDlg::CCompareDlg(platform::UserPrompts& prompts, QWidget* parent)
   ok->setObjectName(Id(display::IDOK));
   ok->setDefault(true);
   ok->setAutoDefault(true);
-  du.Place(ok, 173, 60, 50, 14);
+  du.Place(ok, 189, 60, 50, 14);
   connect(ok, &QPushButton::clicked, this, &CCompareDlg::accept);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(Id(display::IDCANCEL));
   cancel->setAutoDefault(false);
-  du.Place(cancel, 173, 79, 50, 14);
+  du.Place(cancel, 189, 79, 50, 14);
   connect(cancel, &QPushButton::clicked, this, &CCompareDlg::reject);
 
   setTabOrder(folder_, browse_);

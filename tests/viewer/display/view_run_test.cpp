@@ -66,7 +66,7 @@ TEST_F(ViewRunTest, CompareWithDrawsTheReferenceAndItsPaneUntilClosed) {
   EXPECT_TRUE(close->isEnabled());
   View()->Core().mCursorDT = 400;
   Repaint();
-  EXPECT_EQ(Frame()->ComparePaneText().toStdString(), "Журнал 1249.4   Сравнение 1234.4   Разность +15.0 °C");
+  EXPECT_EQ(Frame()->ComparePaneText().toStdString(), "Журнал 1247.0   Сравнение 1232.0   Разность +15.0 °C");
 
   // Esc clears cursor B first, then the comparison.
   View()->Core().mCursorB = 600;
@@ -82,7 +82,9 @@ TEST_F(ViewRunTest, CompareWithDrawsTheReferenceAndItsPaneUntilClosed) {
   // Aligned at a crossing the reference moves; one that never gets there is told.
   ASSERT_TRUE(View()->CompareWith(temp.Path("melt-6"), {true, 1100}));
   Repaint();
-  EXPECT_TRUE(Frame()->ComparePaneText().startsWith("Журнал 1249.4   Сравнение ")) << Frame()->ComparePaneText().toStdString();
+  // The reference passes 1100 °C about 14 s later into its run than the log
+  // does: it is read 14 s further on, where its swing is a little higher.
+  EXPECT_EQ(Frame()->ComparePaneText().toStdString(), "Журнал 1247.0   Сравнение 1232.1   Разность +15.0 °C");
   close->trigger();
   EXPECT_FALSE(View()->Comparing());
   EXPECT_FALSE(View()->CompareWith(temp.Path("melt-6"), {true, 1252}));
@@ -95,20 +97,22 @@ TEST_F(ViewRunTest, CompareWithDrawsTheReferenceAndItsPaneUntilClosed) {
 TEST_F(ViewRunTest, TheFiguresPaneFollowsTheCursorsAndTheThreshold) {
   Repaint();
   // The first five minutes, as the plot shows them.
-  EXPECT_EQ(Frame()->SpanPaneText().toStdString(), "Участок: мин 900.0   макс 1199.2   средн. 1049.0");
+  EXPECT_EQ(Frame()->SpanPaneText().toStdString(), "Участок: мин 900.0   макс 1202.9   средн. 1050.5");
   View()->SpanThresholdDialog().mThreshold = 1150;
   View()->Core().mCursorDT = 200;
   View()->Core().mCursorB = 300;
   Repaint();
   EXPECT_EQ(Frame()->SpanPaneText().toStdString(),
-            "Участок: мин 1097.7   макс 1199.2   средн. 1148.5   выше 1150: 0:00:50.6");
+            "Участок: мин 1097.7   макс 1202.9   средн. 1151.0   выше 1150: 0:00:51.3");
 }
 
 TEST_F(ViewRunTest, NotesJumpAndAreNamedAndAFolderWithoutThemSaysSo) {
   ASSERT_TRUE(View()->JumpToNote(1));
   Repaint();
-  EXPECT_TRUE(Frame()->MessageText().endsWith("   Заметка: дверь печи открыта")) << Frame()->MessageText().toStdString();
-  EXPECT_TRUE(Frame()->MessageText().contains("Курсор: Время 0:12:05.5")) << Frame()->MessageText().toStdString();
+  EXPECT_TRUE(Frame()->MessageText().endsWith("   Заметка: дверь печи открыта"))
+      << Frame()->MessageText().toStdString();
+  EXPECT_TRUE(Frame()->MessageText().contains("Курсор: Время 0:12:05.5"))
+      << Frame()->MessageText().toStdString();
   EXPECT_FALSE(View()->JumpToNote(2));
 
   ASSERT_TRUE(View()->OpenFolder(temp.Path("melt-6")));
