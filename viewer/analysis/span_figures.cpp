@@ -74,4 +74,48 @@ SpanFigures FiguresOfSpan(const PlacedReadings& samples, int64_t fromMs, int64_t
   return FiguresOf(samples, fromMs, toMs, threshold, interval);
 }
 
+void SpanFiguresCache::Update(const CSolvantaDoc& doc) {
+  const std::vector<viewer::StoredReading>& series = doc.Series();
+  const int64_t lastMs = series.empty() ? 0 : series.back().calendarMs;
+  if (series.data() == series_ && series.size() == count_ && lastMs == lastMs_) return;
+  series_ = series.data();
+  count_ = series.size();
+  lastMs_ = lastMs;
+  interval_ = ReadingInterval(PlacedReadings(doc));
+  inOrder_ = std::all_of(series.begin(), series.end(),
+                         [](const viewer::StoredReading& r) { return viewer::IsPlaced(r.calendarMs); }) &&
+             std::is_sorted(series.begin(), series.end(),
+                            [](const auto& a, const auto& b) { return a.calendarMs < b.calendarMs; });
+}
+
+SpanFigures SpanFiguresCache::Figures(const CSolvantaDoc& doc, int64_t fromMs, int64_t toMs,
+                                      std::optional<double> threshold) {
+  Update(doc);
+  if (!inOrder_) return FiguresOfSpan(PlacedReadings(doc), fromMs, toMs, threshold, interval_);
+  const std::vector<viewer::StoredReading>& series = doc.Series();
+  const int64_t from = std::min(fromMs, toMs);
+  const int64_t to = std::max(fromMs, toMs);
+  const auto earlier = [](const viewer::StoredReading& r, int64_t ms) { return r.calendarMs < ms; };
+  const auto later = [](int64_t ms, const viewer::StoredReading& r) { return ms < r.calendarMs; };
+  auto begin = std::lower_bound(series.begin(), series.end(), from, earlier);
+  auto end = std::upper_bound(begin, series.end(), to, later);
+  // The finite reading on either side too: the lines to them cross the edges.
+  while (begin != series.begin()) {
+    --begin;
+    if (std::isfinite(begin->temperature)) break;
+  }
+  while (end != series.end()) {
+    const bool finite = std::isfinite(end->temperature);
+    ++end;
+    if (finite) break;
+  }
+  std::vector<Sample> samples;
+  samples.reserve(static_cast<size_t>(end - begin));
+  for (auto r = begin; r != end; ++r) {
+    if (std::isfinite(r->temperature)) samples.push_back({r->calendarMs, r->temperature});
+  }
+  SpanFigures f = FiguresOfSpan(samples, from, to, threshold, interval_);
+  return f;
+}
+
 }  // namespace analysis

@@ -38,4 +38,22 @@ SpanFigures FiguresOfSpan(const std::vector<Sample>& samples, int64_t fromMs, in
 SpanFigures FiguresOfSpan(const PlacedReadings& samples, int64_t fromMs, int64_t toMs,
                           std::optional<double> threshold, int64_t interval);
 
+// The figures of spans of one document, asked again and again (a pane that
+// follows the view): the reading interval is worked out once per series,
+// and a series in time order (the usual log) is searched for the span
+// instead of read whole, so that a span costs what it holds.
+class SpanFiguresCache {
+ public:
+  SpanFigures Figures(const CSolvantaDoc& doc, int64_t fromMs, int64_t toMs, std::optional<double> threshold);
+
+ private:
+  void Update(const CSolvantaDoc& doc);
+
+  const void* series_ = nullptr;
+  size_t count_ = 0;
+  int64_t lastMs_ = 0;
+  int64_t interval_ = 0;
+  bool inOrder_ = false;  // every reading placed, times never going back
+};
+
 }  // namespace analysis

@@ -490,6 +490,7 @@ bool CSolvantaView::ExportPicture(const std::string& path) {
     options.tempHigh = mScaleDlg.mTempHigh;
     options.cursor = core_.mCursorDT;
     options.cursorB = core_.mCursorB;
+    options.compare = compare_.get();
     if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
     const viewer_export::PlotPicture picture = viewer_export::RenderPlot(doc_, options);
     if (picture.error) throw std::invalid_argument(*picture.error);

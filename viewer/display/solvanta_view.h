@@ -203,7 +203,7 @@ class CSolvantaView final : public QWidget {
   std::unique_ptr<CSolvantaDoc> compare_;
   std::unique_ptr<CCompareDlg> compareDlg_;
   std::unique_ptr<CSpanThresholdDlg> spanThresholdDlg_;
-  display::SpanFiguresSource spanFigures_;
+  analysis::SpanFiguresCache spanFigures_;
   TextSink comparePaneSink_;
   TextSink spanPaneSink_;
   int unreadNotesTold_ = 0;  // told once per log and count, not at every Follow

@@ -19,18 +19,4 @@ std::string SpanFiguresText(const analysis::SpanFigures& f) {
   return text;
 }
 
-analysis::SpanFigures SpanFiguresSource::Figures(const CSolvantaDoc& doc, int64_t fromMs, int64_t toMs,
-                                                 std::optional<double> threshold) {
-  const analysis::PlacedReadings placed(doc);
-  const auto& series = doc.Series();
-  const int64_t lastMs = series.empty() ? 0 : series.back().calendarMs;
-  if (series.data() != series_ || series.size() != count_ || lastMs != lastMs_) {
-    interval_ = analysis::ReadingInterval(placed);
-    series_ = series.data();
-    count_ = series.size();
-    lastMs_ = lastMs;
-  }
-  return analysis::FiguresOfSpan(placed, fromMs, toMs, threshold, interval_);
-}
-
 }  // namespace display

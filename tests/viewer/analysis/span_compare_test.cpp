@@ -183,3 +183,49 @@ TEST(SpanTime, DateTimesAndClockTimesOnTheFirstDayAsATable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpanFiguresCache, GivesWhatTheWholeSeriesGivesForAnySpan) {
+  testing_support::ScopedTimeZone zone("UTC0");
+  // In time order with a gap and readings that are not numbers, one at an
+  // edge of the spans below; then the same after a step back in time.
+  std::vector<std::pair<double, double>> readings;
+  for (int s = 0; s < 200; ++s) {
+    if (s >= 80 && s < 95) continue;
+    readings.emplace_back(s * 0.5, (s == 40 || s == 41 || s == 120) ? NAN : 1000 + 30 * std::sin(s / 7.0));
+  }
+  CSolvantaDoc inOrder;
+  FillDoc(inOrder, readings);
+  readings.emplace_back(3, 1010);
+  CSolvantaDoc stepBack;
+  FillDoc(stepBack, readings);
+  for (const CSolvantaDoc* doc : {&inOrder, &stepBack}) {
+    analysis::SpanFiguresCache cache;
+    const analysis::PlacedReadings placed(*doc);
+    const int64_t interval = analysis::ReadingInterval(placed);
+    const int64_t start = doc->GetStartTime() * 1000;
+    for (const auto& [from, to] : std::vector<std::pair<int64_t, int64_t>>{{0, 99500},
+                                                                           {20000, 20500},
+                                                                           {20250, 21000},
+                                                                           {39000, 48000},
+                                                                           {41000, 46000},
+                                                                           {-500, 100},
+                                                                           {60000, 59000},
+                                                                           {99500, 200000},
+                                                                           {150000, 160000}}) {
+      for (const std::optional<double> threshold : {std::optional<double>(), std::optional<double>(1010.0)}) {
+        const SpanFigures whole =
+            analysis::FiguresOfSpan(placed, start + from, start + to, threshold, interval);
+        const SpanFigures quick = cache.Figures(*doc, start + from, start + to, threshold);
+        EXPECT_EQ(quick.readings, whole.readings) << from << ".." << to;
+        EXPECT_EQ(quick.minimum, whole.minimum) << from << ".." << to;
+        EXPECT_EQ(quick.maximum, whole.maximum) << from << ".." << to;
+        EXPECT_NEAR(quick.mean, whole.mean, 1e-9) << from << ".." << to;
+        EXPECT_NEAR(quick.millisAbove, whole.millisAbove, 1e-6) << from << ".." << to;
+      }
+    }
+  }
+}
+
+}  // namespace
