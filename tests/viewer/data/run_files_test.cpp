@@ -20,7 +20,7 @@ constexpr int64_t kMs = 1141567260000;
 
 class RunFilesTest : public ::testing::Test {
  protected:
-  RunFilesTest() { WriteFileBytes(dir_.Path("0000"), "5.3.2006 14:1:0.000\n0 1000\n1 1010\n"); }
+  RunFilesTest() { WriteFileBytes(dir_.Path("0000"), "5.3.2006 14:1:0\r\n0 1000\r\n1 1010\r\n"); }
 
   CSolvantaDoc Load(bool growing = false) {
     CSolvantaDoc doc;
