@@ -1,6 +1,7 @@
 """The viewer at a desktop: its open dialog with a good log folder and one
 whose header fails the check, and its scale dialog."""
 
+import datetime
 import os
 import subprocess
 import time
@@ -397,6 +398,15 @@ def menu_items(v, menu):
 
 
 def load(v, entry):
+    open_and_wait(v, entry)
+
+
+COMPARE = (230, 120, 0)
+NOTE = (128, 0, 160)
+COMPARE_TITLE = "Сравнение с журналом"
+
+
+def open_and_wait(v, entry):
     open_folder(v, entry)
     v.d.key("Return")
     v.d.wait_gone(OPEN_TITLE)
@@ -569,12 +579,165 @@ def single_data_file():
                    note(v).endswith("/melt-3/0000"), lambda: "the note: %r" % note(v))
 
 
+def plot_point(v, share):
+    """A point on the plot share of its width from its left edge."""
+    bar = wait_find(v.app, pyatspi.ROLE_SCROLL_BAR)
+    extents = bar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + 50 + int((extents.width - 50) * share), extents.y - 80
+
+
+def compare_pane(v):
+    return next((s for s in v.status() if s.startswith("Журнал ")), None)
+
+
+def compare_with_two_folders():
+    """File › Compare With… on two recorded folders: the reference is drawn in
+    its own colour, the status bar shows both temperatures and their
+    difference at the cursor; aligned at a crossing the difference changes;
+    Esc clears cursor B first and then the comparison, as File › Close
+    Comparison does."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "melt-7"), "14.12.2026 8:0:0")
+        # The reference, a day earlier, starts 20 degrees lower and heats
+        # faster: 1 °C every 8 s.
+        reference = os.path.join(logs, "melt-6")
+        os.makedirs(reference)
+        with open(os.path.join(reference, "0000"), "wb") as f:
+            f.write(b"13.12.2026 8:0:0\r\n")
+            for second in range(0, 600, 5):
+                f.write(b"%d %d.5\r\n" % (second, 880 + second // 8))
+        v = Viewer(d, logs)
+        open_and_wait(v, "[melt-7]")
+        check(d.count_colour(v.frame, COMPARE) == 0, "the reference's colour before any comparison")
+
+        def compare(folder, crossing=None):
+            v.menu("File", "Сравнить с...")
+            window, dialog = v.dialog(COMPARE_TITLE)
+            # The folder field has the focus, its text selected.
+            d.type(folder)
+            if crossing is not None:
+                d.click(*centre(wait_find(dialog, pyatspi.ROLE_RADIO_BUTTON, "по первому переходу через, °C:")))
+                edits = sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT),
+                               key=lambda n: centre(n)[1])
+                d.click(*centre(edits[-1]))
+                d.key("ctrl+a", "BackSpace")
+                d.type(str(crossing))
+            d.key("Return")
+            d.wait_gone(COMPARE_TITLE)
+            wait_until(lambda: d.count_colour(v.frame, COMPARE) > 50,
+                       lambda: "the reference's curve drawn: %d pixels, windows %s, status %r" % (
+                           d.count_colour(v.frame, COMPARE), d.describe(), v.status()))
+
+        compare(reference)
+        d.click(*plot_point(v, 0.5))  # the cursor about 150 s in
+        pane = wait_until(lambda: compare_pane(v), lambda: "the comparison's pane: %r" % v.status())
+        fields = pane.split()
+        check(fields[0] == "Журнал" and fields[2] == "Сравнение" and fields[4] == "Разность",
+              "pane %r" % pane)
+        at_start = float(fields[5])
+        check(abs(float(fields[1]) - float(fields[3]) - at_start) < 0.051, "pane %r" % pane)
+        # About 150 s in: 915 against 898 degrees.
+        check(14.0 <= at_start <= 20.0, "aligned at the start: %r" % pane)
+
+        v.menu("File", "Закрыть сравнение")
+        wait_until(lambda: d.count_colour(v.frame, COMPARE) == 0, "the reference's curve gone")
+        wait_until(lambda: compare_pane(v) is None, lambda: "the comparison's pane gone: %r" % v.status())
+
+        # Aligned where each first passes 910 °C, the log at 97.5 s and the
+        # reference at 237.5 s: at the cursor they are a degree or so apart.
+        compare(reference, 910)
+        pane = wait_until(lambda: compare_pane(v), lambda: "the comparison's pane: %r" % v.status())
+        check(abs(float(pane.split()[5])) <= 2.0, "aligned at 910 the ramps meet: %r" % pane)
+
+        d.xdotool("mousemove", "--sync", *map(str, plot_point(v, 0.8)))
+        d.xdotool("keydown", "shift", "click", "1", "keyup", "shift")
+        wait_until(lambda: any(s.startswith("Δt ") for s in v.status()), "the second cursor's pane")
+        d.key("Escape")
+        wait_until(lambda: not any(s.startswith("Δt ") for s in v.status()), "Esc to clear cursor B")
+        check(d.count_colour(v.frame, COMPARE) > 50, "the first Esc closed the comparison")
+        d.key("Escape")
+        wait_until(lambda: d.count_colour(v.frame, COMPARE) == 0, "the second Esc to close the comparison")
+
+
+def span_pane_equals_cli():
+    """The figures pane over what the plot shows, with a threshold chosen in
+    View › Span Threshold, gives what solvanta-cli info gives for that span."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        folder = os.path.join(logs, "ramp")
+        write_log(folder, "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        open_and_wait(v, "[ramp]")
+        v.menu("View", "Порог участка...")
+        v.dialog("Порог участка")
+        d.type("925")
+        d.key("Return")
+        d.wait_gone("Порог участка")
+        pane = wait_until(lambda: next((s for s in v.status() if s.startswith("Участок:") and "выше" in s), None),
+                          lambda: "the figures pane: %r" % v.status())
+        # "Участок: мин 900.5   макс 930.5   средн. 915.5   выше 925: 0:00:52.5"
+        words = pane.split()
+        shown = {"min": float(words[2]), "max": float(words[4]), "mean": float(words[6])}
+        h, m, s = words[9].split(":")
+        shown["above"] = int(h) * 3600 + int(m) * 60 + float(s)
+
+        # The plot shows the log's first five minutes (one minute a division).
+        out = subprocess.run([os.environ["SOLVANTA_CLI_BIN"], "info", folder, "--from", "08:00:00",
+                              "--to", "08:05:00", "--above", "925"], capture_output=True, text=True,
+                             check=True).stdout
+        lines = dict(line.split(": ", 1) for line in out.splitlines() if line.startswith("span "))
+        cli = {"min": float(lines["span min"]), "max": float(lines["span max"]),
+               "mean": float(lines["span mean"]),
+               "above": float(lines["span above 925 °C"].split()[0])}
+        for name in ("min", "max", "mean", "above"):
+            check(abs(shown[name] - cli[name]) <= 0.05,
+                  "%s: the pane shows %r, info gives %r (%r)" % (name, shown[name], cli[name], out))
+
+
+def notes_from_folder():
+    """A folder with notes: each drawn as a marker; View › Notes lists them
+    and jumps to the one chosen, whose text the cursor's status then names."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        folder = os.path.join(logs, "noted")
+        write_log(folder, "14.12.2026 8:0:0")
+        start = time.mktime((2026, 12, 14, 8, 0, 0, 0, 0, -1))
+
+        def line(seconds, text):
+            moment = datetime.datetime.fromtimestamp(start + seconds).astimezone()
+            return "%s\t%s\n" % (moment.isoformat(timespec="milliseconds"), text)
+        with open(os.path.join(folder, "notes"), "w", encoding="utf-8") as f:
+            f.write(line(60, "загрузка"))
+            f.write(line(480, "дверь открыта"))
+        v = Viewer(d, logs)
+        open_and_wait(v, "[noted]")
+        # The first note lies in the first five minutes, and is drawn.
+        wait_until(lambda: d.count_colour(v.frame, NOTE) > 50, "the first note's marker")
+
+        v.menu("View", "Заметки...")
+        window, dialog = v.dialog("Заметки")
+        items = [n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+        check([n.name.split("  ", 2)[-1] for n in items] == ["загрузка", "дверь открыта"],
+              "the list: %r" % [n.name for n in items])
+        check(items[1].name.startswith("08:08:00  (0:08:00)"), "the second entry: %r" % items[1].name)
+        d.click(*centre(items[1]))
+        d.key("Return")
+        d.wait_gone("Заметки")
+        wait_until(lambda: any("Заметка: дверь открыта" in s for s in v.status()),
+                   lambda: "the cursor on the note chosen: %r" % v.status())
+        check(any("Курсор: Время 0:08:00.0" in s for s in v.status()), "the cursor's time: %r" % v.status())
+
+
 CASES = {
     "follow_option_follows_a_growing_log": follow_option_follows_a_growing_log,
     "export_svg_picture": export_svg_picture,
     "fit_range_and_widened_note": fit_range_and_widened_note,
     "recent_folders": recent_folders,
     "single_data_file": single_data_file,
+    "compare_with_two_folders": compare_with_two_folders,
+    "span_pane_equals_cli": span_pane_equals_cli,
+    "notes_from_folder": notes_from_folder,
     "ctrl_d_caption_and_exit": ctrl_d_caption_and_exit,
     "follow_keeps_the_newest_reading_drawn": follow_keeps_the_newest_reading_drawn,
     "second_cursor_and_navigation": second_cursor_and_navigation,

@@ -1,5 +1,5 @@
-// solvanta-cli csv FOLDER [-o FILE] [--iso] [--elapsed]: one line per
-// reading, in load order.
+// solvanta-cli csv FOLDER [-o FILE] [--iso] [--elapsed] [--notes]: one line
+// per reading, in load order.
 #include <cstdio>
 #include <ostream>
 
@@ -15,11 +15,14 @@ int RunCsv(const Args& args) {
   std::string outputPath;
   bool haveFolder = false;
   viewer_export::CsvOptions options;
+  bool notes = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--iso") {
       options.isoTimes = true;
     } else if (args[i] == "--elapsed") {
       options.elapsed = true;
+    } else if (args[i] == "--notes") {
+      notes = true;
     } else if (args[i] == "-o" || args[i] == "--output") {
       if (i + 1 >= args.size()) {
         std::fprintf(stderr, "solvanta-cli csv: %s needs a file name\n", args[i].c_str());
@@ -35,7 +38,7 @@ int RunCsv(const Args& args) {
     }
   }
   if (!haveFolder) {
-    std::fprintf(stderr, "usage: solvanta-cli csv FOLDER [-o FILE] [--iso] [--elapsed]\n");
+    std::fprintf(stderr, "usage: solvanta-cli csv FOLDER [-o FILE] [--iso] [--elapsed] [--notes]\n");
     return kExitUsage;
   }
 
@@ -52,6 +55,7 @@ int RunCsv(const Args& args) {
   std::ostream stream(&buffer);
   // Memory running out while writing is the program's exit, not a short file.
   stream.exceptions(std::ios::badbit);
+  if (notes) options.notes = &load.doc.m_runFiles.notes;
   viewer_export::WriteCsv(load.doc, options, stream);
   if (!out.Close()) return load.exitCode != kExitOk ? load.exitCode : kExitOutput;
   return load.exitCode;

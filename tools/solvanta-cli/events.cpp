@@ -126,6 +126,7 @@ int RunEvents(const Args& args) {
     // The loader takes the start from a header the calendar places.
     report.logStartMs = load.doc.GetStartTime() * 1000;
   }
+  report.notes = load.doc.m_runFiles.notes;
   const std::string text = options->json ? EventsJson(report) : EventsText(report);
   return WriteReport(text, load.exitCode);
 }

@@ -92,6 +92,12 @@ std::string EventsText(const EventsReport& r) {
               Seconds(hold.toMs - hold.fromMs) + " s\n";
     }
   }
+  // Only for a folder that holds notes: an older folder's report stays as it was.
+  if (!r.notes.empty()) text += "notes: " + std::to_string(r.notes.size()) + "\n";
+  // Without a placed reading there is no start to count from.
+  for (const logformat::Note& note : r.notes) {
+    text += "  " + (r.firstMs ? When(r, note.calendarMs) : Iso(note.calendarMs)) + "  " + note.text + "\n";
+  }
   return text;
 }
 
@@ -133,6 +139,14 @@ std::string EventsJson(const EventsReport& r) {
                                {"minSeconds", static_cast<double>(r.query.hold->minMs) / 1000.0},
                                {"holds", holds}};
   }
+  QJsonArray notes;
+  for (const logformat::Note& note : r.notes) {
+    QJsonObject entry = JsonTime(r, note.calendarMs).toObject();
+    if (!r.firstMs) entry["elapsed"] = QJsonValue::Null;
+    entry["text"] = QString::fromStdString(note.text);
+    notes.append(entry);
+  }
+  root["notes"] = notes;
   return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
 }
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "logformat/notes_file.h"
 #include "viewer/core/analysis/events.h"
+#include <vector>
 
 namespace solvanta_cli {
 
@@ -14,6 +16,7 @@ struct EventsReport {
   size_t samples = 0;
   std::optional<int64_t> firstMs, lastMs;  // of the samples
   int64_t logStartMs = 0;                  // elapsed seconds count from here
+  std::vector<logformat::Note> notes;      // the folder's notes, in time order
 };
 
 // Lines for a person: times as ISO 8601 with the UTC offset, each followed

@@ -88,6 +88,11 @@ FolderLoad LoadFolder(const std::string& path) {
   load.result = opened.load;
   const std::string& folder = opened.look.folder;
   bar.Finish();
+  // Told, not fatal: the notes that could be read are used.
+  if (const int unread = load.doc.m_runFiles.unreadNoteLines; unread > 0) {
+    std::fprintf(stderr, "solvanta-cli: %s: %d line%s not read (not a time with its offset and a tab)\n",
+                 Joined(path, logformat::kNotesFileName).c_str(), unread, unread == 1 ? "" : "s");
+  }
   switch (load.result.outcome) {
     case viewer::LoadResult::Outcome::Complete:
       TellUnreadFiles(path, folder, load.result.filesLoaded);

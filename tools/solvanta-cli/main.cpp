@@ -11,12 +11,15 @@ namespace solvanta_cli {
 namespace {
 
 constexpr Subcommand kSubcommands[] = {
-    {"csv", "FOLDER [-o FILE] [--iso] [--elapsed]",
+    {"csv", "FOLDER [-o FILE] [--iso] [--elapsed] [--notes]",
      "the readings as CSV: time,temperature; --iso: times as ISO 8601 with the UTC offset;\n"
-     "      --elapsed: a last column of seconds since the log's start",
+     "      --elapsed: a column of seconds since the log's start; --notes: a last column of notes",
      "  -o, --output FILE  write the lines to FILE instead of standard output\n"
      "  --iso              the time as ISO 8601 local time with the offset from UTC\n"
-     "  --elapsed          a last column: seconds since the log's start\n",
+     "  --elapsed          a column: seconds since the log's start\n"
+     "  --notes            a last column \"note\": each note of the folder's notes file on the\n"
+     "                     reading at or after its moment; a note after the last reading gets a\n"
+     "                     line of its own with its time and an empty temperature\n",
      RunCsv},
     {"events",
      "FOLDER [--above T[,T...]] [--below T[,T...]] [--rate-window S]\n"
@@ -28,13 +31,20 @@ constexpr Subcommand kSubcommands[] = {
      "  --rate-window S    the steepest heating and cooling over S seconds (default 60)\n"
      "  --hold T --band D  the times the temperature stayed within T ± D (bounds included)\n"
      "  --min-hold S       holds shorter than S seconds are not listed (default 60)\n"
-     "  --json             the same answers as one JSON object\n",
+     "  --json             the same answers as one JSON object\n"
+     "the folder's notes are listed in time order with their times\n",
      RunEvents},
-    {"info", "FOLDER", "header, start and end time, counts, temperature range, duration, mean rate, gaps", "",
+    {"info", "FOLDER [--from T] [--to T] [--above T]",
+     "header, start and end time, counts, temperature range, duration, mean rate, gaps, notes,\n"
+     "      limits; with --from or --to the figures of that span",
+     "  --from T           the span's start: a local date-time 2006-03-05T14:01:00 or a clock\n"
+     "                     time 14:01:00 on the log's first day (default: the log's start)\n"
+     "  --to T             the span's end, the same way (default: the last reading)\n"
+     "  --above T          the time the curve spent above T °C within the span\n",
      RunInfo},
     {"render",
      "FOLDER -o FILE.png|FILE.svg|FILE.pdf [--scale 0-6] [--start SECONDS] [--size WxH]\n"
-     "      [--cursor SECONDS] [--cursor-b SECONDS]",
+     "      [--cursor SECONDS] [--cursor-b SECONDS] [--compare FOLDER [--align-at T]]",
      "the viewer's plot as a picture, the status bar's text below it",
      "  -o, --output FILE.png  the picture to write; a name ending in .svg or .pdf gets\n"
      "                         the same picture as an SVG or a PDF page\n"
@@ -42,7 +52,10 @@ constexpr Subcommand kSubcommands[] = {
      "  --start SECONDS        the left edge, seconds after the log's start (default 0)\n"
      "  --size WxH             the plot area in pixels (default 800x500)\n"
      "  --cursor SECONDS       the measuring cursor, seconds after the log's start\n"
-     "  --cursor-b SECONDS     the second cursor, with the pair's pane in the status band\n",
+     "  --cursor-b SECONDS     the second cursor, with the pair's pane in the status band\n"
+     "  --compare FOLDER       a reference run drawn over the log, its start at the log's start\n"
+     "  --align-at T           the reference's first crossing of T °C at the log's first instead\n"
+     "notes and stored alarm limits of the folder are drawn\n",
      RunRender},
 };
 

@@ -1,5 +1,6 @@
 // solvanta-cli render FOLDER -o FILE.png|FILE.svg|FILE.pdf [--scale 0-6] [--start SECONDS]
-//   [--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]: the viewer's plot of a log folder as a
+//   [--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]
+//   [--compare FOLDER [--align-at T]]: the viewer's plot of a log folder as a
 // picture. The top W x H pixels are the view's client area of that size, as
 // the viewer paints it after opening the folder; a band below shows the
 // status bar's text. A name ending in ".svg" or ".pdf" gets the same picture
@@ -21,21 +22,24 @@
 #include "platform/write_all.h"
 #include "tools/solvanta-cli/folder_load.h"
 #include "tools/solvanta-cli/subcommands.h"
+#include "viewer/core/analysis/compare_alignment.h"
 #include "viewer/core/display/time_scales.h"
-#include "viewer/core/export/plot_export.h"
 #include "viewer/core/export/picture_file.h"
+#include "viewer/core/export/plot_export.h"
 
 namespace solvanta_cli {
 namespace {
 
 constexpr const char* kUsage =
     "usage: solvanta-cli render FOLDER -o FILE.png|FILE.svg|FILE.pdf [--scale 0-6] [--start SECONDS] "
-    "[--size WxH] [--cursor SECONDS] [--cursor-b SECONDS]\n";
+    "[--size WxH] [--cursor SECONDS] [--cursor-b SECONDS] [--compare FOLDER [--align-at T]]\n";
 constexpr int kMaxSide = 16384;
 
 struct RenderOptions : viewer_export::PlotOptions {
   std::string folder;
   std::string output;
+  std::string compareFolder;
+  std::optional<double> alignAt;
 };
 
 template <typename T>
@@ -63,12 +67,22 @@ std::optional<RenderOptions> Parse(const Args& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takesValue = a == "-o" || a == "--output" || a == "--scale" || a == "--start" ||
-                            a == "--size" || a == "--cursor" || a == "--cursor-b";
+                            a == "--size" || a == "--cursor" || a == "--cursor-b" || a == "--compare" ||
+                            a == "--align-at";
     if (takesValue) {
       if (i + 1 >= args.size()) return fail(a + " needs a value");
       const std::string& v = args[++i];
       if (a == "-o" || a == "--output") {
         o.output = v;
+      } else if (a == "--compare") {
+        o.compareFolder = v;
+      } else if (a == "--align-at") {
+        double t = 0;
+        const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), t);
+        if (ec != std::errc() || ptr != v.data() + v.size() || v.empty() || !std::isfinite(t)) {
+          return fail("--align-at takes a temperature in °C, not \"" + v + "\"");
+        }
+        o.alignAt = t;
       } else if (a == "--scale") {
         if (!ParseWhole(v, o.scale) || o.scale < 0 || o.scale >= display::kScaleCount) {
           return fail("--scale takes a scale index from 0 to 6, not \"" + v + "\"");
@@ -97,6 +111,7 @@ std::optional<RenderOptions> Parse(const Args& args) {
   }
   if (!haveFolder) return fail("no log folder given");
   if (o.output.empty()) return fail("no output file given (-o FILE.png, FILE.svg or FILE.pdf)");
+  if (o.alignAt && o.compareFolder.empty()) return fail("--align-at needs --compare FOLDER");
   return o;
 }
 
@@ -128,10 +143,33 @@ int RunRender(const Args& args) {
   }
   FolderLoad load = LoadFolder(o.folder);
   if (load.exitCode == kExitNoLog) return load.exitCode;
+
+  // The reference run, moved onto the log's time axis.
+  viewer_export::PlotOptions plot = o;
+  CSolvantaDoc aligned;
+  if (!o.compareFolder.empty()) {
+    const FolderLoad reference = LoadFolder(o.compareFolder);
+    if (reference.exitCode == kExitNoLog) return reference.exitCode;
+    if (load.doc.Empty() || reference.doc.Empty()) {
+      std::fprintf(stderr, "solvanta-cli render: %s: no readings to compare\n",
+                   (load.doc.Empty() ? o.folder : o.compareFolder).c_str());
+      return kExitUsage;
+    }
+    const analysis::AlignmentResult a = analysis::AlignReference(
+        load.doc, reference.doc, analysis::Alignment{o.alignAt.has_value(), o.alignAt.value_or(0.0)});
+    if (a.failure != analysis::AlignmentResult::Failure::None) {
+      const bool ours = a.failure == analysis::AlignmentResult::Failure::LogNeverCrosses;
+      std::fprintf(stderr, "solvanta-cli render: %s never passes %g °C: nothing to align at\n",
+                   (ours ? o.folder : o.compareFolder).c_str(), *o.alignAt);
+      return kExitUsage;
+    }
+    aligned = analysis::ShiftedCopy(reference.doc, a.shiftMs);
+    plot.compare = &aligned;
+  }
   EnsureGuiApplication();
 
   const viewer_export::PictureFile picture =
-      viewer_export::MakePictureFile(load.doc, o, viewer_export::PictureFormatFor(o.output));
+      viewer_export::MakePictureFile(load.doc, plot, viewer_export::PictureFormatFor(o.output));
   int exitCode = load.exitCode;
   if (picture.error) {
     std::fprintf(stderr, "solvanta-cli render: %s: %s\n", o.folder.c_str(), picture.error->c_str());

@@ -31,6 +31,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddMenuItem(file, QStringLiteral("Export &Visible CSV..."), display::ID_FILE_EXPORT_SPAN_CSV);
   AddMenuItem(file, QStringLiteral("Export &Picture..."), display::ID_FILE_EXPORT_PNG);
   AddMenuItem(file, QStringLiteral("&Print...\tCtrl+P"), display::ID_FILE_PRINT);
+  file->addSeparator();
+  AddMenuItem(file, QString::fromUtf8(display::kCompareMenuText), display::ID_FILE_COMPARE);
+  AddMenuItem(file, QString::fromUtf8(display::kCloseCompareMenuText), display::ID_FILE_CLOSE_COMPARE)
+      ->setEnabled(false);
   recentSeparator_ = file->addSeparator();
   recentSeparator_->setVisible(false);
   file->addSeparator();
@@ -40,6 +44,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddMenuItem(view, QStringLiteral("Scale"), display::ID_VIEW_SCALE);
   AddMenuItem(view, QStringLiteral("&Follow"), display::ID_VIEW_FOLLOW)->setCheckable(true);
   AddMenuItem(view, QStringLiteral("Fit &Range\tF"), display::ID_VIEW_FIT_RANGE);
+  AddMenuItem(view, QString::fromUtf8(display::kNotesMenuText), display::ID_VIEW_NOTES);
+  AddMenuItem(view, QString::fromUtf8(display::kSpanThresholdMenuText), display::ID_VIEW_SPAN_THRESHOLD);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   AddMenuItem(help, QStringLiteral("&About Solvanta..."), display::ID_APP_ABOUT)
       ->setStatusTip(QString::fromUtf8(display::kAboutPrompt));
@@ -80,6 +86,13 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   cursorPair_->setObjectName(Id(display::ID_INDICATOR_CURSORS));
   cursorPair_->setFrameShape(QFrame::NoFrame);
   bar->addPermanentWidget(cursorPair_);
+  for (auto [pane, id] : {std::pair{&compare_, display::ID_INDICATOR_COMPARE},
+                          std::pair{&spanFigures_, display::ID_INDICATOR_SPAN}}) {
+    *pane = new QLabel(bar);
+    (*pane)->setObjectName(Id(id));
+    (*pane)->setFrameShape(QFrame::NoFrame);
+    bar->addPermanentWidget(*pane);
+  }
   UpdateIndicators();
   indicatorTimer_.setInterval(250);
   connect(&indicatorTimer_, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
@@ -129,6 +142,12 @@ void CMainFrame::SetCursorPairText(const QString& text) {
 }
 
 QString CMainFrame::CursorPairText() const { return cursorPair_->text(); }
+
+void CMainFrame::SetPaneText(QLabel* pane, const QString& text) {
+  if (text == pane->text()) return;
+  pane->setText(text);
+  pane->setAccessibleName(text);
+}
 
 KeyIndicatorPane* CMainFrame::Indicator(int id) const {
   const auto it = indicators_.find(id);

@@ -31,6 +31,11 @@ class CMainFrame final : public QMainWindow {
   // The second cursor's pane (empty while B is not set).
   void SetCursorPairText(const QString& text);
   QString CursorPairText() const;
+  // The comparison's pane and the span's figures pane (empty: nothing shown).
+  void SetComparePaneText(const QString& text) { SetPaneText(compare_, text); }
+  QString ComparePaneText() const { return compare_->text(); }
+  void SetSpanPaneText(const QString& text) { SetPaneText(spanFigures_, text); }
+  QString SpanPaneText() const { return spanFigures_->text(); }
   KeyIndicatorPane* Indicator(int id) const;
 
   // The document's title; the caption is "<title> - Solvanta", or the
@@ -59,6 +64,7 @@ class CMainFrame final : public QMainWindow {
   QAction* AddMenuItem(QMenu* menu, const QString& text, int id);
   QAction* AddAccelerator(const QKeySequence& key, int id);
   void UpdateIndicators();
+  void SetPaneText(QLabel* pane, const QString& text);
 
   std::map<int, QAction*> menu_;
   QMenu* fileMenu_ = nullptr;
@@ -67,6 +73,8 @@ class CMainFrame final : public QMainWindow {
   std::map<int, QAction*> accelerators_;
   MessagePane* message_ = nullptr;
   QLabel* cursorPair_ = nullptr;
+  QLabel* compare_ = nullptr;
+  QLabel* spanFigures_ = nullptr;
   std::map<int, KeyIndicatorPane*> indicators_;
   QTimer indicatorTimer_;
 };

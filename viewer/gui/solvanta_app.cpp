@@ -56,6 +56,8 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments, bool followOpened)
   view_->SetTitleSink([this](const QString& title) { frame_->SetDocumentTitle(title); });
   view_->SetNoteSink([this](const QString& text) { frame_->ShowNote(text); });
   view_->SetLoadedSink([this](const QString& folder) { AddRecent(folder); });
+  view_->SetComparePaneSink([this](const QString& text) { frame_->SetComparePaneText(text); });
+  view_->SetSpanPaneSink([this](const QString& text) { frame_->SetSpanPaneText(text); });
   ShowRecent();
 
   using display::ID_APP_ABOUT;
@@ -96,6 +98,14 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments, bool followOpened)
   for (QAction* print : {frame_->Menu(display::ID_FILE_PRINT), frame_->Accelerator(display::ID_FILE_PRINT)}) {
     QObject::connect(print, &QAction::triggered, [this] { view_->OnPrint(); });
   }
+  QObject::connect(frame_->Menu(display::ID_FILE_COMPARE), &QAction::triggered,
+                   [this] { view_->OnCompareWith(); });
+  QAction* closeCompare = frame_->Menu(display::ID_FILE_CLOSE_COMPARE);
+  QObject::connect(closeCompare, &QAction::triggered, [this] { view_->OnCloseComparison(); });
+  QObject::connect(view_, &CSolvantaView::comparingChanged, closeCompare, &QAction::setEnabled);
+  QObject::connect(frame_->Menu(display::ID_VIEW_NOTES), &QAction::triggered, [this] { view_->OnNotes(); });
+  QObject::connect(frame_->Menu(display::ID_VIEW_SPAN_THRESHOLD), &QAction::triggered,
+                   [this] { view_->OnSpanThreshold(); });
   QAction* follow = frame_->Menu(display::ID_VIEW_FOLLOW);
   QObject::connect(follow, &QAction::toggled, [this](bool on) { view_->SetFollow(on); });
   QObject::connect(view_, &CSolvantaView::followChanged, follow, &QAction::setChecked);

@@ -32,9 +32,11 @@
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/text_file.h"
 #include "viewer/core/export/csv_export.h"
-#include "viewer/core/export/plot_export.h"
 #include "viewer/core/export/picture_file.h"
+#include "viewer/core/export/plot_export.h"
 #include "viewer/core/export/plot_report.h"
+#include "viewer/gui/compare_dlg.h"
+#include "viewer/gui/span_threshold_dlg.h"
 #include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/open_fld.h"
 #include "viewer/resources/resource_ids.h"
@@ -172,6 +174,7 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
     // No data: the window's own background, and the status bar keeps its text.
     target.fillRect(client_->rect(), client_->palette().window());
     SetCursorPair({});
+    UpdateRunPanes();
     return;
   }
   const int w = client_->width();
@@ -193,7 +196,10 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
   if (!result) return;
   SetStatus(result->statusText);
   platform::RunGuarded(
-      [&] { SetCursorPair(core_.CursorPairText()); },
+      [&] {
+        SetCursorPair(core_.CursorPairText());
+        UpdateRunPanes();
+      },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
     ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption, platform::MessageIcon::Warning);
@@ -312,6 +318,7 @@ void CSolvantaView::OnFitRange() {
 }
 
 void CSolvantaView::AfterOpen(bool ok) {
+  if (ok) AfterRunLoaded(true);
   bool repaint = core_.AfterOpenDialog(ok);
   // A new series: the thumb goes where the left edge now is.
   if (ok) bar_->setValue(core_.Thumb());
@@ -363,6 +370,8 @@ void CSolvantaView::AfterRead(viewer::ViewerSession::ReadOutcome outcome,
                               std::optional<platform::CalendarTime> previous) {
   using Outcome = viewer::ViewerSession::ReadOutcome;
   if (outcome != Outcome::Appended && outcome != Outcome::Replaced) return;
+  const std::optional<platform::CalendarTime> now = ShownStart();
+  AfterRunLoaded(outcome == Outcome::Replaced && !(previous && now && *now == *previous));
   Command([&] {
     UpdatePlotBand();
     if (outcome == Outcome::Replaced) {
@@ -470,6 +479,7 @@ viewer_export::PlotOptions CSolvantaView::ShownPlot() const {
   options.tempHigh = mScaleDlg.mTempHigh;
   options.cursor = core_.mCursorDT;
   options.cursorB = core_.mCursorB;
+  options.compare = compare_.get();
   if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
   return options;
 }
@@ -586,6 +596,11 @@ void CSolvantaView::OnCursorB() {
 
 void CSolvantaView::OnClearCursorB() {
   Command([&] {
+    // Esc clears B first; once B is gone, it closes the comparison.
+    if (core_.mCursorB < 0 && Comparing()) {
+      CloseComparison();
+      return;
+    }
     core_.ClearCursorB();
     SetCursorPair({});
     client_->update();

@@ -16,10 +16,16 @@
 #include "viewer/gui/scale_dlg.h"
 
 #include <QTimer>
+#include <memory>
 #include <optional>
+
+#include "viewer/core/analysis/compare_alignment.h"
+#include "viewer/gui/span_figures_text.h"
 
 class PlotClient;
 class QPrinter;
+class CCompareDlg;
+class CSpanThresholdDlg;
 
 // The viewer's one view: the plot of the document's series in a client area
 // with a horizontal scroll bar below it. The rules live in display::ViewCore
@@ -107,8 +113,31 @@ class CSolvantaView final : public QWidget {
   bool Print(QPrinter& printer);
   // B key: cursor B at the pointer when it is over the plot, else mid-plot.
   void OnCursorB();
-  // Esc: no cursor B.
+  // Esc: no cursor B; with none, the comparison closes.
   void OnClearCursorB();
+
+  // The run's notes, a reference run, the span's figures
+  // (solvanta_view_run.cpp).
+  // File › Compare With…: the dialog, then the reference run as it asks.
+  void OnCompareWith();
+  // The same without the dialog: false, after a message, when nothing is
+  // compared (a comparison shown before stays).
+  bool CompareWith(const std::string& folder, const analysis::Alignment& how);
+  // File › Close Comparison.
+  void OnCloseComparison();
+  bool Comparing() const { return compare_ != nullptr; }
+  // View › Notes: the list, then the view at the note chosen; with no notes
+  // a message says so.
+  void OnNotes();
+  // The note at index of the log's notes in the middle of the plot, cursor A on it.
+  bool JumpToNote(size_t index);
+  // View › Span Threshold: the temperature the figures pane counts the time above.
+  void OnSpanThreshold();
+  CCompareDlg& CompareDialog();
+  CSpanThresholdDlg& SpanThresholdDialog();
+  // Where the comparison's pane and the figures pane texts go.
+  void SetComparePaneSink(TextSink sink) { comparePaneSink_ = std::move(sink); }
+  void SetSpanPaneSink(TextSink sink) { spanPaneSink_ = std::move(sink); }
   // Home and End: the log's start at the left edge, its newest reading at
   // the right one; Page Up and Page Down: a plot's width earlier or later.
   void OnHome();
@@ -119,6 +148,8 @@ class CSolvantaView final : public QWidget {
  signals:
   // Follow was turned on or off (also by itself).
   void followChanged(bool on);
+  // A comparison was opened or closed.
+  void comparingChanged(bool on);
 
  private:
   friend class PlotClient;
@@ -157,6 +188,11 @@ class CSolvantaView final : public QWidget {
   void ReportLater(const std::string& text, const std::string& caption, platform::MessageIcon icon);
   template <typename Handler>
   void Command(Handler&& handler);
+  // After every paint with data: the comparison's and the figures' panes.
+  void UpdateRunPanes();
+  // After a load into the document; newLog: another log than the one shown.
+  void AfterRunLoaded(bool newLog);
+  void CloseComparison();
 
   CSolvantaDoc& doc_;
   platform::UserPrompts& prompts_;
@@ -177,4 +213,12 @@ class CSolvantaView final : public QWidget {
   int wheelRest_ = 0;  // wheel movement short of a whole notch
   viewer::ViewerSession session_;
   QTimer followTimer_;
+  // The reference run on the log's time axis, and its dialogs.
+  std::unique_ptr<CSolvantaDoc> compare_;
+  std::unique_ptr<CCompareDlg> compareDlg_;
+  std::unique_ptr<CSpanThresholdDlg> spanThresholdDlg_;
+  analysis::SpanFiguresCache spanFigures_;
+  TextSink comparePaneSink_;
+  TextSink spanPaneSink_;
+  int unreadNotesTold_ = 0;  // told once per log and count, not at every Follow
 };

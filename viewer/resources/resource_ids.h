@@ -24,6 +24,11 @@ inline constexpr int ID_VIEW_END = 32787;
 inline constexpr int ID_VIEW_PAGE_UP = 32788;
 inline constexpr int ID_VIEW_PAGE_DOWN = 32789;
 inline constexpr int ID_VIEW_FIT_RANGE = 32790;
+// A reference run to compare with, the notes of the run, the span's figures.
+inline constexpr int ID_FILE_COMPARE = 32791;
+inline constexpr int ID_FILE_CLOSE_COMPARE = 32792;
+inline constexpr int ID_VIEW_NOTES = 32793;
+inline constexpr int ID_VIEW_SPAN_THRESHOLD = 32794;
 // The recent folders in the File menu: the first, the next ids after it.
 inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_APP_EXIT = 57665;
@@ -41,6 +46,9 @@ inline constexpr int ID_INDICATOR_NUM = 59138;
 inline constexpr int ID_INDICATOR_SCRL = 59139;
 // The second cursor's pane, after the three above.
 inline constexpr int ID_INDICATOR_CURSORS = 32785;
+// The comparison's pane and the span's figures pane, after it.
+inline constexpr int ID_INDICATOR_COMPARE = 32795;
+inline constexpr int ID_INDICATOR_SPAN = 32796;
 
 // The view window.
 inline constexpr int AFX_IDW_PANE_FIRST = 59648;
@@ -51,6 +59,18 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDC_TEMP_HIGH = 1000;
 inline constexpr int IDC_TEMP_LOW = 1002;
 inline constexpr int IDC_SCALE_FIRST = 1003;  // radio buttons 1003..1009
+
+// The comparison dialog, the notes list and the span's threshold dialog.
+inline constexpr int IDD_COMPARE = 131;
+inline constexpr int IDD_NOTES = 132;
+inline constexpr int IDD_SPAN_THRESHOLD = 133;
+inline constexpr int IDC_COMPARE_FOLDER = 1010;
+inline constexpr int IDC_COMPARE_BROWSE = 1011;
+inline constexpr int IDC_ALIGN_START = 1012;
+inline constexpr int IDC_ALIGN_CROSSING = 1013;
+inline constexpr int IDC_ALIGN_TEMP = 1014;
+inline constexpr int IDC_NOTES_LIST = 1015;
+inline constexpr int IDC_SPAN_THRESHOLD = 1016;
 
 // Texts.
 // The program's name: its caption, and the caption of messages that give
@@ -73,5 +93,30 @@ inline constexpr const char* kRangeWidenedText =
     "Диапазон температур расширен, чтобы показать новые показания: ";
 // The status bar's note when a data file was opened: its folder is loaded; the folder follows.
 inline constexpr const char* kFolderOfFileText = "Открыта папка журнала, в которой лежит файл: ";
+
+// Menu items of the comparison, the notes and the span's figures.
+inline constexpr const char* kCompareMenuText = "С&равнить с...";
+inline constexpr const char* kCloseCompareMenuText = "&Закрыть сравнение";
+inline constexpr const char* kNotesMenuText = "&Заметки...";
+inline constexpr const char* kSpanThresholdMenuText = "&Порог участка...";
+// The comparison dialog.
+inline constexpr const char* kCompareCaption = "Сравнение с журналом";
+inline constexpr const char* kCompareFolderLabel = "Папка журнала для сравнения:";
+inline constexpr const char* kCompareBrowseText = "Обзор...";
+inline constexpr const char* kCompareAlignBox = "Совместить";
+inline constexpr const char* kAlignStartText = "по началу";
+inline constexpr const char* kAlignCrossingText = "по первому переходу через, °C:";
+// Its failures; the folder or the temperature follows.
+inline constexpr const char* kCompareNoReadingsText = "В журнале для сравнения нет показаний: ";
+inline constexpr const char* kLogNeverCrossesText =
+    "Показанный журнал ни разу не проходит через температуру ";
+inline constexpr const char* kReferenceNeverCrossesText =
+    "Журнал для сравнения ни разу не проходит через температуру ";
+// The notes list; the message when the log has none.
+inline constexpr const char* kNotesCaption = "Заметки";
+inline constexpr const char* kNoNotesText = "В папке журнала нет заметок";
+// The span's threshold dialog: an empty field sets none.
+inline constexpr const char* kSpanThresholdCaption = "Порог участка";
+inline constexpr const char* kSpanThresholdLabel = "Время выше, °C (пусто - не считать):";
 
 }  // namespace display

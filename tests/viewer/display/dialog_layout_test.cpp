@@ -10,6 +10,9 @@
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/gui/compare_dlg.h"
+#include "viewer/gui/notes_dlg.h"
+#include "viewer/gui/span_threshold_dlg.h"
 #include "viewer/gui/about_dlg.h"
 #include "viewer/gui/open_fld.h"
 #include "viewer/gui/scale_dlg.h"
@@ -33,6 +36,12 @@ TEST(ViewerDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   EXPECT_EQ(ShownLayoutFaults(scale), "");
   CAboutDlg about;
   EXPECT_EQ(ShownLayoutFaults(about), "");
+  CCompareDlg compare(prompts);
+  EXPECT_EQ(ShownLayoutFaults(compare), "");
+  CSpanThresholdDlg threshold(prompts);
+  EXPECT_EQ(ShownLayoutFaults(threshold), "");
+  CNotesDlg notes({{1141567260000, "дверь открыта"}}, 1141567200000);
+  EXPECT_EQ(ShownLayoutFaults(notes), "");
 }
 
 }  // namespace

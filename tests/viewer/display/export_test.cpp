@@ -103,6 +103,21 @@ TEST_F(ExportTest, ThePictureIsTheCommandLinesRenderOfTheSameView) {
   EXPECT_TRUE(exported.convertToFormat(QImage::Format_RGB32) == cli.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(ExportTest, ThePictureWithAReferenceRunIsTheCommandLinesToo) {
+  // The log laid over itself: its curve covers the reference's, the pane reads 0.
+  ASSERT_TRUE(view->CompareWith(folder, {false, 0}));
+  view->Core().mCursorDT = 250.5;
+  ASSERT_TRUE(view->ExportPicture(temp.Path("view.png")));
+  const QSize client = view->ClientArea()->size();
+  Cli({"render", folder, "-o", temp.Path("cli.png"), "--size",
+       std::to_string(client.width()) + "x" + std::to_string(client.height()), "--cursor", "250.5",
+       "--compare", folder});
+  const QImage exported(QString::fromStdString(temp.Path("view.png")));
+  const QImage cli(QString::fromStdString(temp.Path("cli.png")));
+  ASSERT_FALSE(exported.isNull());
+  EXPECT_TRUE(exported.convertToFormat(QImage::Format_RGB32) == cli.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported) {
   const std::string missing = temp.Path("no/such/folder/x.csv");
   EXPECT_FALSE(view->ExportCsv(missing, false));

@@ -15,9 +15,10 @@
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
-#include "viewer/core/data/text_file.h"
 #include "viewer/core/data/data_file_parser.h"
 #include "viewer/core/data/ordered_file_reader.h"
+#include "viewer/core/data/text_file.h"
+#include "viewer/core/data/run_files.h"
 
 using logformat::TrimLeadingBlanks;
 
@@ -85,9 +86,11 @@ int ParseThreads() {
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
                          const LoadProgressCallback& progress, bool growing, int threads) {
   doc.ClearSeries();
+  doc.m_runFiles = {};
   LoadResult result;
   const FolderHandle dir(folder);
   if (!dir.is_open()) return result;
+  doc.m_runFiles = ReadRunFiles(dir.fd(), growing);
   result.outcome = LoadResult::Outcome::Complete;
 
   LoadProgress done;

@@ -89,6 +89,9 @@ class LogCalendarError : public std::invalid_argument {
 // messages and the progress reports are the same; the progress callback and
 // the prompts are only ever called from the calling thread, and every thread
 // started has ended when the load returns or throws.
+// The folder's "notes" and "limits" files are read into doc.m_runFiles
+// first (ReadRunFiles); a folder without them, or one that cannot be
+// entered, leaves them empty.
 LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform::UserPrompts& prompts,
                          const LoadProgressCallback& progress = {}, bool growing = false, int threads = 0);
 

@@ -8,6 +8,7 @@
 #include "logformat/reading_time.h"
 #include "platform/calendar_time.h"
 #include "viewer/core/data/stored_reading.h"
+#include "viewer/core/data/run_files.h"
 
 // The viewer's one document: the series loaded from a log folder with the
 // calendar time of each reading, the first header line as read, and the
@@ -83,6 +84,8 @@ class CSolvantaDoc {
 
   std::string m_headerText;
   platform::SystemTime m_startTime{};
+  // The folder's notes and stored alarm limits, read with its data files.
+  viewer::RunFiles m_runFiles;
 
  private:
   // The calendar time of each reading as the loader worked it out from its

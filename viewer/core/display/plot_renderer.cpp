@@ -126,7 +126,8 @@ void DrawCurve(QPainter& p, const QRect& plot, const std::vector<QPoint>& points
 }  // namespace
 
 std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, SeriesTimes& times,
-                                     const Viewport& v, double cursorDT, double cursorB) {
+                                     const Viewport& v, double cursorDT, double cursorB,
+                                     const PlotOverlays* overlays) {
   if (doc.Empty()) return std::nullopt;
   times.Update(doc);
   PaintResult result;
@@ -158,6 +159,7 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
     DrawGrid(p, v, r);
 
     try {
+      if (overlays) DrawUnderCurve(p, v, plot, *overlays);
       std::vector<QPoint> points;
       std::vector<size_t> breaks;
       if (const auto range = times.CurveRange(v.viewStart, v.viewStart + v.Span())) {
@@ -170,6 +172,7 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
     } catch (const std::bad_alloc&) {
       result.outOfMemory = true;
     }
+    if (overlays && overlays->notes) DrawNoteMarkers(p, v, plot, *overlays->notes);
     const double elapsedD = static_cast<double>(elapsed);
     const double span = static_cast<double>(v.Span());
     if (cursorB >= 0 && elapsedD < cursorB && cursorB < elapsedD + span) {

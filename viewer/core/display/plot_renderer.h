@@ -6,6 +6,7 @@
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/display/series_times.h"
 #include "viewer/core/display/viewport.h"
+#include "viewer/core/display/plot_overlays.h"
 
 namespace display {
 
@@ -21,8 +22,11 @@ struct PaintResult {
 // grid, curve and the cursor line at cursorDT seconds from the log's start
 // (-1: none), and the second cursor's line at cursorB (-1: none). An empty series paints nothing and gives no
 // result. A reading that the calendar conversion rejects ends the paint with its error.
+// overlays, when given: the limits and a reference's curve under the curve,
+// the notes over it (plot_overlays.h).
 std::optional<PaintResult> PaintPlot(QPainter& painter, const CSolvantaDoc& doc, SeriesTimes& times,
-                                     const Viewport& v, double cursorDT, double cursorB = -1);
+                                     const Viewport& v, double cursorDT, double cursorB = -1,
+                                     const PlotOverlays* overlays = nullptr);
 
 // The axis caption drawn in the top left corner.
 inline constexpr const char* kAxisCaption = "T.,гр.С.";

@@ -6,6 +6,7 @@
 
 #include "viewer/core/display/cursor.h"
 #include "viewer/core/display/range_fit.h"
+#include "viewer/core/display/plot_overlays.h"
 
 namespace display {
 
@@ -119,9 +120,13 @@ void ViewCore::AfterAppend() {
 bool ViewCore::FitRange() {
   if (!HasData()) return false;
   userRange_ = false;
-  if (const std::optional<Extremes> e = FiniteExtremes(doc_)) {
-    SetRange(FitWithMargin(e->low, e->high, band_));
+  std::optional<Extremes> e = FiniteExtremes(doc_);
+  // A reference run shown with the log is fitted in as well.
+  if (const std::optional<Extremes> c = compare_ ? FiniteExtremes(*compare_) : std::nullopt; c && e) {
+    e->low = std::min(e->low, c->low);
+    e->high = std::max(e->high, c->high);
   }
+  if (e) SetRange(FitWithMargin(e->low, e->high, band_));
   return true;
 }
 
@@ -253,7 +258,57 @@ std::string ViewCore::CursorPairText() {
 std::optional<PaintResult> ViewCore::Paint(QPainter& painter, int width, int height) {
   const int text = painter.fontMetrics().height();
   band_ = PlotBand{height, text, text};
-  return PaintPlot(painter, doc_, times_, ViewportFor(width, height), mCursorDT, mCursorB);
+  PlotOverlays overlays;
+  overlays.notes = &doc_.m_runFiles.notes;
+  overlays.limits = doc_.m_runFiles.limits;
+  overlays.compare = compare_;
+  overlays.compareTimes = &compareTimes_;
+  const Viewport v = ViewportFor(width, height);
+  std::optional<PaintResult> result = PaintPlot(painter, doc_, times_, v, mCursorDT, mCursorB, &overlays);
+  // The cursor's text (after the two tabs) names the notes under it.
+  if (result && result->statusText.find("\t\t") != std::string::npos) {
+    const std::string notes = NotesAtCursor(doc_.m_runFiles.notes, v, doc_.GetStartTime(), mCursorDT);
+    if (!notes.empty()) result->statusText += std::string("   ") + kNoteLabel + notes;
+  }
+  return result;
+}
+
+void ViewCore::SetCompare(const CSolvantaDoc* reference) {
+  compare_ = reference;
+  compareTimes_.Invalidate();
+}
+
+std::string ViewCore::CompareText() {
+  if (!compare_ || doc_.Empty() || mCursorDT < 0) return {};
+  const std::optional<double> ours = TemperatureAtCursor(mCursorDT);
+  compareTimes_.Update(*compare_);
+  const std::optional<double> theirs = TemperatureAt(compareTimes_, doc_.GetStartTime(), mCursorDT);
+  if (!ours || !theirs) return {};
+  return display::CompareText(*ours, *theirs);
+}
+
+bool ViewCore::JumpTo(int64_t calendarMs) {
+  if (doc_.Empty()) return false;
+  const platform::CalendarTime start = doc_.GetStartTime();
+  const platform::CalendarTime end = std::max(EndTime(), start);
+  const double c = static_cast<double>(calendarMs) / 1000.0 - static_cast<double>(start);
+  const double left = c - static_cast<double>(kDivisions * mSecPerDiv) / 2.0;
+  mViewStart = start + static_cast<platform::CalendarTime>(
+                           std::floor(std::clamp(left, 0.0, static_cast<double>(end - start))));
+  mCursorDT = c;
+  keysMoveB_ = false;
+  return true;
+}
+
+std::optional<ViewCore::Span> ViewCore::FiguresSpan() {
+  if (doc_.Empty()) return std::nullopt;
+  const int64_t startMs = doc_.GetStartTime() * 1000;
+  if (mCursorDT >= 0 && mCursorB >= 0) {
+    const int64_t a = startMs + std::llround(mCursorDT * 1000.0);
+    const int64_t b = startMs + std::llround(mCursorB * 1000.0);
+    return Span{std::min(a, b), std::max(a, b)};
+  }
+  return Span{mViewStart * 1000, (mViewStart + kDivisions * mSecPerDiv) * 1000};
 }
 
 }  // namespace display

@@ -65,7 +65,8 @@ class ViewCore {
   // kept as it is.
   void AfterAppend();
   // Fits the temperature range to the data, when there is any, with a margin
-  // above and below (FitWithMargin); true if it did. The user's own range goes.
+  // above and below (FitWithMargin), a reference run's readings included;
+  // true if it did. The user's own range goes.
   bool FitRange();
   // View › Fit Range: the range fitted, with its margins, to the readings in
   // view. False when none is in view (nothing changes). The user's own range goes.
@@ -115,6 +116,25 @@ class ViewCore {
   // both are placed and some reading has a place in time.
   std::string CursorPairText();
 
+  // A reference run to draw with the log, already on the log's time axis
+  // (analysis::ShiftedCopy); nullptr: none. The view does not own it.
+  void SetCompare(const CSolvantaDoc* reference);
+  bool HasCompare() const { return compare_ != nullptr; }
+  // The comparison pane at cursor A: both temperatures and their
+  // difference; empty without a reference, a cursor, or a temperature of
+  // either there.
+  std::string CompareText();
+  // View › Notes: the moment (calendar milliseconds) in the middle of the
+  // plot as far as the log allows, cursor A on it. False without data.
+  bool JumpTo(int64_t calendarMs);
+  // The span the figures pane describes, in calendar milliseconds: from
+  // cursor to cursor while both are placed, else what the plot shows.
+  struct Span {
+    int64_t fromMs;
+    int64_t toMs;
+  };
+  std::optional<Span> FiguresSpan();
+
   // Paints a client area of the given size; nothing without data.
   std::optional<PaintResult> Paint(QPainter& painter, int width, int height);
 
@@ -140,6 +160,8 @@ class ViewCore {
   CSolvantaDoc& doc_;
   ScaleSettings& scale_;
   SeriesTimes times_;
+  const CSolvantaDoc* compare_ = nullptr;
+  SeriesTimes compareTimes_;
 };
 
 }  // namespace display

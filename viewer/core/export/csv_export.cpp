@@ -6,6 +6,7 @@
 #include "viewer/core/export/iso_time.h"
 #include "viewer/core/export/second_text.h"
 #include "viewer/core/export/text_fields.h"
+#include "viewer/core/export/csv_notes.h"
 
 namespace viewer_export {
 namespace {
@@ -15,7 +16,9 @@ constexpr size_t kBlock = size_t{64} << 10;
 }  // namespace
 
 bool WriteCsv(const CSolvantaDoc& doc, const CsvOptions& options, std::ostream& out) {
-  std::string text = options.elapsed ? "time,temperature,elapsed\n" : "time,temperature\n";
+  std::string text = options.elapsed ? "time,temperature,elapsed" : "time,temperature";
+  text += options.notes ? ",note\n" : "\n";
+  const NotesOnReadings notes = options.notes ? PlaceNotes(doc, *options.notes) : NotesOnReadings{};
   text.reserve(kBlock + 256);
   // The log's start: the loader takes it from a header the calendar places
   // whenever there is a reading.
@@ -40,11 +43,29 @@ bool WriteCsv(const CSolvantaDoc& doc, const CsvOptions& options, std::ostream& 
       text += ',';
       if (placed) AppendSeconds(text, r.calendarMs - startMs);
     }
+    if (options.notes) {
+      text += ',';
+      if (const auto note = notes.onReading.find(i); note != notes.onReading.end()) {
+        AppendCsvField(text, note->second);
+      }
+    }
     text += '\n';
     if (text.size() >= kBlock) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
     }
+  }
+  for (const logformat::Note& note : notes.afterLast) {
+    if (byTime && (note.calendarMs < fromMs || note.calendarMs > toMs)) continue;
+    if (note.calendarMs >= 0) times.Append(text, note.calendarMs);
+    text += ',';
+    if (options.elapsed) {
+      text += ',';
+      AppendSeconds(text, note.calendarMs - startMs);
+    }
+    text += ',';
+    AppendCsvField(text, note.text);
+    text += '\n';
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   return static_cast<bool>(out);

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <vector>
+
+#include "logformat/notes_file.h"
 
 #include "viewer/core/data/solvanta_doc.h"
 
@@ -28,6 +31,10 @@ struct CsvOptions {
   // A last column "elapsed": seconds since the log's start (the document's
   // start time), with milliseconds.
   bool elapsed = false;
+  // A last column "note": the notes on the reading at or after their moment
+  // (PlaceNotes); a note after the last reading gets a line of its own with
+  // its time, an empty temperature and its text, after the readings.
+  const std::vector<logformat::Note>* notes = nullptr;
 };
 
 // Writes the "time,temperature" header and one line per reading chosen:

@@ -34,12 +34,14 @@ PaintedPicture PaintPicture(QPainter& painter, CSolvantaDoc& doc, const PlotOpti
   display::ScaleSettings scale;
   display::ViewCore view(doc, scale);
   std::optional<display::PaintResult> painted;
-  std::string pair;  // the second cursor's pane
+  std::string pair;     // the second cursor's pane
+  std::string compare;  // the comparison's pane
   try {
     view.AfterOpenDialog(true);
     // The rows the labels take, as the viewer's window has them.
     const int text = metrics.height();
     view.SetPlotBand(display::PlotBand{o.height, text, text});
+    view.SetCompare(o.compare);
     view.FitRange();
     if (o.tempLow) scale.mTempLow = *o.tempLow;
     if (o.tempHigh) scale.mTempHigh = *o.tempHigh;
@@ -54,6 +56,7 @@ PaintedPicture PaintPicture(QPainter& painter, CSolvantaDoc& doc, const PlotOpti
     view.mCursorB = o.cursorB;
     painted = view.Paint(painter, o.width, o.height);
     pair = view.CursorPairText();
+    compare = view.CompareText();
   } catch (const std::bad_alloc&) {
     throw;  // out of memory is the caller's to handle, not a date outside the calendar
   } catch (const std::exception& e) {
@@ -62,6 +65,7 @@ PaintedPicture PaintPicture(QPainter& painter, CSolvantaDoc& doc, const PlotOpti
     result.viewEnd.reset();
     painted.reset();
     pair.clear();
+    compare.clear();
     // What a failed paint left is covered: the picture shows the empty view.
     painter.fillRect(QRect(0, 0, o.width, o.height), window);
   }
@@ -75,9 +79,10 @@ PaintedPicture PaintPicture(QPainter& painter, CSolvantaDoc& doc, const PlotOpti
   painter.fillRect(QRect(0, o.height, o.width, band), window);
   const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
   QRect area(3, o.height, o.width - 6, band);
-  // As in the main frame: the pair's pane at the right, after a separator.
-  if (!pair.empty()) {
-    const QString pairText = QString::fromStdString(pair);
+  // As in the main frame: the panes at the right, each after a separator.
+  for (const std::string* paneText : {&pair, &compare}) {
+    if (paneText->empty()) continue;
+    const QString pairText = QString::fromStdString(*paneText);
     const int width = metrics.horizontalAdvance(pairText) + 12;
     const QRect pane(area.right() - width + 1, area.top(), width, area.height());
     painter.setPen(text);

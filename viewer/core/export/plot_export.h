@@ -25,11 +25,15 @@ struct PlotOptions {
   // The temperature range, when not the one fitted to the data.
   std::optional<int> tempLow;
   std::optional<int> tempHigh;
+  // A reference run on the log's time axis (analysis::ShiftedCopy), drawn
+  // in its own colour, with the comparison's pane at the cursor.
+  const CSolvantaDoc* compare = nullptr;
 };
 
 struct PlotPicture {
-  // The view's client area of width x height as the viewer paints it, and a
-  // band below with the status bar's text.
+  // The view's client area of width x height as the viewer paints it (the
+  // folder's notes and stored limits with it), and a band below with the
+  // status bar's text.
   QImage image;
   // Why the plot could not be painted (a date the calendar rejects); the
   // picture then shows the empty view and the idle prompt.

@@ -19,6 +19,7 @@
 #include "platform/fd_streambuf.h"
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
+#include "viewer/core/data/run_files.h"
 #include "viewer/core/data/text_file.h"
 #include "viewer/core/export/picture_file.h"
 #include "viewer/resources/resource_ids.h"
@@ -208,6 +209,13 @@ std::optional<ViewerSession::ReadOutcome> ViewerSession::ReadAppended(platform::
   const FolderHandle dir(folder_);
   if (!dir.is_open()) return ReadOutcome::Unchanged;
   const size_t before = doc_.ReadingCount();
+  // Notes are entered while the run goes on: the small files beside the
+  // data are read again at every poll.
+  RunFiles runFiles = ReadRunFiles(dir.fd(), growing);
+  const bool runFilesChanged = runFiles.notes != doc_.m_runFiles.notes ||
+                               runFiles.unreadNoteLines != doc_.m_runFiles.unreadNoteLines ||
+                               runFiles.limits != doc_.m_runFiles.limits;
+  if (runFilesChanged) doc_.m_runFiles = std::move(runFiles);
   const auto failed = [](DataFileRead read) {
     return read == DataFileRead::FormatError || read == DataFileRead::TooLarge;
   };
@@ -259,7 +267,7 @@ std::optional<ViewerSession::ReadOutcome> ViewerSession::ReadAppended(platform::
     scan_.newest = std::move(mark);
     ++scan_.next;
   }
-  return doc_.ReadingCount() > before ? ReadOutcome::Appended : ReadOutcome::Unchanged;
+  return doc_.ReadingCount() > before || runFilesChanged ? ReadOutcome::Appended : ReadOutcome::Unchanged;
 }
 
 void ViewerSession::ExportCsv(const std::string& path, const viewer_export::CsvOptions& options) {

@@ -1,0 +1,41 @@
+#include "viewer/gui/compare_run.h"
+
+#include "logformat/logformat.h"
+#include "platform/c_numbers.h"
+#include "viewer/core/data/text_file.h"
+#include "viewer/resources/resource_ids.h"
+
+namespace display {
+
+ReferenceRun LoadReferenceRun(const std::string& folder, const CSolvantaDoc& log,
+                              const analysis::Alignment& how, platform::UserPrompts& prompts,
+                              const viewer::LoadProgressCallback& progress) {
+  ReferenceRun run;
+  if (folder.empty() || !viewer::CanOpenForReading(folder + "/" + logformat::kFirstDataFile)) {
+    run.error = std::string(kNoLogFolderText) + ": " + folder;
+    return run;
+  }
+  CSolvantaDoc reference;
+  const viewer::LoadResult loaded = viewer::LoadLogFolder(folder, reference, prompts, progress);
+  if (loaded.outcome == viewer::LoadResult::Outcome::FormatError) return run;
+  if (reference.Empty() || log.Empty()) {
+    run.error = std::string(kCompareNoReadingsText) + folder;
+    return run;
+  }
+  const analysis::AlignmentResult a = analysis::AlignReference(log, reference, how);
+  const std::string degrees = platform::FormatC("%g °C", how.temperature);
+  switch (a.failure) {
+    case analysis::AlignmentResult::Failure::LogNeverCrosses:
+      run.error = kLogNeverCrossesText + degrees;
+      return run;
+    case analysis::AlignmentResult::Failure::ReferenceNeverCrosses:
+      run.error = kReferenceNeverCrossesText + degrees;
+      return run;
+    case analysis::AlignmentResult::Failure::None:
+      break;
+  }
+  run.aligned = std::make_unique<CSolvantaDoc>(analysis::ShiftedCopy(reference, a.shiftMs));
+  return run;
+}
+
+}  // namespace display
