@@ -16,12 +16,17 @@
 #include <utility>
 #include <vector>
 
+#include "logformat/limits_file.h"
 #include "logformat/logformat.h"
+#include "logformat/notes_file.h"
 #include "monitor/acquisition/earlier_recording.h"
 #include "monitor/acquisition/refresh_tick.h"
 #include "monitor/acquisition/rescue_folder.h"
+#include "monitor/settings/alarm_settings.h"
+#include "platform/c_numbers.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
+#include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
 #include "platform/write_all.h"
@@ -98,6 +103,22 @@ std::string FailureReason(int error) {
   }
 }
 
+// The session record's line for a limit event.
+std::string LimitRecord(const limits::LimitEvent& e) {
+  const std::string t = platform::FormatC("%.1f", e.temperature);
+  const std::string limit = platform::FormatC("%.10g", e.limit);
+  switch (e.alarm) {
+    case limits::Alarm::High:
+      return "alarm: temperature " + t + " °C above the high limit " + limit + " °C";
+    case limits::Alarm::Low:
+      return "alarm: temperature " + t + " °C below the low limit " + limit + " °C";
+    case limits::Alarm::None:
+      break;
+  }
+  return "alarm over: temperature " + t + " °C back within the " +
+         (e.previous == limits::Alarm::High ? "high" : "low") + " limit " + limit + " °C";
+}
+
 }  // namespace
 
 SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
@@ -114,8 +135,14 @@ settings::SettingsRefs SessionControl::Settings() {
           connection_.m_devicePaths};
 }
 
-void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), prompts_); }
-void SessionControl::WriteSettingsToRegistry() { settings::WriteSettingsToRegistry(Settings()); }
+void SessionControl::ReadSettingsFromRegistry() {
+  settings::ReadSettingsFromRegistry(Settings(), prompts_);
+  m_alarmLimits = settings::ReadAlarmSettings();
+}
+void SessionControl::WriteSettingsToRegistry() {
+  settings::WriteSettingsToRegistry(Settings());
+  settings::WriteAlarmSettings(m_alarmLimits);
+}
 bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
 
 void SessionControl::Start() {
@@ -186,6 +213,10 @@ void SessionControl::Start() {
         m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
   }
   WriteComment(folder_.Get());
+  limits_.Reset(m_alarmLimits);
+  limitEvents_.clear();
+  WriteLimits(folder_.Get());
+  notes_.SetFolder(folder_.Get(), true);
   SetSaveTimer(true);
 
   host_.EnableControl(kCancelButton, false);
@@ -227,6 +258,8 @@ SessionStatus SessionControl::Status() const {
   if (figures.recording)
     figures.elapsedSeconds = platform::Clock().NowInstant().seconds - sessionStart_.seconds;
   status.sessionLine = SessionLineText(figures);
+  status.alarm = figures_.recording ? limits_.Current() : limits::Alarm::None;
+  status.notesWaiting = notes_.Waiting();
   return status;
 }
 
@@ -242,8 +275,88 @@ void SessionControl::WriteComment(int folderFd) {
     prompts_.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
 
+void SessionControl::WriteLimits(int folderFd) {
+  const logformat::AlarmLimits& limits = limits_.Limits();
+  // Without limits no file, unless an earlier Start of this recording left
+  // one: it is emptied, so that it names no limits that are not in force.
+  struct stat st {};
+  if (!limits.Any() && ::fstatat(folderFd, logformat::kLimitsFileName, &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+      errno == ENOENT)
+    return;
+  if (!platform::ReplaceFile(folderFd, logformat::kLimitsFileName, logformat::LimitsFileText(limits),
+                             platform::TargetRule::OwnFile)) {
+    const int error = errno;
+    platform::RecordEvent(kProgramName,
+                          std::string("could not write the limits file: ") + std::strerror(error));
+    prompts_.ShowMessage(kLimitsFailedText + ("\n" + FailureReason(error)), "",
+                         platform::MessageIcon::Exclamation);
+  }
+}
+
+SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
+  if (!m_recording) return NoteOutcome::NoSession;
+  const platform::Instant now = platform::Clock().NowInstant();
+  const int64_t ms = int64_t{now.seconds} * 1000 + now.local.wMilliseconds;
+  const size_t waitingBefore = notes_.Waiting();
+  switch (notes_.Add(ms, text)) {
+    case NoteBook::AddResult::Empty:
+      return NoteOutcome::Empty;
+    case NoteBook::AddResult::BadTime:
+      return NoteOutcome::BadTime;
+    case NoteBook::AddResult::Added:
+      break;
+  }
+  host_.NotesChanged();
+  if (notes_.Waiting() == 0) {
+    if (waitingBefore > 0) FlushNotes();  // records the recovery
+    return NoteOutcome::Written;
+  }
+  const int error = errno;
+  if (!notesFailing_) {
+    notesFailing_ = true;
+    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_savingPath + "/" +
+                                            logformat::kNotesFileName + ": " + std::strerror(error) +
+                                            "; it is kept and tried again");
+  }
+  if (!noteMessageOpen_ && !unattended_) {
+    noteMessageOpen_ = true;
+    prompts_.ShowMessage(
+        kNoteFailedText + ("\n" + std::string(logformat::kNotesFileName) + ": " + FailureReason(error)),
+        kErrorCaption, platform::MessageIcon::Error);
+    noteMessageOpen_ = false;
+  }
+  return NoteOutcome::Waiting;
+}
+
+void SessionControl::FlushNotes() {
+  if (notes_.Waiting() > 0 && !notes_.Flush()) return;
+  if (notesFailing_) {
+    notesFailing_ = false;
+    platform::RecordEvent(kProgramName, "notes written again");
+  }
+}
+
+void SessionControl::RecordWaitingNotes() {
+  FlushNotes();
+  for (const std::string& line : notes_.WaitingLines()) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    platform::RecordEvent(kProgramName, "note not written to the notes file: " + text);
+  }
+}
+
+void SessionControl::DeliverLimitEvents() {
+  std::vector<limits::LimitEvent> events;
+  events.swap(limitEvents_);
+  for (const limits::LimitEvent& e : events) {
+    platform::RecordEvent(kProgramName, LimitRecord(e));
+    host_.LimitCrossed(e);
+  }
+}
+
 void SessionControl::LastSave() {
   TapArrivals();  // the thread has ended: no lock needed
+  DeliverLimitEvents();
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
   inLastSave_ = true;
@@ -301,6 +414,7 @@ void SessionControl::Stop() {
   host_.EnableControl(kStartButton, true);
   host_.EnableControl(kStopButton, false);
   LastSave();
+  FlushNotes();
   EndStatus();
   if (closeAfterSave_) Close();
 }
@@ -320,6 +434,7 @@ void SessionControl::Close() {
   host_.EnableControl(kStopButton, false);
   host_.EnableControl(kCancelButton, true);
   LastSave();
+  RecordWaitingNotes();
   EndStatus();
   host_.ExchangeData(true);  // a failed field does not stop the closing
   WriteSettingsFile();
@@ -356,6 +471,8 @@ void SessionControl::RefreshTick() {
     if (shared.Size() > 0) newest = shared.At(0)->time;
     text = RefreshBuffer(reader_.Shared(), m_lastSaved, platform::Clock().Now());
   }
+  DeliverLimitEvents();
+  if (notes_.Waiting() > 0) FlushNotes();
   if (m_recording) watch_.Update(std::chrono::steady_clock::now(), pushed, newest, reader_.LineLost());
   // A silent device's last reading is no current temperature.
   if (watch_.Current() == DeviceWatch::State::NotAnswering)
@@ -423,6 +540,12 @@ void SessionControl::TapArrivals() {
   while (count < size && buffer.At(count) != lastTapped_) ++count;
   if (count == 0) return;
   lastTapped_ = buffer.At(0);
+  // Oldest first, each reading once; the events wait until the lock is given back.
+  for (int32_t age = count - 1; age >= 0; --age) {
+    const Reading* r = buffer.At(age);
+    const int64_t ms = int64_t{buffer.SecondsAt(age)} * 1000 + r->time.wMilliseconds;
+    if (std::optional<limits::LimitEvent> e = limits_.Feed(ms, r->temperature)) limitEvents_.push_back(*e);
+  }
   host_.ReadingsArrived(buffer, count);
 }
 
@@ -547,6 +670,8 @@ bool SessionControl::ContinueInFolder(const std::string& path) {
   platform::UniqueFd folder = OpenFolder(path);
   if (!folder.Valid()) return false;
   WriteComment(folder.Get());
+  WriteLimits(folder.Get());
+  notes_.SetFolder(folder.Get(), false);
   folder_ = std::move(folder);
   m_fileNumber = 0;
   return true;

@@ -6,6 +6,7 @@
 #include "monitor/feed/mqtt_feed.h"
 #include "monitor/resource_ids.h"
 #include "monitor/settings/settings_store.h"
+#include "monitor/station/note_control.h"
 #include "monitor/station/station.h"
 #include "monitor/station/station_options.h"
 #include "monitor/station/station_prompts.h"
@@ -34,6 +35,20 @@ int main(int argc, char* argv[]) {
     case station::CommandLine::Outcome::UsageError:
       std::fputs(line.text.c_str(), stderr);
       return platform::kExitUsage;
+    case station::CommandLine::Outcome::Note: {
+      const station::NoteReply reply = station::SendNote(station::ControlSocketPath(), line.text);
+      std::fprintf(stderr, "%s: %s\n", station::kRecorderName, reply.text.c_str());
+      switch (reply.outcome) {
+        case station::NoteReply::Outcome::Written:
+          return 0;
+        case station::NoteReply::Outcome::Waiting:
+          return 2;  // kept by the recorder, not on the disk yet
+        case station::NoteReply::Outcome::Refused:
+        case station::NoteReply::Outcome::NoRecorder:
+          break;
+      }
+      return 1;
+    }
     case station::CommandLine::Outcome::Run:
       break;
   }
@@ -60,6 +75,18 @@ int main(int argc, char* argv[]) {
   if (!recorder.Start(options)) {
     if (feed) feed->Finish(kFeedFinish);
     return 1;
+  }
+  // Notes from `quorrel-record --note`; the recording goes on without them
+  // when the socket cannot be had.
+  station::NoteControl notes([&recorder](const std::string& text) { return recorder.AddNote(text); });
+  if (const std::string path = station::ControlSocketPath(); path.empty()) {
+    platform::RecordEvent(kProgramName,
+                          "notes: XDG_RUNTIME_DIR is not set; --note cannot reach this recorder");
+  } else if (std::string error; !notes.Listen(path, error)) {
+    platform::RecordEvent(kProgramName,
+                          "notes: " + path + ": " + error + "; --note cannot reach this recorder");
+  } else {
+    platform::RecordEvent(kProgramName, "notes: quorrel-record --note TEXT adds one (" + path + ")");
   }
   station::StopOnSignals stop([&] {
     recorder.Stop();

@@ -9,6 +9,7 @@
 #include "monitor/acquisition/session_control.h"
 #include "monitor/feed/mqtt_feed.h"
 #include "monitor/settings/settings_dlg.h"
+#include "monitor/ui/desktop_notifier.h"
 #include "monitor/ui/graph_wnd.h"
 #include "platform/user_prompts.h"
 
@@ -38,6 +39,10 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // Start, as its button does: for Quorrel --start.
   void StartSession() { OnOK(); }
 
+  // The note button and Ctrl+N: the note field's text as a note of the
+  // session, stamped now; the field empties once the note is kept.
+  void OnNote();
+
   // The connection settings dialog: its members hold BaudRate, PortNumber and
   // TimeBetweenSaving.
   CSettingsDlg m_settingsDlg;
@@ -54,6 +59,8 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void closeEvent(QCloseEvent* event) override;
   // The about item "&About Quorrel..." (a window of its own has no system menu to extend here).
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Enter in the note field writes the note instead of pressing Start.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnInitDialog();
@@ -86,12 +93,17 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void RepaintGraph() override;
   void EndDialog() override;
   void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
+  void LimitCrossed(const limits::LimitEvent& event) override;
+  void NotesChanged() override;
+  // The temperature box: greyed after Stop, red while an alarm limit is crossed.
+  void StyleTemperatureBox(DeviceWatch::State device, limits::Alarm alarm);
 
   // The live feed, when the settings name a broker: started when the dialog
   // initialises; its state follows the session's at every refresh tick.
   void StartFeed();
   void UpdateFeedStatus();
   std::unique_ptr<feed::MqttFeed> feed_;
+  DesktopNotifier notifier_;
 
   QTimer* Timer(int id);
 
@@ -109,6 +121,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   QLabel* deviceStatus_ = nullptr;
   QLabel* sessionStatus_ = nullptr;
   DeviceWatch::State shownDevice_ = DeviceWatch::State::Idle;
+  limits::Alarm shownAlarm_ = limits::Alarm::None;
+  QLineEdit* noteEdit_ = nullptr;
+  QPushButton* noteButton_ = nullptr;
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

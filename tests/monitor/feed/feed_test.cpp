@@ -38,6 +38,10 @@ TEST(FeedPayload, LocalTimeWithOffsetAndMilliseconds) {
   EXPECT_STREQ(feed::StatusOf(true, false), "recording");
   EXPECT_STREQ(feed::StatusOf(true, true), "device lost");
   EXPECT_STREQ(feed::StatusOf(false, true), "stopped");
+  EXPECT_STREQ(feed::StatusOf(true, false, feed::AlarmState::High), "alarm high");
+  EXPECT_STREQ(feed::StatusOf(true, false, feed::AlarmState::Low), "alarm low");
+  EXPECT_STREQ(feed::StatusOf(true, true, feed::AlarmState::High), "device lost");
+  EXPECT_STREQ(feed::StatusOf(false, false, feed::AlarmState::High), "stopped");
 }
 
 TEST(FeedAddress, SchemesHostsPortsAndTopics) {

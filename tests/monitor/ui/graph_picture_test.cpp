@@ -130,7 +130,8 @@ TEST_F(GraphPicture, CurvePixelsStopAtTheLastKeptReading) {
 
 TEST_F(GraphPicture, TemperatureLabelsRunFromMinTToMaxT) {
   const graph::CurveSample empty;
-  const graph::GraphPicture p = graph::ComposeGraph(392, 273, graph::GraphView{500, 4500}, empty);
+  const graph::GraphPicture p =
+      graph::ComposeGraph(392, 273, graph::GraphView{500, 4500, 0, -1, {}, {}}, empty);
   std::vector<QString> labels;
   std::vector<int> ys;
   for (const auto& t : p.texts) {
@@ -163,7 +164,7 @@ TEST_F(GraphPicture, TemperatureLabelsRunFromMinTToMaxT) {
 
   // Drawn: black text left of the plot just above each grid line, and the grid itself.
   ReadingBuffer buffer;
-  const QImage image = Render(392, 273, graph::GraphView{500, 4500}, buffer);
+  const QImage image = Render(392, 273, graph::GraphView{500, 4500, 0, -1, {}, {}}, buffer);
   for (int y : ys) {
     EXPECT_GT(CountColor(image, QRect(5, y - 10, 30, 10), Qt::black), 0) << y;
     EXPECT_EQ(image.pixelColor(200, y), QColor(Qt::black)) << y;
@@ -269,7 +270,7 @@ TEST_F(GraphPicture, OddInputsStayOnTheCanvas) {
   buffer.PushBack(Reading{SystemTime{}, 100.0});  // year 0: calendar time 0, far in the past
   for (int i = 0; i < 6500; ++i) buffer.PushBack(Reading{Before(0), 997.0 + i % 7});
   buffer.PushBack(Reading{Before(-30), 700.0});  // 30 s in the future
-  graph::GraphView view{1000, 1000, 0, -1};
+  graph::GraphView view{1000, 1000, 0, -1, {}, {}};
   const graph::CurveSample s = graph::SampleCurve(buffer, kNow, view, 392, 273);
   EXPECT_EQ(s.points.size(), static_cast<size_t>(graph::kMaxPoints));
   EXPECT_LT(s.points.front().x(), 39);
