@@ -139,8 +139,9 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
   int lastRowX[3] = {-1'000'000, -1'000'000, -1'000'000};
   for (size_t i = 0; i < sample.noteAges.size() && i < view.notes.size(); ++i) {
     const double age = sample.noteAges[i];
-    if (!(age >= 0.0 && age <= kLiveWindowSeconds)) continue;
-    const int x = ToPixel(w * age * (1.0 / kClientSeconds) + g.left);
+    // Ages go below zero by the milliseconds of "now", which they leave out.
+    if (!(age >= -1.0 && age <= kLiveWindowSeconds)) continue;
+    const int x = std::max(g.left, ToPixel(w * age * (1.0 / kClientSeconds) + g.left));
     int row = 0;
     while (row < 2 && std::abs(x - lastRowX[row]) < kNoteLabelWidth) ++row;
     lastRowX[row] = x;

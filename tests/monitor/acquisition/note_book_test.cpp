@@ -13,6 +13,7 @@
 
 #include "logformat/notes_file.h"
 #include "platform/unique_fd.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 using testing_support::ReadFileBytes;
@@ -121,6 +122,29 @@ TEST(NoteBook, WaitingNotesStayWithTheirFolderAndGoWhenItWorksAgain) {
   EXPECT_EQ(ReadFileBytes(first + "/notes"),
             logformat::NoteLine(kMoment, "one") + logformat::NoteLine(kMoment + 1, "two"));
   EXPECT_EQ(ReadFileBytes(second + "/notes"), logformat::NoteLine(kMoment + 2, "three"));
+}
+
+}  // namespace
+
+namespace {
+
+// A note that does not fit leaves no part of itself: the lines before stay
+// whole, and the note waits for room.
+TEST(NoteBook, AWriteThatStopsPartWayLeavesNoHalfLine) {
+  TempDir dir;
+  const platform::UniqueFd folder = HoldFolder(dir.path());
+  NoteBook book;
+  book.SetFolder(folder.Get(), true);
+  book.Add(kMoment, "first");
+  const std::string before = ReadFileBytes(dir.Path("notes"));
+  {
+    testing_support::ScopedFileSizeLimit limit(before.size() + 10);
+    EXPECT_EQ(book.Add(kMoment + 1, "a note longer than the ten bytes left"), NoteBook::AddResult::Added);
+    EXPECT_EQ(book.Waiting(), 1u);
+    EXPECT_EQ(ReadFileBytes(dir.Path("notes")), before);
+  }
+  EXPECT_TRUE(book.Flush());
+  EXPECT_EQ(logformat::ParseNotes(ReadFileBytes(dir.Path("notes"))).notes.size(), 2u);
 }
 
 }  // namespace
