@@ -13,6 +13,7 @@ packages=(
   locales tzdata xvfb xauth fonts-dejavu-core desktop-file-utils
   util-linux systemd
   openbox xdotool x11-utils x11-apps dbus-daemon at-spi2-core python3 python3-pyatspi
+  python3-dbus python3-gi
   clang libclang-rt-14-dev
 )
 

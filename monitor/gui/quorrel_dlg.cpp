@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include "monitor/core/feed/feed_payload.h"
@@ -19,6 +21,7 @@
 #include "monitor/gui/app_icon.h"
 #include "monitor/gui/choose_fld.h"
 #include "monitor/gui/file_name_dlg.h"
+#include "platform/c_numbers.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/control_name.h"
@@ -31,6 +34,9 @@ namespace monitor {
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The temperature box's ground while an alarm limit is crossed.
+constexpr QColor kAlarmBoxColor{204, 0, 0};
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
   auto* button = new QPushButton(Text(text), parent);
@@ -71,6 +77,7 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
       m_session(m_reader, m_settingsDlg, *this, prompts),
       m_graphWnd(GraphHooks()),
       m_prompts(prompts) {
+  m_settingsDlg.BindAlarmLimits(m_session.m_alarmLimits);
   setObjectName(platform::ControlName(kMainDialogId));
   setWindowTitle(QString::fromLatin1(kProgramName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -80,8 +87,8 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  // Below the controls first drawn for it: two status lines.
-  setFixedSize(du.Size(320, 184));
+  // Below the controls first drawn for it: two status lines and the note row.
+  setFixedSize(du.Size(320, 204));
 
   auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
   du.Place(chooseFolder, 7, 7, 85, 14);
@@ -129,6 +136,28 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   m_sessionStatus = new QLabel(this);
   m_sessionStatus->setObjectName(platform::ControlName(kSessionStatusLabel));
   du.Place(m_sessionStatus, 7, 171, 306, 9);
+
+  // A note during the run: its field under the status lines, its button under Cancel.
+  auto* noteLabel = new QLabel(Text(kNoteLabelText), this);
+  du.Place(noteLabel, 7, 187, 30, 8);
+  m_noteEdit = new QLineEdit(this);
+  m_noteEdit->setObjectName(platform::ControlName(kNoteEdit));
+  m_noteEdit->setAccessibleName(Text(kNoteLabelText));
+  m_noteEdit->installEventFilter(this);
+  noteLabel->setBuddy(m_noteEdit);
+  du.Place(m_noteEdit, 39, 185, 187, 14);
+  m_noteButton = MakeButton(this, kNoteButtonText, kNoteButton);
+  m_noteButton->setEnabled(false);
+  du.Place(m_noteButton, 234, 185, 79, 14);
+  connect(m_noteButton, &QPushButton::clicked, this, [this] { OnNote(); });
+  // Ctrl+N writes what the field holds, or takes the cursor there when it is empty.
+  auto* noteKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+  connect(noteKey, &QShortcut::activated, this, [this] {
+    if (m_noteEdit->text().trimmed().isEmpty() || !m_session.m_recording)
+      m_noteEdit->setFocus(Qt::ShortcutFocusReason);
+    else
+      OnNote();
+  });
 
   m_startButton = MakeButton(this, "OK(Start)", kStartButton);
   m_startButton->setDefault(true);
@@ -213,7 +242,62 @@ void CQuorrelDlg::StartFeed() {
 }
 
 void CQuorrelDlg::UpdateFeedStatus() {
-  if (m_feed) m_feed->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost()));
+  if (!m_feed) return;
+  const limits::Alarm alarm = m_session.Status().alarm;
+  m_feed->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost(),
+                                  alarm == limits::Alarm::High  ? feed::AlarmState::High
+                                  : alarm == limits::Alarm::Low ? feed::AlarmState::Low
+                                                                : feed::AlarmState::None));
+}
+
+void CQuorrelDlg::OnNote() {
+  Command([this] {
+    switch (m_session.AddNote(m_noteEdit->text().toStdString())) {
+      case SessionControl::NoteOutcome::Written:
+      case SessionControl::NoteOutcome::Waiting:  // kept in memory, its failure told
+      case SessionControl::NoteOutcome::Empty:
+        m_noteEdit->clear();
+        break;
+      case SessionControl::NoteOutcome::NoSession:
+      case SessionControl::NoteOutcome::BadTime:
+        break;
+    }
+  });
+}
+
+bool CQuorrelDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_noteEdit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (m_session.m_recording) OnNote();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CQuorrelDlg::NotesChanged() {
+  if (m_session.m_graphShown) m_graphWnd.update();
+}
+
+void CQuorrelDlg::LimitCrossed(const limits::LimitEvent& event) {
+  const std::string t = platform::FormatC("%.1f", event.temperature);
+  const std::string limit = platform::FormatC("%.10g", event.limit);
+  QString body;
+  if (event.alarm == limits::Alarm::High)
+    body = QString::fromStdString(platform::FormatC(kAlarmHighText, t.c_str(), limit.c_str()));
+  else if (event.alarm == limits::Alarm::Low)
+    body = QString::fromStdString(platform::FormatC(kAlarmLowText, t.c_str(), limit.c_str()));
+  else
+    body = QString::fromStdString(platform::FormatC(kAlarmClearedText, t.c_str()));
+  const bool alarm = event.alarm != limits::Alarm::None;
+  // The bell only for a crossing; the return within the limits is news, no alarm.
+  if (alarm) QApplication::beep();
+  m_notifier.Notify(Text(kAlarmTitleText), body, alarm);
+  m_temperatureEdit->setToolTip(alarm ? body : QString());
+  m_temperatureEdit->setAccessibleDescription(alarm ? body : QString());
+  StyleTemperatureBox(m_shownDevice, m_session.Status().alarm);
+  UpdateFeedStatus();
 }
 
 void CQuorrelDlg::ReadingsArrived(const ReadingBuffer& buffer, int32_t count) {
@@ -326,6 +410,8 @@ GraphOwner CQuorrelDlg::GraphHooks() {
     view.minT = m_session.m_minT;
     view.maxT = m_session.m_maxT;
     view.periodStartMs = m_session.m_periodStart.wMilliseconds;
+    view.notes = m_session.Notes();
+    view.limits = m_session.SessionLimits();
     return view;
   };
   owner.lock = [this] { m_reader.Lock(); };
@@ -343,6 +429,8 @@ void CQuorrelDlg::EnableControl(int id, bool enabled) {
                      : id == kCancelButton ? m_cancelButton
                                            : nullptr;
   if (control != nullptr) control->setEnabled(enabled);
+  // Notes go with the session: the note button follows Stop.
+  if (id == kStopButton) m_noteButton->setEnabled(enabled);
 }
 
 QTimer* CQuorrelDlg::Timer(int id) {
@@ -385,18 +473,36 @@ void SetLine(QLabel* label, const std::string& utf8) {
 void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
   SetLine(m_deviceStatus, status.deviceLine);
   SetLine(m_sessionStatus, status.sessionLine);
+  StyleTemperatureBox(status.device, status.alarm);
+}
+
+void CQuorrelDlg::StyleTemperatureBox(DeviceWatch::State device, limits::Alarm alarm) {
   // Restyled only when the state changes, not at every tick.
-  if (status.device == m_shownDevice) return;
-  m_shownDevice = status.device;
+  if (device == m_shownDevice && alarm == m_shownAlarm) return;
+  if (device != m_shownDevice) {
+    m_deviceStatus->setStyleSheet(device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000")
+                                                                            : QString());
+  }
+  m_shownDevice = device;
+  m_shownAlarm = alarm;
+  if (alarm == limits::Alarm::None) {
+    m_temperatureEdit->setToolTip(QString());
+    m_temperatureEdit->setAccessibleDescription(QString());
+  }
   QPalette palette = m_temperatureEdit->palette();
-  m_deviceStatus->setStyleSheet(
-      status.device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
   // After Stop the box keeps the last reading, greyed: no longer a live value.
-  const bool stopped = status.device == DeviceWatch::State::Stopped;
+  const bool stopped = device == DeviceWatch::State::Stopped;
   const QPalette standard = QApplication::palette(m_temperatureEdit);
   QColor grey = standard.color(QPalette::Disabled, QPalette::Text);
   if (grey == standard.color(QPalette::Active, QPalette::Text)) grey = QColor(128, 128, 128);
-  palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
+  // A crossed alarm limit: white on red, read at a glance across the room.
+  if (alarm != limits::Alarm::None) {
+    palette.setColor(QPalette::Base, kAlarmBoxColor);
+    palette.setColor(QPalette::Text, Qt::white);
+  } else {
+    palette.setColor(QPalette::Base, standard.color(QPalette::Active, QPalette::Base));
+    palette.setColor(QPalette::Text, stopped ? grey : standard.color(QPalette::Active, QPalette::Text));
+  }
   m_temperatureEdit->setPalette(palette);
 }
 

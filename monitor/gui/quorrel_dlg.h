@@ -10,6 +10,7 @@
 #include "monitor/core/session/session_control.h"
 #include "monitor/gui/graph_wnd.h"
 #include "monitor/gui/settings_dlg.h"
+#include "monitor/core/notify/desktop_notifier.h"
 #include "platform/user_prompts.h"
 
 class QLabel;
@@ -40,6 +41,10 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // Start, as its button does: for Quorrel --start.
   void StartSession() { OnOK(); }
 
+  // The note button and Ctrl+N: the note field's text as a note of the
+  // session, stamped now; the field empties once the note is kept.
+  void OnNote();
+
   // The connection settings dialog: its members hold BaudRate, PortNumber and
   // TimeBetweenSaving.
   CSettingsDlg m_settingsDlg;
@@ -56,6 +61,8 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void closeEvent(QCloseEvent* event) override;
   // The about item "&About Quorrel..." (a window of its own has no system menu to extend here).
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Enter in the note field writes the note instead of pressing Start.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnInitDialog();
@@ -88,12 +95,17 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void RepaintGraph() override;
   void EndDialog() override;
   void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
+  void LimitCrossed(const limits::LimitEvent& event) override;
+  void NotesChanged() override;
+  // The temperature box: greyed after Stop, red while an alarm limit is crossed.
+  void StyleTemperatureBox(DeviceWatch::State device, limits::Alarm alarm);
 
   // The live feed, when the settings name a broker: started when the dialog
   // initialises; its state follows the session's at every refresh tick.
   void StartFeed();
   void UpdateFeedStatus();
   std::unique_ptr<feed::MqttFeed> m_feed;
+  DesktopNotifier m_notifier;
 
   QTimer* Timer(int id);
 
@@ -111,6 +123,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   QLabel* m_deviceStatus = nullptr;
   QLabel* m_sessionStatus = nullptr;
   DeviceWatch::State m_shownDevice = DeviceWatch::State::Idle;
+  limits::Alarm m_shownAlarm = limits::Alarm::None;
+  QLineEdit* m_noteEdit = nullptr;
+  QPushButton* m_noteButton = nullptr;
   QPushButton* m_startButton = nullptr;
   QPushButton* m_stopButton = nullptr;
   QPushButton* m_cancelButton = nullptr;

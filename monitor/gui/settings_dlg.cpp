@@ -8,8 +8,10 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <utility>
 
 #include "monitor/core/settings/settings_store.h"
+#include "monitor/core/settings/alarm_settings.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
@@ -45,8 +47,9 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   setFont(platform::DialogFont());
   platform::FrameGroupBoxTitles(this);
   const platform::DialogUnits du(font());
-  // The device row sits below the connection settings proper.
-  setFixedSize(du.Size(294, 130));
+  // The device row sits below the connection settings proper, the alarm
+  // limits below it.
+  setFixedSize(du.Size(294, 164));
 
   du.Place(new QGroupBox(Text("Соединение"), this), 7, 7, 171, 94);
   du.Place(new QGroupBox(Text("Порт"), this), 15, 17, 59, 74);
@@ -108,6 +111,24 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   refresh->setAutoDefault(false);
   du.Place(refresh, 237, 109, 50, 14);
   connect(refresh, &QPushButton::clicked, this, &CSettingsDlg::RefreshDevices);
+
+  const auto limitEdit = [this](int id, const char* label) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(platform::ControlName(id));
+    edit->setAccessibleName(Text(label));
+    edit->setToolTip(Text("Пусто — без границы"));
+    return edit;
+  };
+  auto* highLabel = new QLabel(Text(kAlarmHighLabelText), this);
+  du.Place(highLabel, 7, 131, 120, 8);
+  alarmHighEdit_ = limitEdit(kAlarmHighEdit, kAlarmHighLabelText);
+  highLabel->setBuddy(alarmHighEdit_);
+  du.Place(alarmHighEdit_, 130, 129, 50, 12);
+  auto* lowLabel = new QLabel(Text(kAlarmLowLabelText), this);
+  du.Place(lowLabel, 7, 147, 120, 8);
+  alarmLowEdit_ = limitEdit(kAlarmLowEdit, kAlarmLowLabelText);
+  lowLabel->setBuddy(alarmLowEdit_);
+  du.Place(alarmLowEdit_, 130, 145, 50, 12);
   connect(com1_, &QRadioButton::toggled, this, [this](bool checked) { ShowDeviceOf(checked ? 1 : 2); });
 
   connect(ok, &QPushButton::clicked, this, &CSettingsDlg::accept);
@@ -135,6 +156,8 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
     shownPort_ = m_portNumber;
     RefreshDevices();
     deviceCombo_->setEditText(QString::fromStdString(shownDevices_[static_cast<size_t>(shownPort_ - 1)]));
+    alarmHighEdit_->setText(QString::fromStdString(settings::LimitText(alarmLimits_->high)));
+    alarmLowEdit_->setText(QString::fromStdString(settings::LimitText(alarmLimits_->low)));
     DoDataExchange(false);
   });
 }
@@ -148,7 +171,7 @@ void CSettingsDlg::accept() {
     if (settings::AcceptSpeedAndPort(*this, com2_->isChecked(), prompts_) && DoDataExchange(true)) {
       const int typed = m_timeBetweenSaving;
       m_timeBetweenSaving = interval;
-      if (settings::AcceptInterval(*this, typed, prompts_)) {
+      if (settings::AcceptInterval(*this, typed, prompts_) && TakeAlarmLimits()) {
         ShowDeviceOf(m_portNumber);  // takes the box's text for the port shown
         m_devicePaths = shownDevices_;
         QDialog::accept();
@@ -157,6 +180,27 @@ void CSettingsDlg::accept() {
     }
     m_timeBetweenSaving = interval;
   });
+}
+
+bool CSettingsDlg::TakeAlarmLimits() {
+  logformat::AlarmLimits typed;
+  for (auto [edit, limit] : {std::pair{alarmHighEdit_, &typed.high}, std::pair{alarmLowEdit_, &typed.low}}) {
+    if (!settings::ParseLimitText(edit->text().toStdString(), *limit)) {
+      prompts_.ShowMessage(kAlarmLimitNumberText, kProgramName, platform::MessageIcon::Exclamation);
+      edit->setFocus();
+      edit->selectAll();
+      return false;
+    }
+  }
+  const std::string fault = settings::CheckAlarmLimits(typed);
+  if (!fault.empty()) {
+    prompts_.ShowMessage(fault, kProgramName, platform::MessageIcon::Exclamation);
+    alarmHighEdit_->setFocus();
+    alarmHighEdit_->selectAll();
+    return false;
+  }
+  *alarmLimits_ = typed;
+  return true;
 }
 
 void CSettingsDlg::ShowDeviceOf(int portNumber) {

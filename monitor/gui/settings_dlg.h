@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "logformat/limits_file.h"
 #include "monitor/core/settings/connection_settings.h"
 #include "platform/user_prompts.h"
 
@@ -30,6 +31,11 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
 
   // Lists the serial devices present again, keeping the text in the device box.
   void RefreshDevices();
+  // Where the alarm limits live (the main dialog's session); until bound,
+  // in the dialog itself. OK takes the two fields over when they hold.
+  void BindAlarmLimits(logformat::AlarmLimits& limits) { alarmLimits_ = &limits; }
+  const logformat::AlarmLimits& AlarmLimits() const { return *alarmLimits_; }
+
   // Where the device list looks; /dev unless a test says otherwise.
   void SetDeviceRoot(const std::string& root) { deviceRoot_ = root; }
 
@@ -45,6 +51,12 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
   QComboBox* parityCombo_ = nullptr;
   QLineEdit* intervalEdit_ = nullptr;
   QComboBox* deviceCombo_ = nullptr;
+  QLineEdit* alarmHighEdit_ = nullptr;
+  QLineEdit* alarmLowEdit_ = nullptr;
+  logformat::AlarmLimits ownAlarmLimits_;
+  logformat::AlarmLimits* alarmLimits_ = &ownAlarmLimits_;
+  // The two fields as limits; false, with the message shown, when they do not hold.
+  bool TakeAlarmLimits();
   // The device box's text for port 1 and port 2 while the dialog is open;
   // taken into the members only by OK.
   std::array<std::string, 2> shownDevices_;

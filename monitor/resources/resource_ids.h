@@ -40,6 +40,9 @@ inline constexpr int kStopButton = 1029;
 // The status lines under the comment: the pyrometer's state, the session's figures.
 inline constexpr int kDeviceStatusLabel = 1030;
 inline constexpr int kSessionStatusLabel = 1031;
+// Notes during a run: the text and its button (Ctrl+N), under the status lines.
+inline constexpr int kNoteEdit = 1034;
+inline constexpr int kNoteButton = 1035;
 
 // File-name dialog control.
 inline constexpr int kFileNameEdit = 1027;
@@ -51,6 +54,9 @@ inline constexpr int kCom2Radio = 1012;
 inline constexpr int kDataBitsCombo = 1022;
 inline constexpr int kParityCombo = 1023;
 inline constexpr int kIntervalEdit = 1028;
+// The alarm limits, in °C; empty: no limit.
+inline constexpr int kAlarmHighEdit = 1032;
+inline constexpr int kAlarmLowEdit = 1033;
 
 // Folder chooser controls.
 inline constexpr int kFolderList = 1014;
@@ -91,5 +97,26 @@ inline constexpr const char* kNotAFileInTheWayText = "на этом месте �
 inline constexpr const char* kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? "
     "При отмене несохранённые показания будут потеряны.";
+
+// Notes during a run.
+inline constexpr const char* kNoteLabelText = "Заметка";
+inline constexpr const char* kNoteButtonText = "Записать (Ctrl+N)";
+inline constexpr const char* kNoteFailedText =
+    "Не удалось записать заметку в файл notes. Заметка сохранена в памяти, запись будет повторена.";
+inline constexpr const char* kNotesWrittenAgainText = "Заметки, ожидавшие записи, записаны в файл notes.";
+
+// Alarm limits: a notice, nothing is driven.
+inline constexpr const char* kAlarmHighLabelText = "Верхняя граница тревоги, °C";
+inline constexpr const char* kAlarmLowLabelText = "Нижняя граница тревоги, °C";
+inline constexpr const char* kAlarmLimitNumberText = "Граница тревоги должна быть числом или пустой строкой.";
+inline constexpr const char* kAlarmLimitRangeText =
+    "Граница тревоги должна лежать между -273.15 и 100000 °C.";
+inline constexpr const char* kAlarmLimitOrderText = "Верхняя граница тревоги должна быть выше нижней.";
+inline constexpr const char* kLimitsFailedText = "Не удалось сохранить границы тревоги в файл limits!";
+// The notification's title and texts; %s the temperature and the limit as "%.1f".
+inline constexpr const char* kAlarmTitleText = "Quorrel: тревога";
+inline constexpr const char* kAlarmHighText = "Температура %s °C выше верхней границы %s °C";
+inline constexpr const char* kAlarmLowText = "Температура %s °C ниже нижней границы %s °C";
+inline constexpr const char* kAlarmClearedText = "Температура %s °C снова в пределах границ";
 
 }  // namespace monitor

@@ -259,7 +259,9 @@ def device_chosen_in_settings():
         m.press("Настройки")
         settings = m.new_window("Настройки")
         dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, "Настройки")
-        device = max(edits_of(dialog), key=lambda n: centre(n)[1])  # the row below the others
+        # The row below the connection settings; the alarm limits' rows come after it.
+        device = max((n for n in edits_of(dialog) if "граница тревоги" not in (n.name or "")),
+                     key=lambda n: centre(n)[1])
         d.click(*centre(device))
         d.key("ctrl+a", "BackSpace")
         d.type(m.link)

@@ -37,9 +37,18 @@ std::string ReadingPayload(const platform::SystemTime& local, platform::Calendar
          "\",\"temperature\":" + platform::FormatC("%.1f", temperature) + "}";
 }
 
-const char* StatusOf(bool recording, bool deviceLost) {
+const char* StatusOf(bool recording, bool deviceLost, AlarmState alarm) {
   if (!recording) return kStatusStopped;
-  return deviceLost ? kStatusDeviceLost : kStatusRecording;
+  if (deviceLost) return kStatusDeviceLost;
+  switch (alarm) {
+    case AlarmState::High:
+      return kStatusAlarmHigh;
+    case AlarmState::Low:
+      return kStatusAlarmLow;
+    case AlarmState::None:
+      break;
+  }
+  return kStatusRecording;
 }
 
 }  // namespace monitor::feed

@@ -23,7 +23,14 @@ inline constexpr const char* kStatusRecording = "recording";
 inline constexpr const char* kStatusDeviceLost = "device lost";
 inline constexpr const char* kStatusStopped = "stopped";
 inline constexpr const char* kStatusOffline = "offline";
+// While recording, a temperature beyond an alarm limit (held 2 s, left with
+// 1 °C of hysteresis): a notice for the plant, nothing is driven.
+inline constexpr const char* kStatusAlarmHigh = "alarm high";
+inline constexpr const char* kStatusAlarmLow = "alarm low";
 
-const char* StatusOf(bool recording, bool deviceLost);
+enum class AlarmState { None, High, Low };
+
+// A lost device outweighs an alarm: its last temperature is no current one.
+const char* StatusOf(bool recording, bool deviceLost, AlarmState alarm = AlarmState::None);
 
 }  // namespace monitor::feed

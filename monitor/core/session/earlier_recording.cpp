@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "logformat/header_line.h"
+#include "logformat/limits_file.h"
 #include "logformat/logformat.h"
+#include "logformat/notes_file.h"
 #include "platform/c_numbers.h"
 #include "platform/calendar_time.h"
 #include "platform/scope_guard.h"
@@ -44,7 +46,11 @@ std::optional<std::vector<std::string>> RecordingFiles(int folderFd) {
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string name = entry->d_name;
-    if (IsNumberedName(name) || name == logformat::kCommentFileName) names.push_back(name);
+    // The run's notes and limits go with its data files: they would be read
+    // as the new run's.
+    if (IsNumberedName(name) || name == logformat::kCommentFileName || name == logformat::kNotesFileName ||
+        name == logformat::kLimitsFileName)
+      names.push_back(name);
   }
   if (errno != 0) return std::nullopt;
   std::sort(names.begin(), names.end());

@@ -16,12 +16,17 @@
 #include <utility>
 #include <vector>
 
+#include "logformat/limits_file.h"
 #include "logformat/logformat.h"
+#include "logformat/notes_file.h"
 #include "monitor/core/acquisition/refresh_tick.h"
 #include "monitor/core/session/earlier_recording.h"
 #include "monitor/core/session/rescue_folder.h"
+#include "monitor/core/settings/alarm_settings.h"
+#include "platform/c_numbers.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
+#include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
 #include "platform/write_all.h"
@@ -100,6 +105,22 @@ std::string FailureReason(int error) {
   }
 }
 
+// The session record's line for a limit event.
+std::string LimitRecord(const limits::LimitEvent& e) {
+  const std::string t = platform::FormatC("%.1f", e.temperature);
+  const std::string limit = platform::FormatC("%.10g", e.limit);
+  switch (e.alarm) {
+    case limits::Alarm::High:
+      return "alarm: temperature " + t + " °C above the high limit " + limit + " °C";
+    case limits::Alarm::Low:
+      return "alarm: temperature " + t + " °C below the low limit " + limit + " °C";
+    case limits::Alarm::None:
+      break;
+  }
+  return "alarm over: temperature " + t + " °C back within the " +
+         (e.previous == limits::Alarm::High ? "high" : "low") + " limit " + limit + " °C";
+}
+
 }  // namespace
 
 SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
@@ -120,8 +141,14 @@ settings::SettingsRefs SessionControl::Settings() {
           m_connection.m_devicePaths};
 }
 
-void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), m_prompts); }
-void SessionControl::WriteSettingsToRegistry() { settings::WriteSettingsToRegistry(Settings()); }
+void SessionControl::ReadSettingsFromRegistry() {
+  settings::ReadSettingsFromRegistry(Settings(), m_prompts);
+  m_alarmLimits = settings::ReadAlarmSettings();
+}
+void SessionControl::WriteSettingsToRegistry() {
+  settings::WriteSettingsToRegistry(Settings());
+  settings::WriteAlarmSettings(m_alarmLimits);
+}
 bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
 
 void SessionControl::Start() {
@@ -192,6 +219,10 @@ void SessionControl::Start() {
         m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
   }
   WriteComment(m_folder.Get());
+  m_limits.Reset(m_alarmLimits);
+  m_limitEvents.clear();
+  WriteLimits(m_folder.Get());
+  m_notes.SetFolder(m_folder.Get(), true);
   SetSaveTimer(true);
 
   m_host.EnableControl(kCancelButton, false);
@@ -233,6 +264,8 @@ SessionStatus SessionControl::Status() const {
   if (figures.recording)
     figures.elapsedSeconds = platform::Clock().NowInstant().seconds - m_sessionStart.seconds;
   status.sessionLine = SessionLineText(figures);
+  status.alarm = m_figures.recording ? m_limits.Current() : limits::Alarm::None;
+  status.notesWaiting = m_notes.Waiting();
   return status;
 }
 
@@ -248,8 +281,88 @@ void SessionControl::WriteComment(int folderFd) {
     m_prompts.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
 }
 
+void SessionControl::WriteLimits(int folderFd) {
+  const logformat::AlarmLimits& limits = m_limits.Limits();
+  // Without limits no file, unless an earlier Start of this recording left
+  // one: it is emptied, so that it names no limits that are not in force.
+  struct stat st {};
+  if (!limits.Any() && ::fstatat(folderFd, logformat::kLimitsFileName, &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+      errno == ENOENT)
+    return;
+  if (!platform::ReplaceFile(folderFd, logformat::kLimitsFileName, logformat::LimitsFileText(limits),
+                             platform::TargetRule::OwnFile)) {
+    const int error = errno;
+    platform::RecordEvent(kProgramName,
+                          std::string("could not write the limits file: ") + std::strerror(error));
+    m_prompts.ShowMessage(kLimitsFailedText + ("\n" + FailureReason(error)), "",
+                         platform::MessageIcon::Exclamation);
+  }
+}
+
+SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
+  if (!m_recording) return NoteOutcome::NoSession;
+  const platform::Instant now = platform::Clock().NowInstant();
+  const int64_t ms = int64_t{now.seconds} * 1000 + now.local.wMilliseconds;
+  const size_t waitingBefore = m_notes.Waiting();
+  switch (m_notes.Add(ms, text)) {
+    case NoteBook::AddResult::Empty:
+      return NoteOutcome::Empty;
+    case NoteBook::AddResult::BadTime:
+      return NoteOutcome::BadTime;
+    case NoteBook::AddResult::Added:
+      break;
+  }
+  m_host.NotesChanged();
+  if (m_notes.Waiting() == 0) {
+    if (waitingBefore > 0) FlushNotes();  // records the recovery
+    return NoteOutcome::Written;
+  }
+  const int error = errno;
+  if (!m_notesFailing) {
+    m_notesFailing = true;
+    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_savingPath + "/" +
+                                            logformat::kNotesFileName + ": " + std::strerror(error) +
+                                            "; it is kept and tried again");
+  }
+  if (!m_noteMessageOpen && !m_unattended) {
+    m_noteMessageOpen = true;
+    m_prompts.ShowMessage(
+        kNoteFailedText + ("\n" + std::string(logformat::kNotesFileName) + ": " + FailureReason(error)),
+        kErrorCaption, platform::MessageIcon::Error);
+    m_noteMessageOpen = false;
+  }
+  return NoteOutcome::Waiting;
+}
+
+void SessionControl::FlushNotes() {
+  if (m_notes.Waiting() > 0 && !m_notes.Flush()) return;
+  if (m_notesFailing) {
+    m_notesFailing = false;
+    platform::RecordEvent(kProgramName, "notes written again");
+  }
+}
+
+void SessionControl::RecordWaitingNotes() {
+  FlushNotes();
+  for (const std::string& line : m_notes.WaitingLines()) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    platform::RecordEvent(kProgramName, "note not written to the notes file: " + text);
+  }
+}
+
+void SessionControl::DeliverLimitEvents() {
+  std::vector<limits::LimitEvent> events;
+  events.swap(m_limitEvents);
+  for (const limits::LimitEvent& e : events) {
+    platform::RecordEvent(kProgramName, LimitRecord(e));
+    m_host.LimitCrossed(e);
+  }
+}
+
 void SessionControl::LastSave() {
   TapArrivals();  // the thread has ended: no lock needed
+  DeliverLimitEvents();
   // The buffer goes right after this save: its readings are dropped only on
   // the user's word. Retry is for a user who has freed space meanwhile.
   m_inLastSave = true;
@@ -307,6 +420,7 @@ void SessionControl::Stop() {
   m_host.EnableControl(kStartButton, true);
   m_host.EnableControl(kStopButton, false);
   LastSave();
+  FlushNotes();
   EndStatus();
   if (m_closeAfterSave) Close();
 }
@@ -326,6 +440,7 @@ void SessionControl::Close() {
   m_host.EnableControl(kStopButton, false);
   m_host.EnableControl(kCancelButton, true);
   LastSave();
+  RecordWaitingNotes();
   EndStatus();
   m_host.ExchangeData(true);  // a failed field does not stop the closing
   WriteSettingsFile();
@@ -362,6 +477,8 @@ void SessionControl::RefreshTick() {
     if (shared.Size() > 0) newest = shared.At(0)->time;
     text = RefreshBuffer(m_reader.Shared(), m_lastSaved, platform::Clock().Now());
   }
+  DeliverLimitEvents();
+  if (m_notes.Waiting() > 0) FlushNotes();
   if (m_recording) m_watch.Update(std::chrono::steady_clock::now(), pushed, newest, m_reader.LineLost());
   // A silent device's last reading is no current temperature.
   if (m_watch.Current() == DeviceWatch::State::NotAnswering)
@@ -429,6 +546,12 @@ void SessionControl::TapArrivals() {
   while (count < size && buffer.At(count) != m_lastTapped) ++count;
   if (count == 0) return;
   m_lastTapped = buffer.At(0);
+  // Oldest first, each reading once; the events wait until the lock is given back.
+  for (int32_t age = count - 1; age >= 0; --age) {
+    const Reading* r = buffer.At(age);
+    const int64_t ms = int64_t{buffer.SecondsAt(age)} * 1000 + r->time.wMilliseconds;
+    if (std::optional<limits::LimitEvent> e = m_limits.Feed(ms, r->temperature)) m_limitEvents.push_back(*e);
+  }
   m_host.ReadingsArrived(buffer, count);
 }
 
@@ -554,6 +677,8 @@ bool SessionControl::ContinueInFolder(const std::string& path) {
   platform::UniqueFd folder = OpenFolder(path);
   if (!folder.Valid()) return false;
   WriteComment(folder.Get());
+  WriteLimits(folder.Get());
+  m_notes.SetFolder(folder.Get(), false);
   m_folder = std::move(folder);
   m_fileNumber = 0;
   return true;

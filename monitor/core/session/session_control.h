@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "logformat/reading.h"
+#include "monitor/core/acquisition/limit_watch.h"
+#include "monitor/core/session/note_book.h"
 #include "monitor/core/acquisition/device_watch.h"
 #include "monitor/core/acquisition/port_reader.h"
 #include "monitor/core/session/recorder.h"
@@ -59,6 +62,11 @@ class SessionHost {
     (void)buffer;
     (void)count;
   }
+  // A limit was crossed or left (limit_watch.h); already on stderr. Called
+  // without the buffer lock.
+  virtual void LimitCrossed(const limits::LimitEvent& event) { (void)event; }
+  // A note was added: the live graph shows it.
+  virtual void NotesChanged() {}
 };
 
 // The main dialog's state and the rules that start, stop and close a
@@ -113,6 +121,22 @@ class SessionControl {
   // graph may be shown (the members have gone back to the controls).
   bool PrepareGraphRange();
 
+  enum class NoteOutcome {
+    Written,    // on the disk
+    Waiting,    // kept; its failure has been told, and it is tried again at every refresh tick
+    Empty,      // nothing to write
+    NoSession,  // no recording runs
+    BadTime,    // the clock gives no date-time for the note
+  };
+  // A note entered now: stamped with the current time and appended to the
+  // notes file of the session's log folder at once.
+  NoteOutcome AddNote(const std::string& text);
+  // The notes of the session, written or waiting, in the order entered.
+  const std::vector<logformat::Note>& Notes() const { return m_notes.Notes(); }
+  // The alarm limits the running (or last) session watches, from its Start.
+  const logformat::AlarmLimits& SessionLimits() const { return m_limits.Limits(); }
+  limits::Alarm CurrentAlarm() const { return m_limits.Current(); }
+
   void ReadSettingsFromRegistry();
   void WriteSettingsToRegistry();
   bool WriteSettingsFile();
@@ -138,6 +162,9 @@ class SessionControl {
   std::string m_savingPath;
   int m_minT = 0;
   int m_maxT = 0;
+  // The alarm limits (settings "AlarmHigh", "AlarmLow"), set in the settings
+  // dialog; Start takes them for the session.
+  logformat::AlarmLimits m_alarmLimits;
   // The folder comment (edit 1005), line breaks as CR LF; UTF-8.
   std::string m_comment;
   // Number of the next numbered data file.
@@ -170,6 +197,14 @@ class SessionControl {
   // The last save of a session, after the reader thread has ended.
   void LastSave();
   void WriteComment(int folderFd);
+  // The limits file of the session's log folder, whole or absent.
+  void WriteLimits(int folderFd);
+  // Tries the notes that wait; tells the first failure and the recovery.
+  void FlushNotes();
+  // The notes that could not be written by the end go to stderr, whole.
+  void RecordWaitingNotes();
+  // The limit events the readings handed over since the last call gave.
+  void DeliverLimitEvents();
   // Ends a reader thread that Start began when a later step of Start fails.
   void AbandonStart();
   // The session ended: the status lines say so and keep its figures.
@@ -199,6 +234,13 @@ class SessionControl {
   platform::UniqueFd m_folder;
   // The newest reading handed to the host's ReadingsArrived, or null.
   const Reading* m_lastTapped = nullptr;
+
+  NoteBook m_notes;
+  // A note failed and none has been written since.
+  bool m_notesFailing = false;
+  bool m_noteMessageOpen = false;
+  limits::LimitWatch m_limits;
+  std::vector<limits::LimitEvent> m_limitEvents;
 
   DeviceWatch m_watch;
   // What the status lines say about the session.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "monitor/core/acquisition/limit_watch.h"
 #include "monitor/core/acquisition/device_watch.h"
 #include "platform/system_time.h"
 
@@ -17,6 +18,10 @@ struct SessionStatus {
   // The log folder, the time since Start, the readings saved and the last
   // save's time and result; empty before the first session.
   std::string sessionLine;
+  // A limit crossed and not yet left, while recording.
+  limits::Alarm alarm = limits::Alarm::None;
+  // Notes that could not be written yet and are tried again.
+  size_t notesWaiting = 0;
 };
 
 // What the temperature box shows while the device does not answer.

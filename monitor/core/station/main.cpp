@@ -10,6 +10,7 @@
 #include "monitor/core/station/station_prompts.h"
 #include "monitor/core/station/stop_on_signals.h"
 #include "monitor/resources/resource_ids.h"
+#include "monitor/core/station/note_control.h"
 #include "platform/cmdline/command_line.h"
 #include "platform/session_record.h"
 
@@ -36,6 +37,20 @@ int Main(int argc, char* argv[]) {
     case station::CommandLine::Outcome::UsageError:
       std::fputs(line.text.c_str(), stderr);
       return platform::kExitUsage;
+    case station::CommandLine::Outcome::Note: {
+      const station::NoteReply reply = station::SendNote(station::ControlSocketPath(), line.text);
+      std::fprintf(stderr, "%s: %s\n", station::kRecorderName, reply.text.c_str());
+      switch (reply.outcome) {
+        case station::NoteReply::Outcome::Written:
+          return 0;
+        case station::NoteReply::Outcome::Waiting:
+          return 2;  // kept by the recorder, not on the disk yet
+        case station::NoteReply::Outcome::Refused:
+        case station::NoteReply::Outcome::NoRecorder:
+          break;
+      }
+      return 1;
+    }
     case station::CommandLine::Outcome::Run:
       break;
   }
@@ -62,6 +77,18 @@ int Main(int argc, char* argv[]) {
   if (!recorder.Start(options)) {
     if (feed) feed->Finish(kFeedFinish);
     return 1;
+  }
+  // Notes from `quorrel-record --note`; the recording goes on without them
+  // when the socket cannot be had.
+  station::NoteControl notes([&recorder](const std::string& text) { return recorder.AddNote(text); });
+  if (const std::string path = station::ControlSocketPath(); path.empty()) {
+    platform::RecordEvent(kProgramName,
+                          "notes: XDG_RUNTIME_DIR is not set; --note cannot reach this recorder");
+  } else if (std::string error; !notes.Listen(path, error)) {
+    platform::RecordEvent(kProgramName,
+                          "notes: " + path + ": " + error + "; --note cannot reach this recorder");
+  } else {
+    platform::RecordEvent(kProgramName, "notes: quorrel-record --note TEXT adds one (" + path + ")");
   }
   station::StopOnSignals stop([&] {
     recorder.Stop();

@@ -9,6 +9,7 @@
 #include "logformat/logformat.h"
 #include "monitor/core/feed/feed_payload.h"
 #include "monitor/resources/resource_ids.h"
+#include "monitor/core/settings/alarm_settings.h"
 #include "platform/calendar_time.h"
 #include "platform/serial_port.h"
 #include "platform/session_record.h"
@@ -52,6 +53,16 @@ bool Station::Start(const StationOptions& options) {
     ::unsetenv(("QUORREL_COM" + std::to_string(connection_.m_portNumber)).c_str());
   }
   if (options.folder) session_.m_savingPath = *options.folder;
+  logformat::AlarmLimits& limits = session_.m_alarmLimits;
+  if ((options.highLimit && !settings::ParseLimitText(*options.highLimit, limits.high)) ||
+      (options.lowLimit && !settings::ParseLimitText(*options.lowLimit, limits.low))) {
+    Record("--high-limit, --low-limit: a number of °C, or empty for none");
+    return false;
+  }
+  if (const std::string fault = settings::CheckAlarmLimits(limits); !fault.empty()) {
+    Record("alarm limits: " + fault);
+    return false;
+  }
   session_.m_comment = WithCrLf(options.comment);
   if (session_.m_savingPath.empty()) {
     Record("no log folder: give --folder, or choose one in the monitor");
@@ -75,6 +86,10 @@ bool Station::Start(const StationOptions& options) {
                                     settings::DevicePathFor(connection_, connection_.m_portNumber)) +
          " at " + std::to_string(connection_.m_baudRate) + " bit/s, saving every " +
          std::to_string(connection_.m_timeBetweenSaving) + " s");
+  if (limits.Any()) {
+    Record("alarm limits: high " + (limits.high ? settings::LimitText(limits.high) + " °C" : "none") +
+           ", low " + (limits.low ? settings::LimitText(limits.low) + " °C" : "none"));
+  }
   if (feed_) feed_->SetStatus(feed::kStatusRecording);
   return true;
 }
@@ -98,7 +113,29 @@ bool Station::DeviceLost() const {
 }
 
 void Station::WatchDevice() {
-  if (feed_) feed_->SetStatus(feed::StatusOf(session_.m_recording, DeviceLost()));
+  if (!feed_) return;
+  const limits::Alarm alarm = session_.CurrentAlarm();
+  feed_->SetStatus(feed::StatusOf(session_.m_recording, DeviceLost(),
+                                  alarm == limits::Alarm::High  ? feed::AlarmState::High
+                                  : alarm == limits::Alarm::Low ? feed::AlarmState::Low
+                                                                : feed::AlarmState::None));
+}
+
+std::string Station::AddNote(const std::string& text) {
+  switch (session_.AddNote(text)) {
+    case SessionControl::NoteOutcome::Written:
+      Record("note added to " + folder_ + "/notes");
+      return "ok";
+    case SessionControl::NoteOutcome::Waiting:
+      return "waiting: the notes file cannot be written now; the note is kept and tried again every second";
+    case SessionControl::NoteOutcome::Empty:
+      return "error: an empty note";
+    case SessionControl::NoteOutcome::NoSession:
+      return "error: no recording runs";
+    case SessionControl::NoteOutcome::BadTime:
+      return "error: the clock gives no date-time for the note";
+  }
+  return "error";
 }
 
 void Station::ArmTimer(int id, int milliseconds) {

@@ -33,6 +33,9 @@ class Station final : public QObject, private SessionHost {
   // folder under $XDG_STATE_HOME/quorrel, its path on stderr.
   void RescueUnsavedReadings();
 
+  // A note from the control input: the answer line for its sender.
+  std::string AddNote(const std::string& text);
+
   bool Recording() const { return session_.m_recording; }
   SessionControl& Session() { return session_; }
   // The log folder the session writes into now.

@@ -49,6 +49,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
        QStringLiteral("The broker's user name (first line) and password (second line); readable by its owner "
                       "only."),
        QStringLiteral("FILE")},
+      {QStringLiteral("high-limit"),
+       QStringLiteral(
+           "Alarm when the temperature stays above this many °C for 2 s (a notice on stderr and the "
+           "feed's status; nothing is driven). Empty: none."),
+       QStringLiteral("C")},
+      {QStringLiteral("low-limit"), QStringLiteral("Alarm when it stays below this many °C for 2 s."),
+       QStringLiteral("C")},
+      {QStringLiteral("note"),
+       QStringLiteral("Add TEXT as a note, stamped now, to the recording of the quorrel-record that runs "
+                      "(through $XDG_RUNTIME_DIR/quorrel-record.socket), and end."),
+       QStringLiteral("TEXT")},
   });
 
   CommandLine result;
@@ -74,7 +85,18 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
   }
 
+  if (parser.isSet(QStringLiteral("note"))) {
+    return {CommandLine::Outcome::Note, {}, parser.value(QStringLiteral("note")).toStdString()};
+  }
+
   StationOptions& o = result.options;
+  // Given empty, a limit is switched off; not given, the stored one holds.
+  const auto limit = [&](const char* name) -> std::optional<std::string> {
+    if (!parser.isSet(QString::fromLatin1(name))) return std::nullopt;
+    return parser.value(QString::fromLatin1(name)).toStdString();
+  };
+  o.highLimit = limit("high-limit");
+  o.lowLimit = limit("low-limit");
   o.device = Text(parser, QStringLiteral("device"));
   o.folder = Text(parser, QStringLiteral("folder"));
   o.comment = Text(parser, QStringLiteral("comment")).value_or("");

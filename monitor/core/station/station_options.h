@@ -21,14 +21,18 @@ struct StationOptions {
   std::optional<std::string> mqttUrl;
   std::optional<std::string> mqttCa;
   std::optional<std::string> mqttCredentials;
+  // Alarm limits in °C over the stored ones; "" given: no such limit.
+  std::optional<std::string> highLimit;
+  std::optional<std::string> lowLimit;
 };
 
 struct CommandLine {
-  enum class Outcome { Run, Help, Version, UsageError };
+  // Note: hand text to the recorder that runs (note_control.h) and end.
+  enum class Outcome { Run, Help, Version, UsageError, Note };
   Outcome outcome = Outcome::Run;
   StationOptions options;
   // Help or version text for stdout; for a usage error the reason and the
-  // usage, for stderr.
+  // usage, for stderr; the note's text for Note.
   std::string text;
 };
 

@@ -54,15 +54,22 @@ CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime&
                         int w, int h) {
   CurveSample sample;
   const int count = buffer.Size();
-  if (count <= 0) return sample;
-  sample.newestTemperature = buffer.At(0)->temperature;
-
   platform::CalendarTime nowSeconds = 0;
   try {
     nowSeconds = now.wYear < 1900 ? 0 : platform::ToCalendarTime(now);
   } catch (const std::exception&) {
+    if (count > 0) sample.newestTemperature = buffer.At(0)->temperature;
     return sample;  // no sensible ages without a valid "now"
   }
+  // Ages counted as the readings' are: whole seconds, less the milliseconds.
+  for (const logformat::Note& note : view.notes) {
+    const int64_t second = note.calendarMs >= 0 ? note.calendarMs / 1000 : (note.calendarMs - 999) / 1000;
+    const int64_t millis = note.calendarMs - second * 1000;
+    sample.noteAges.push_back(static_cast<double>(nowSeconds - second) -
+                              (static_cast<double>(millis) - view.periodStartMs) * 0.001);
+  }
+  if (count <= 0) return sample;
+  sample.newestTemperature = buffer.At(0)->temperature;
 
   const Geometry g = GeometryFor(w, h);
   const double minT = view.minT;
@@ -128,6 +135,29 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
   p.curve = sample.points;
   p.curveBreaks = sample.breaks;
   p.gaps = sample.gaps;
+  // Notes inside the plot; a label close after the one before goes a row lower.
+  int lastRowX[3] = {-1'000'000, -1'000'000, -1'000'000};
+  for (size_t i = 0; i < sample.noteAges.size() && i < view.notes.size(); ++i) {
+    const double age = sample.noteAges[i];
+    // Ages go below zero by the milliseconds of "now", which they leave out.
+    if (!(age >= -1.0 && age <= kLiveWindowSeconds)) continue;
+    const int x = std::max(g.left, ToPixel(w * age * (1.0 / kClientSeconds) + g.left));
+    int row = 0;
+    while (row < 2 && std::abs(x - lastRowX[row]) < kNoteLabelWidth) ++row;
+    lastRowX[row] = x;
+    p.notes.push_back({x, Text(view.notes[i].text), row});
+  }
+  const struct {
+    const std::optional<double>& value;
+    const char* format;
+  } limitLines[] = {{view.limits.high, "верхняя граница %.10g °C"},
+                    {view.limits.low, "нижняя граница %.10g °C"}};
+  for (const auto& limit : limitLines) {
+    if (!limit.value || range == 0.0) continue;
+    const double y = g.bottom - (*limit.value - minT) * (4.0 * h) / (range * 5.0);
+    if (!(y >= g.top && y <= g.bottom)) continue;
+    p.limits.push_back({ToPixel(y), Text(platform::FormatC(limit.format, *limit.value))});
+  }
   if (view.cursorSec > 0) {
     // 64-bit arithmetic as the marker may come from a click far off the plot.
     const int64_t x = view.cursorSec * w * 4 / (5 * kLiveWindowSeconds) + g.left;
@@ -180,6 +210,29 @@ void PaintGraph(QPainter& painter, const GraphPicture& p) {
     else if (end - begin == 1 && p.curveBreaks.size() > 0)
       painter.drawPoint(p.curve[begin]);
     begin = end;
+  }
+  painter.setPen(QPen(kLimitColor, 1, Qt::DashLine, Qt::FlatCap));
+  for (const GraphPicture::LimitLine& limit : p.limits) painter.drawLine(g.left, limit.y, g.right, limit.y);
+  painter.setPen(QPen(kNoteColor, 1, Qt::DashLine, Qt::FlatCap));
+  for (const GraphPicture::NoteMarker& note : p.notes) painter.drawLine(note.x, g.top, note.x, g.bottom);
+  // Labels on a white ground, inside the plot, beside their lines.
+  for (const GraphPicture::LimitLine& limit : p.limits) {
+    const int width = metrics.horizontalAdvance(limit.label);
+    const int left = g.right - width - 4;
+    const int top = limit.y - metrics.height() - 1 < g.top ? limit.y + 2 : limit.y - metrics.height() - 1;
+    painter.fillRect(left, top, width, metrics.height(), Qt::white);
+    painter.setPen(kLimitColor);
+    painter.drawText(left, top + metrics.ascent(), limit.label);
+  }
+  for (const GraphPicture::NoteMarker& note : p.notes) {
+    const QString text = metrics.elidedText(note.text, Qt::ElideRight, kNoteLabelWidth);
+    const int width = metrics.horizontalAdvance(text);
+    // Right of the line when it fits, else left of it.
+    const int left = note.x + 3 + width <= g.right ? note.x + 3 : note.x - 3 - width;
+    const int top = g.top + 2 + note.row * metrics.height();
+    painter.fillRect(left, top, width, metrics.height(), Qt::white);
+    painter.setPen(kNoteColor);
+    painter.drawText(left, top + metrics.ascent(), text);
   }
   if (p.markerX) {
     painter.setPen(QPen(kMarkerColor, 2, Qt::SolidLine, Qt::FlatCap));

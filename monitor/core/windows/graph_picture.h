@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "logformat/limits_file.h"
+#include "logformat/notes_file.h"
 #include "logformat/temperature_range.h"
 #include "monitor/core/acquisition/live_window.h"
 #include "monitor/core/acquisition/reading_buffer.h"
@@ -28,6 +30,10 @@ struct GraphView {
   uint16_t periodStartMs = 0;
   // Marker age in seconds back from now; 0 or below means no marker.
   int64_t cursorSec = -1;
+  // The session's notes, drawn as labelled lines where they fall in the window.
+  std::vector<logformat::Note> notes;
+  // The session's alarm limits, drawn as lines across the plot.
+  logformat::AlarmLimits limits;
 };
 
 // The plot area inside a client of w x h pixels.
@@ -61,6 +67,8 @@ struct CurveSample {
   std::vector<GapSpan> gaps;
   std::optional<double> markerTemperature;  // newest reading older than the marker
   std::optional<double> newestTemperature;  // when the buffer holds any reading
+  // The notes' ages in seconds back from now, in the order given.
+  std::vector<double> noteAges;
 };
 CurveSample SampleCurve(const ReadingBuffer& buffer, const platform::SystemTime& now, const GraphView& view,
                         int w, int h);
@@ -85,6 +93,19 @@ struct GraphPicture {
   std::vector<size_t> curveBreaks;  // where the polyline starts again after a gap
   std::vector<GapSpan> gaps;        // shaded, with no curve across them
   std::optional<int> markerX;       // red vertical line, width 2, clipped to the plot
+  // A note inside the plot: a vertical line with its text beside its top.
+  struct NoteMarker {
+    int x = 0;
+    QString text;
+    int row = 0;  // labels of notes close together go on different rows
+  };
+  std::vector<NoteMarker> notes;
+  // An alarm limit inside the temperature range: a dashed line with its label.
+  struct LimitLine {
+    int y = 0;
+    QString label;
+  };
+  std::vector<LimitLine> limits;
 };
 GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample& sample);
 
@@ -101,5 +122,9 @@ int64_t MarkerFromClick(int x, int w);
 inline constexpr QColor kCurveColor{128, 0, 0};
 inline constexpr QColor kMarkerColor{255, 0, 0};
 inline constexpr QColor kGapColor{228, 228, 228};
+inline constexpr QColor kNoteColor{0, 0, 192};
+inline constexpr QColor kLimitColor{224, 112, 0};
+// A note's label is cut to this many pixels.
+inline constexpr int kNoteLabelWidth = 160;
 
 }  // namespace monitor::graph

@@ -51,17 +51,21 @@ TEST_F(EarlierRecording, NumberedFilesAndCommentMoveByteForByteOthersStay) {
   WriteFileBytes(log + "/0000", "17.12.2026 4:50:57\r\n0 618.3\r\n");
   WriteFileBytes(log + "/0001", "17.12.2026 4:55:57\r\n0 620\r\n");
   WriteFileBytes(log + "/dirinfo", "\xea\xee\xec");
-  WriteFileBytes(log + "/notes", "mine");
+  // The run's notes and limits belong to it: left behind, they would be read as the next run's.
+  WriteFileBytes(log + "/notes", "2026-12-17T04:51:00.000+00:00\tзагрузка\n");
+  WriteFileBytes(log + "/limits", "high 1000\n");
+  WriteFileBytes(log + "/notes.txt", "mine");
   WriteFileBytes(log + "/00001", "not a data file name");
   std::filesystem::create_directories(log + "/previous-2026-12-17_04-50-57");  // an earlier move
 
   const MoveAsideResult moved = MoveEarlierRecording(Folder().Get());
   ASSERT_EQ(moved.failure, "");
   EXPECT_EQ(moved.subfolder, "previous-2026-12-17_04-50-57-2");
-  EXPECT_EQ(Names(log), (std::vector<std::string>{"00001", "notes", "previous-2026-12-17_04-50-57",
+  EXPECT_EQ(Names(log), (std::vector<std::string>{"00001", "notes.txt", "previous-2026-12-17_04-50-57",
                                                   "previous-2026-12-17_04-50-57-2"}));
   const std::string to = log + "/" + moved.subfolder;
-  EXPECT_EQ(Names(to), (std::vector<std::string>{"0000", "0001", "dirinfo"}));
+  EXPECT_EQ(Names(to), (std::vector<std::string>{"0000", "0001", "dirinfo", "limits", "notes"}));
+  EXPECT_EQ(ReadFileBytes(to + "/notes"), "2026-12-17T04:51:00.000+00:00\tзагрузка\n");
   EXPECT_EQ(ReadFileBytes(to + "/0000"), "17.12.2026 4:50:57\r\n0 618.3\r\n");
   EXPECT_EQ(ReadFileBytes(to + "/dirinfo"), "\xea\xee\xec");
 }

@@ -68,6 +68,10 @@ class ScriptedHost final : public SessionHost {
   void ShowTemperature(const std::string&) override {}
   void RepaintGraph() override {}
   void EndDialog() override { events.push_back("end"); }
+  void LimitCrossed(const limits::LimitEvent& e) override {
+    events.push_back(platform::FormatC("limit %d %.1f", static_cast<int>(e.alarm), e.limit));
+  }
+  void NotesChanged() override { events.push_back("notes"); }
 };
 
 using Events = std::vector<std::string>;
@@ -668,6 +672,71 @@ TEST_F(SessionControlTest, AfterFile9999TheLastSaveIsNeverTakenAsDone) {
   EXPECT_EQ(File("10000"), "kept");
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.Path("state")));
+}
+
+TEST_F(SessionControlTest, NotesGoToTheFolderAtOnceAndWaitWhileTheyCannot) {
+  EXPECT_EQ(session.AddNote("before the session"), SessionControl::NoteOutcome::NoSession);
+  std::filesystem::create_directory(log + "/notes");  // in the way for now
+  StartSession();
+  prompts.Clear();
+  clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 1, 250));
+  EXPECT_EQ(session.AddNote("загрузка\tшихты"), SessionControl::NoteOutcome::Waiting);
+  clock.Set(MakeSystemTime(2006, 3, 7, 9, 6, 2, 0));
+  EXPECT_EQ(session.AddNote("вторая"), SessionControl::NoteOutcome::Waiting);
+  ASSERT_FALSE(prompts.Texts().empty());
+  EXPECT_EQ(prompts.Texts()[0].rfind(kNoteFailedText, 0), 0u) << prompts.Texts()[0];
+  EXPECT_NE(prompts.Texts()[0].find("notes: Is a directory"), std::string::npos) << prompts.Texts()[0];
+  EXPECT_EQ(session.Status().notesWaiting, 2u);
+  // Both on the graph already, in order.
+  ASSERT_EQ(session.Notes().size(), 2u);
+  EXPECT_EQ(session.Notes()[0].text, "загрузка шихты");
+
+  // The refresh tick tries again once the way is clear; nothing lost, nothing doubled.
+  std::filesystem::remove(log + "/notes");
+  session.OnTimer(kRefreshTimer);
+  EXPECT_EQ(session.Status().notesWaiting, 0u);
+  EXPECT_EQ(File("notes"),
+            "2006-03-07T09:06:01.250+00:00\tзагрузка шихты\n2006-03-07T09:06:02.000+00:00\tвторая\n");
+  EXPECT_EQ(session.AddNote("   "), SessionControl::NoteOutcome::Empty);
+  EXPECT_EQ(session.AddNote("третья"), SessionControl::NoteOutcome::Written);
+  EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "notes"), 3);
+  session.Stop();
+  EXPECT_EQ(session.AddNote("after Stop"), SessionControl::NoteOutcome::NoSession);
+  // The data files do not take the notes for readings: the viewer's reading of
+  // the folder is as before, and the notes file reads whole.
+  EXPECT_EQ(logformat::ParseNotes(File("notes")).notes.size(), 3u);
+}
+
+TEST_F(SessionControlTest, LimitsFileAtStartAndTheAlarmFromTheReadings) {
+  session.m_alarmLimits = logformat::AlarmLimits{990.0, std::nullopt};
+  sim = std::make_unique<testing_support::PyrosimProcess>(
+      std::vector<std::string>{"--rate", "20", "--constant", "12732"});  // 1000.0 °C
+  com1 = std::make_unique<testing_support::ScopedEnvVar>("QUORREL_COM1", sim->Device());
+  session.Start();
+  ASSERT_TRUE(session.m_recording) << ::testing::PrintToString(prompts.Texts());
+  EXPECT_EQ(File("limits"), "high 990\n");
+  // Changed settings do not move the running session's limits.
+  session.m_alarmLimits = {};
+  EXPECT_EQ(session.SessionLimits(), (logformat::AlarmLimits{990.0, std::nullopt}));
+
+  // The readings are stamped by the manual clock: it moves 200 ms a round.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0;
+       session.Status().alarm == limits::Alarm::None && std::chrono::steady_clock::now() < deadline; ++i) {
+    clock.Set(MakeSystemTime(2006, 3, 7, 9, 5 + (1 + i / 5) / 60, (1 + i / 5) % 60, (i % 5) * 200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.OnTimer(kRefreshTimer);
+  }
+  EXPECT_EQ(session.Status().alarm, limits::Alarm::High);
+  EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "limit 1 990.0"), 1);
+  session.Stop();
+  EXPECT_EQ(session.Status().alarm, limits::Alarm::None);
+
+  // The next Start of this recording has no limits: the file names none.
+  session.Start();
+  ASSERT_TRUE(session.m_recording);
+  EXPECT_EQ(File("limits"), "");
+  session.Stop();
 }
 
 }  // namespace monitor

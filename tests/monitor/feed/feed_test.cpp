@@ -38,6 +38,10 @@ TEST(FeedPayload, LocalTimeWithOffsetAndMilliseconds) {
   EXPECT_STREQ(monitor::feed::StatusOf(true, false), "recording");
   EXPECT_STREQ(monitor::feed::StatusOf(true, true), "device lost");
   EXPECT_STREQ(monitor::feed::StatusOf(false, true), "stopped");
+  EXPECT_STREQ(monitor::feed::StatusOf(true, false, monitor::feed::AlarmState::High), "alarm high");
+  EXPECT_STREQ(monitor::feed::StatusOf(true, false, monitor::feed::AlarmState::Low), "alarm low");
+  EXPECT_STREQ(monitor::feed::StatusOf(true, true, monitor::feed::AlarmState::High), "device lost");
+  EXPECT_STREQ(monitor::feed::StatusOf(false, false, monitor::feed::AlarmState::High), "stopped");
 }
 
 TEST(FeedAddress, SchemesHostsPortsAndTopics) {

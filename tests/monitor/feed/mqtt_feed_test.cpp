@@ -268,6 +268,40 @@ TEST(MqttFeed, TheMonitorSendsWhatItsSettingsName) {
   ExpectReceivedAsRecorded(LoadWithViewer(world.Log()), ReadingsOf(subscriber.Messages()));
 }
 
+// A high limit in the monitor's settings crossed by the pyrometer: the
+// retained status says so, the limits file holds it, stderr records it.
+TEST(MqttFeed, TheMonitorPublishesACrossedLimitAsItsStatus) {
+  TempDir dir;
+  MqttBroker broker(dir.path());
+  Subscriber subscriber(broker.Port(), kTopic);
+  ASSERT_TRUE(subscriber.WaitSubscribed(20000));
+  const StationWorld world(dir.Path("world"));
+  std::filesystem::create_directories(world.root + "/config/Quorrel");
+  std::filesystem::create_directories(world.Log());
+  PyrosimProcess sim({"--rate", "10", "--constant", "12732"});  // 1000.0 °C
+  WriteFileBytes(world.root + "/config/Quorrel/Quorrel.reg",
+                 "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Quorrel]\n\"SavingPath\"=\"" + world.Log() +
+                     "\"\n\"DevicePath1\"=\"" + sim.Device() +
+                     "\"\n\"AlarmHigh\"=\"990\"\n\"MqttUrl\"=\"mqtt://127.0.0.1:" +
+                     std::to_string(broker.Port()) + "/" + kTopic + "\"\n\n");
+  std::vector<std::pair<std::string, std::string>> env = world.Environment();
+  for (auto& [name, value] : env) {
+    if (name == "QT_QPA_PLATFORM") value = "offscreen";
+  }
+  ChildProcess monitor({QUORREL_PATH, "--start"}, world.root, env, world.root + "/output");
+  ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return LastStatusIs(m, "alarm high"); }, 30000))
+      << monitor.Output();
+  EXPECT_EQ(ReadFileBytes(world.Log() + "/limits"), "high 990\n");
+  monitor.Signal(SIGTERM);
+  const int status = monitor.Wait(30000);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+  ASSERT_TRUE(subscriber.WaitFor([](const Messages& m) { return LastStatusIs(m, "stopped"); }, 20000));
+  sim.Stop();
+  EXPECT_NE(monitor.Output().find("alarm: temperature 1000.0 °C above the high limit 990 °C"),
+            std::string::npos)
+      << monitor.Output();
+}
+
 // The feed in this process, for the thread sanitizer: readings published
 // while the broker is away wait in the queue; past its bound the oldest go,
 // and the rest arrive in order once the broker is there.

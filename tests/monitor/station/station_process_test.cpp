@@ -8,9 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "logformat/logformat.h"
+#include "logformat/notes_file.h"
 #include "platform/cp1251.h"
 #include "tests/monitor/station/station_world.h"
 #include "tests/monitor/ui/log_check.h"
@@ -127,6 +129,47 @@ TEST(QuorrelRecord, KeepsEveryFrameAcrossUnplugFailedSaveAndSigterm) {
   EXPECT_NE(output.find("answered Yes"), std::string::npos) << output;
 }
 
+// Notes from `quorrel-record --note` reach the running recorder's folder at
+// once; a limit crossed by the pyrometer goes on its record.
+TEST(QuorrelRecord, NotesFromTheCommandLineAndAnAlarm) {
+  TempDir dir;
+  const StationWorld world(dir.Path("world"));
+  std::filesystem::create_directories(world.Log());
+  // Nobody to take the note yet: said, and exit 1.
+  auto early = world.Run({"--note", "too early"});
+  EXPECT_EQ(WEXITSTATUS(early->Wait(30000)), 1) << early->Output();
+  EXPECT_NE(early->Output().find("no running quorrel-record"), std::string::npos) << early->Output();
+
+  PyrosimProcess sim({"--rate", "20", "--constant", "12732"});  // 1000.0 °C
+  auto recorder = world.Run(
+      {"--device", sim.Device(), "--interval", "600", "--folder", world.Log(), "--high-limit", "990"});
+  ASSERT_TRUE(recorder->WaitForOutput("quorrel-record --note TEXT adds one", 30000)) << recorder->Output();
+  // Only its owner can reach the socket.
+  struct stat st {};
+  ASSERT_EQ(::stat((world.root + "/run/quorrel-record.socket").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  EXPECT_EQ(ReadFileBytes(world.Log() + "/limits"), "high 990\n");
+
+  auto note = world.Run({"--note", "шихта\tзагружена"});
+  EXPECT_EQ(WEXITSTATUS(note->Wait(30000)), 0) << note->Output();
+  EXPECT_NE(note->Output().find("ok"), std::string::npos) << note->Output();
+  // On the disk when --note returns, before any save.
+  const logformat::NotesRead notes = logformat::ParseNotes(ReadFileBytes(world.Log() + "/notes"));
+  ASSERT_EQ(notes.notes.size(), 1u);
+  EXPECT_EQ(notes.notes[0].text, "шихта загружена");
+  EXPECT_LT(std::abs(notes.notes[0].calendarMs - NowMs()), 10000);
+  EXPECT_TRUE(DataFileNames(world.Log()).empty());
+
+  ASSERT_TRUE(recorder->WaitForOutput("alarm: temperature 1000.0 °C above the high limit 990 °C", 30000))
+      << recorder->Output();
+  recorder->Signal(SIGTERM);
+  const int status = recorder->Wait(30000);
+  sim.Stop();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << recorder->Output();
+  // Gone with the recorder: the next --note finds nobody.
+  EXPECT_NE(::stat((world.root + "/run/quorrel-record.socket").c_str(), &st), 0);
+}
+
 // SIGINT and SIGHUP end the recording like SIGTERM, with the last save.
 TEST(QuorrelRecord, SigintAndSighupMakeTheLastSave) {
   for (const int sig : {SIGINT, SIGHUP}) {
@@ -146,8 +189,8 @@ TEST(QuorrelRecord, SigintAndSighupMakeTheLastSave) {
     sim.Stop();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << recorder->Output();
     EXPECT_EQ(DataFileNames(world.Log()), std::vector<std::string>{"0000"});
-    ExpectEverySentReadingOnce(LoadWithViewer(world.Log()), ReadPyrosimLog(dir.Path("sent")), startMs,
-                               stopMs, startMs - kOpenToCommentMs);
+    ExpectEverySentReadingOnce(LoadWithViewer(world.Log()), ReadPyrosimLog(dir.Path("sent")), startMs, stopMs,
+                               startMs - kOpenToCommentMs);
   }
 }
 

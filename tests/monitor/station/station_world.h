@@ -15,11 +15,14 @@ struct StationWorld {
   explicit StationWorld(std::string root) : root(std::move(root)) {
     std::filesystem::create_directories(this->root + "/config");
     std::filesystem::create_directories(this->root + "/state");
+    std::filesystem::create_directories(this->root + "/run");
+    std::filesystem::permissions(this->root + "/run", std::filesystem::perms::owner_all);
   }
   std::string Log() const { return root + "/log"; }
   std::vector<std::pair<std::string, std::string>> Environment() const {
     return {{"XDG_CONFIG_HOME", root + "/config"},
             {"XDG_STATE_HOME", root + "/state"},
+            {"XDG_RUNTIME_DIR", root + "/run"},
             {"HOME", root},
             {"DISPLAY", ""},
             {"WAYLAND_DISPLAY", ""},

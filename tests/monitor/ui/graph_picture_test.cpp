@@ -132,7 +132,8 @@ TEST_F(GraphPicture, CurvePixelsStopAtTheLastKeptReading) {
 
 TEST_F(GraphPicture, TemperatureLabelsRunFromMinTToMaxT) {
   const graph::CurveSample empty;
-  const graph::GraphPicture p = graph::ComposeGraph(392, 273, graph::GraphView{500, 4500}, empty);
+  const graph::GraphPicture p =
+      graph::ComposeGraph(392, 273, graph::GraphView{500, 4500, 0, -1, {}, {}}, empty);
   std::vector<QString> labels;
   std::vector<int> ys;
   for (const auto& t : p.texts) {
@@ -165,7 +166,7 @@ TEST_F(GraphPicture, TemperatureLabelsRunFromMinTToMaxT) {
 
   // Drawn: black text left of the plot just above each grid line, and the grid itself.
   ReadingBuffer buffer;
-  const QImage image = Render(392, 273, graph::GraphView{500, 4500}, buffer);
+  const QImage image = Render(392, 273, graph::GraphView{500, 4500, 0, -1, {}, {}}, buffer);
   for (int y : ys) {
     EXPECT_GT(CountColor(image, QRect(5, y - 10, 30, 10), Qt::black), 0) << y;
     EXPECT_EQ(image.pixelColor(200, y), QColor(Qt::black)) << y;
@@ -271,7 +272,7 @@ TEST_F(GraphPicture, OddInputsStayOnTheCanvas) {
   buffer.PushBack(Reading{SystemTime{}, 100.0});  // year 0: calendar time 0, far in the past
   for (int i = 0; i < 6500; ++i) buffer.PushBack(Reading{Before(0), 997.0 + i % 7});
   buffer.PushBack(Reading{Before(-30), 700.0});  // 30 s in the future
-  graph::GraphView view{1000, 1000, 0, -1};
+  graph::GraphView view{1000, 1000, 0, -1, {}, {}};
   const graph::CurveSample s = graph::SampleCurve(buffer, kNow, view, 392, 273);
   EXPECT_EQ(s.points.size(), static_cast<size_t>(graph::kMaxPoints));
   EXPECT_LT(s.points.front().x(), 39);
@@ -317,6 +318,50 @@ TEST_F(GraphPicture, StretchWithoutReadingsIsMarkedNotBridged) {
   const graph::CurveSample all = graph::SampleCurve(steady, kNow, view, w, h);
   EXPECT_TRUE(all.breaks.empty());
   EXPECT_TRUE(all.gaps.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Notes where they fall in the ten minutes, at the readings' own scale;
+// limits inside the range as lines, those outside it left out.
+TEST_F(GraphPicture, NotesAndLimitsWhereTheyFall) {
+  const int64_t nowMs = platform::ToCalendarTime(kNow) * 1000 + 250;
+  graph::GraphView view{500, 1500, 0, -1, {}, {}};      // 1000 °C half way up
+  view.notes = {{nowMs - 700'000, "too old"},           // 700 s: left of the window
+                {nowMs - 300'000, "half way"},          // 300 s
+                {nowMs - 299'000, "close by"},          // 299 s: its label goes a row lower
+                {nowMs, "now"},                         // 0 s
+                {nowMs + 5'000, "clock ahead"}};        // in the future: not drawn
+  view.limits = logformat::AlarmLimits{1000.0, 400.0};  // the low one is below the range
+  ReadingBuffer empty;
+  const graph::CurveSample sample = graph::SampleCurve(empty, kNow, view, 392, 273);
+  const graph::GraphPicture p = graph::ComposeGraph(392, 273, view, sample);
+  // Client 392 wide: L = 39, 750 s across the client, so x = 39 + 392 * age / 750.
+  ASSERT_EQ(p.notes.size(), 3u);
+  EXPECT_EQ(p.notes[0].x, 39 + 392 * 300 / 750);
+  EXPECT_EQ(p.notes[0].text, QStringLiteral("half way"));
+  EXPECT_EQ(p.notes[0].row, 0);
+  EXPECT_EQ(p.notes[1].row, 1);
+  EXPECT_EQ(p.notes[2].x, 39);
+  EXPECT_EQ(p.notes[2].row, 2);  // within a label's width of both before it
+  // 1000 °C half way up the range: B = 245, 4/5 of 273 px for 1000 °C.
+  ASSERT_EQ(p.limits.size(), 1u);
+  EXPECT_EQ(p.limits[0].y, 135);  // 245 - 500 * 4 * 273 / (1000 * 5), truncated
+  EXPECT_EQ(p.limits[0].label, QStringLiteral("верхняя граница 1000 °C"));
+
+  // Drawn: the note's colour down its line, the limit's across the plot.
+  QImage image(392, 273, QImage::Format_RGB32);
+  QPainter painter(&image);
+  graph::PaintGraph(painter, p);
+  painter.end();
+  int noteColumn = 0;
+  for (int y = 27; y < 245; ++y) noteColumn += image.pixelColor(p.notes[0].x, y) == graph::kNoteColor;
+  EXPECT_GT(noteColumn, 60);
+  int limitRow = 0;
+  for (int x = 39; x < 200; ++x) limitRow += image.pixelColor(x, p.limits[0].y) == graph::kLimitColor;
+  EXPECT_GT(limitRow, 50);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(HighDpi, LiveGraphPaintsAtTheScreensPixelDensity) {
     buffer.PushBack(Reading{t, 1500.0 + 800 * ((age / 40) % 2 ? 1 : -1) + age});
   }
   std::recursive_mutex mutex;
-  const graph::GraphView view{500, 4500, 0, -1};
+  const graph::GraphView view{500, 4500, 0, -1, {}, {}};
   GraphOwner owner;
   owner.view = [&] { return view; };
   owner.lock = [&] { mutex.lock(); };

@@ -26,7 +26,7 @@ struct FakeOwner {
   std::recursive_mutex mutex;
   int pauses = 0, resumes = 0, locks = 0, unlocks = 0, closes = 0;
   bool lockedWhilePaused = true;
-  graph::GraphView view{500, 4500, 0, -1};
+  graph::GraphView view{500, 4500, 0, -1, {}, {}};
 
   GraphOwner Hooks() {
     GraphOwner o;
