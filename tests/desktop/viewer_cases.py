@@ -612,7 +612,7 @@ def compare_with_two_folders():
         check(d.count_colour(v.frame, COMPARE) == 0, "the reference's colour before any comparison")
 
         def compare(folder, crossing=None):
-            v.menu("File", "Сравнить с...")
+            v.menu("File", "Compare With...")
             window, dialog = v.dialog(COMPARE_TITLE)
             # The folder field has the focus, its text selected.
             d.type(folder)
@@ -640,7 +640,7 @@ def compare_with_two_folders():
         # About 150 s in: 915 against 898 degrees.
         check(14.0 <= at_start <= 20.0, "aligned at the start: %r" % pane)
 
-        v.menu("File", "Закрыть сравнение")
+        v.menu("File", "Close Comparison")
         wait_until(lambda: d.count_colour(v.frame, COMPARE) == 0, "the reference's curve gone")
         wait_until(lambda: compare_pane(v) is None, lambda: "the comparison's pane gone: %r" % v.status())
 
@@ -669,7 +669,7 @@ def span_pane_equals_cli():
         write_log(folder, "14.12.2026 8:0:0")
         v = Viewer(d, logs)
         open_and_wait(v, "[ramp]")
-        v.menu("View", "Порог участка...")
+        v.menu("View", "Span Threshold...")
         v.dialog("Порог участка")
         d.type("925")
         d.key("Return")
@@ -715,7 +715,7 @@ def notes_from_folder():
         # The first note lies in the first five minutes, and is drawn.
         wait_until(lambda: d.count_colour(v.frame, NOTE) > 50, "the first note's marker")
 
-        v.menu("View", "Заметки...")
+        v.menu("View", "Notes...")
         window, dialog = v.dialog("Заметки")
         items = [n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
         check([n.name.split("  ", 2)[-1] for n in items] == ["загрузка", "дверь открыта"],

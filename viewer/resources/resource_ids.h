@@ -95,10 +95,10 @@ inline constexpr const char* kRangeWidenedText =
 inline constexpr const char* kFolderOfFileText = "Открыта папка журнала, в которой лежит файл: ";
 
 // Menu items of the comparison, the notes and the span's figures.
-inline constexpr const char* kCompareMenuText = "С&равнить с...";
-inline constexpr const char* kCloseCompareMenuText = "&Закрыть сравнение";
-inline constexpr const char* kNotesMenuText = "&Заметки...";
-inline constexpr const char* kSpanThresholdMenuText = "&Порог участка...";
+inline constexpr const char* kCompareMenuText = "Compare &With...";
+inline constexpr const char* kCloseCompareMenuText = "C&lose Comparison";
+inline constexpr const char* kNotesMenuText = "&Notes...";
+inline constexpr const char* kSpanThresholdMenuText = "Span &Threshold...";
 // The comparison dialog.
 inline constexpr const char* kCompareCaption = "Сравнение с журналом";
 inline constexpr const char* kCompareFolderLabel = "Папка журнала для сравнения:";
