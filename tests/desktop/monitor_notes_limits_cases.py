@@ -1,8 +1,8 @@
 """Notes and alarm limits in the monitor at a desktop: a note typed during a
-session with the simulated pyrometer reaches the log folder's notes file and
-the live graph; a high limit set in the settings dialog and crossed by the
-pyrometer turns the temperature box red and reaches a notification service
-on the desktop's own session bus."""
+session with the simulated pyrometer reaches the log folder's notes file, the
+live graph and then the viewer; a high limit set in the settings dialog and
+crossed by the pyrometer turns the temperature box red and reaches a
+notification service on the desktop's own session bus."""
 
 import datetime
 import json
@@ -14,6 +14,7 @@ import pyatspi
 
 from desktop import Desktop, centre, check, run_cases, wait_find, wait_until, walk
 from monitor_cases import Monitor
+from viewer_cases import Viewer
 
 NOTE_BLUE = (0, 0, 192)
 LIMIT_ORANGE = (224, 112, 0)
@@ -102,6 +103,15 @@ def note_during_session():
         d.screenshot(graph, os.path.join(os.environ.get("QUORREL_DESKTOP_SHOTS", d.work), "graph-notes.png"))
         stop_and_quit(m)
         check(len(open(notes, encoding="utf-8").read().splitlines()) == 2, "the notes changed at Stop")
+
+        # The recorded folder in the viewer: View › Notes lists both, in order.
+        v = Viewer(d, d.home, args=[saving], title="run - Solvanta")
+        wait_until(lambda: any(s.startswith("Начало") for s in v.status()), "the log's start in the viewer")
+        v.menu("View", "Notes...")
+        window, dialog = v.dialog("Заметки")
+        items = [n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+        check([n.name.split("  ", 2)[-1] for n in items] == ["shihta zagruzhena", "печь закрыта"],
+              "the viewer's notes: %r" % [n.name for n in items])
 
 
 def limit_crossing_notifies():
