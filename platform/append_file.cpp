@@ -44,8 +44,9 @@ bool AppendToOwnFile(int folderFd, const std::string& name, std::string_view byt
   errno = 0;
   if (!WriteAll(file.Get(), bytes)) {
     const int error = errno != 0 ? errno : EIO;
-    // What went in of these bytes goes again; the lines before stay.
-    (void)::ftruncate(file.Get(), st.st_size);
+    // What went in of these bytes goes again; the lines before stay. The
+    // write's own error is the one told, whether or not the cut worked.
+    if (::ftruncate(file.Get(), st.st_size) != 0) return Fail(error);
     return Fail(error);
   }
   if (::fdatasync(file.Get()) != 0) return false;

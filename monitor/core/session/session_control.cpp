@@ -294,8 +294,11 @@ void SessionControl::WriteLimits(int folderFd) {
     const int error = errno;
     platform::RecordEvent(kProgramName,
                           std::string("could not write the limits file: ") + std::strerror(error));
-    m_prompts.ShowMessage(kLimitsFailedText + ("\n" + FailureReason(error)), "",
-                         platform::MessageIcon::Exclamation);
+    // Built by appending: GCC 12 at -O3 warns falsely about "text" + temporary.
+    std::string message = kLimitsFailedText;
+    message += '\n';
+    message += FailureReason(error);
+    m_prompts.ShowMessage(message, "", platform::MessageIcon::Exclamation);
   }
 }
 
@@ -326,9 +329,12 @@ SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
   }
   if (!m_noteMessageOpen && !m_unattended) {
     m_noteMessageOpen = true;
-    m_prompts.ShowMessage(
-        kNoteFailedText + ("\n" + std::string(logformat::kNotesFileName) + ": " + FailureReason(error)),
-        kErrorCaption, platform::MessageIcon::Error);
+    std::string message = kNoteFailedText;
+    message += '\n';
+    message += logformat::kNotesFileName;
+    message += ": ";
+    message += FailureReason(error);
+    m_prompts.ShowMessage(message, kErrorCaption, platform::MessageIcon::Error);
     m_noteMessageOpen = false;
   }
   return NoteOutcome::Waiting;
