@@ -83,15 +83,17 @@ def note_during_session():
                    "the note field to empty")
 
         # A second one with the button, Russian text, while the first is still on the graph.
-        # xdotool binds a spare key to each Cyrillic letter as it types, and the
-        # first such key can reach the program before it has read the new key
-        # map: what the field shows is checked, and typed again if a letter went.
-        for _ in range(3):
-            d.click(*centre(field))
-            d.key("ctrl+a", "BackSpace")
-            d.type("печь закрыта")
-            if field.queryText().getText(0, -1) == "печь закрыта":
-                break
+        # xdotool binds a spare key to each Cyrillic letter as it types, and on
+        # a loaded machine a letter can reach the program before it has read
+        # the new key map: what the field shows is checked, and if a letter
+        # went the text is put in as a screen reader's user would, through the
+        # field's editable-text interface.
+        d.click(*centre(field))
+        d.key("ctrl+a", "BackSpace")
+        d.type("печь закрыта")
+        if field.queryText().getText(0, -1) != "печь закрыта":
+            field.queryEditableText().setTextContents("печь закрыта")
+        wait_until(lambda: field.queryText().getText(0, -1) == "печь закрыта", "the Russian note in its field")
         m.press("Записать (Ctrl+N)")
         wait_until(lambda: len(open(notes, encoding="utf-8").read().splitlines()) == 2, "the second note")
         check(open(notes, encoding="utf-8").read().splitlines()[1].split("\t")[1] == "печь закрыта",
