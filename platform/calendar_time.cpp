@@ -1,10 +1,16 @@
 #include "platform/calendar_time.h"
 
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 
 namespace platform {
 namespace {
+
+std::mutex& TimeZoneMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 bool SameLocalTime(time_t at, const tm& fields) {
   tm local{};
@@ -38,8 +44,14 @@ CalendarTime ToCalendarTime(const SystemTime& t) {
   fields.tm_min = t.wMinute;
   fields.tm_sec = t.wSecond;
   fields.tm_isdst = -1;
-  time_t result = mktime(&fields);
-  if (result >= 0) result = FirstOccurrence(result, fields);
+  time_t result;
+  {
+    // mktime reads the time zone again each call; the loader's threads convert
+    // file headers at the same time, so the conversions take turns.
+    const std::lock_guard<std::mutex> lock(TimeZoneMutex());
+    result = mktime(&fields);
+    if (result >= 0) result = FirstOccurrence(result, fields);
+  }
   // mktime reports failure as -1, which is also out of range here.
   if (result < 0 || result > kLastCalendarTime) {
     throw std::invalid_argument(kImproperArgument);
@@ -51,6 +63,7 @@ bool BreakDownLocal(CalendarTime t, SystemTime& out) {
   if (t < 0 || t > kLastCalendarTime) return false;
   const time_t value = static_cast<time_t>(t);
   tm local{};
+  const std::lock_guard<std::mutex> lock(TimeZoneMutex());
   if (localtime_r(&value, &local) == nullptr) return false;
   out = SystemTime{};
   out.wYear = static_cast<uint16_t>(local.tm_year + 1900);
