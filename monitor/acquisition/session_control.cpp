@@ -22,6 +22,7 @@
 #include "monitor/acquisition/rescue_folder.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
+#include "platform/qt/command_guard.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
 #include "platform/write_all.h"
@@ -100,23 +101,15 @@ std::string FailureReason(int error) {
 
 }  // namespace
 
-SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
-                               platform::UserPrompts& prompts)
-    : reader_(reader), connection_(connection), host_(host), prompts_(prompts), recorder_(reader.Shared()) {}
-
-settings::SettingsRefs SessionControl::Settings() {
-  return {connection_.m_baudRate,
-          connection_.m_portNumber,
-          connection_.m_timeBetweenSaving,
-          m_savingPath,
-          m_minT,
-          m_maxT,
-          connection_.m_devicePaths};
+SessionControl::SessionControl(PortReader& reader, SessionHost& host, platform::UserPrompts& prompts)
+    : reader_(reader), host_(host), prompts_(prompts), recorder_(reader.Shared()) {
+  QObject::connect(&refreshTimer_, &QTimer::timeout, [this] { Tick(kRefreshTimer); });
+  QObject::connect(&saveTimer_, &QTimer::timeout, [this] { Tick(kSaveTimer); });
 }
 
-void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(Settings(), prompts_); }
-void SessionControl::WriteSettingsToRegistry() { settings::WriteSettingsToRegistry(Settings()); }
-bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
+void SessionControl::ReadSettingsFromRegistry() { settings::ReadSettingsFromRegistry(m_settings, prompts_); }
+void SessionControl::WriteSettingsToRegistry() { settings::WriteSettingsToRegistry(m_settings); }
+bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(m_settings, m_startDir); }
 
 void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
@@ -128,7 +121,7 @@ void SessionControl::Start() {
   // First the questions, which change nothing.
   bool createFolder = false;
   platform::UniqueFd folder;
-  switch (EnterFolder(m_savingPath, folder)) {
+  switch (EnterFolder(m_settings.savingPath, folder)) {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
@@ -153,9 +146,9 @@ void SessionControl::Start() {
   // a folder chosen during the session must not take its data files.
   if (folder.Valid()) folder_ = std::move(folder);
   m_periodStart = CurrentSecond();  // before the first reading can arrive
-  reader_.m_baudRate = connection_.m_baudRate;
-  reader_.m_portNumber = connection_.m_portNumber;
-  reader_.m_devicePath = settings::DevicePathFor(connection_, connection_.m_portNumber);
+  reader_.m_baudRate = m_settings.baudRate;
+  reader_.m_portNumber = m_settings.portNumber;
+  reader_.m_devicePath = settings::DevicePathFor(m_settings, m_settings.portNumber);
   if (!reader_.Open()) return;  // it has said why; the folder is untouched
   if (!reader_.StartThread()) {
     prompts_.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
@@ -164,11 +157,12 @@ void SessionControl::Start() {
 
   // Only now the folder changes.
   if (createFolder) {
-    if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(folder_ = OpenFolder(m_savingPath)).Valid()) {
+    if (::mkdir(m_settings.savingPath.c_str(), 0777) != 0 ||
+        !(folder_ = OpenFolder(m_settings.savingPath)).Valid()) {
       const int error = errno;
       AbandonStart();
       prompts_.ShowMessage(
-          kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(error),
+          kCreateFolderFailedText + std::string(" ") + m_settings.savingPath + ": " + std::strerror(error),
           kErrorCaption, platform::MessageIcon::Error);
       return;
     }
@@ -182,8 +176,9 @@ void SessionControl::Start() {
                            platform::MessageIcon::Error);
       return;
     }
-    movedTo =
-        m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
+    movedTo = m_settings.savingPath +
+              (m_settings.savingPath.empty() || m_settings.savingPath.back() == '/' ? "" : "/") +
+              moved.subfolder;
   }
   WriteComment(folder_.Get());
   SetSaveTimer(true);
@@ -198,7 +193,7 @@ void SessionControl::Start() {
   sessionStart_ = platform::Clock().NowInstant();
   figures_ = SessionFigures{};
   figures_.recording = true;
-  figures_.folder = m_savingPath;
+  figures_.folder = m_settings.savingPath;
   {
     BufferLock buffer(reader_);
     const std::lock_guard lock(buffer);
@@ -328,6 +323,8 @@ void SessionControl::Close() {
 
 void SessionControl::Cancel() {
   WriteSettingsToRegistry();
+  refreshTimer_.stop();
+  saveTimer_.stop();
   host_.EndDialog();
 }
 
@@ -434,9 +431,26 @@ void SessionControl::ClearBuffer() {
 
 void SessionControl::SetSaveTimer(bool armed) {
   if (armed)
-    host_.ArmTimer(kSaveTimer, SaveTimerMilliseconds(connection_.m_timeBetweenSaving));
+    saveTimer_.start(settings::SaveTimerMilliseconds(m_settings.timeBetweenSaving));
   else
-    host_.KillTimer(kSaveTimer);
+    saveTimer_.stop();
+}
+
+void SessionControl::StartRefresh() { refreshTimer_.start(kRefreshMilliseconds); }
+
+void SessionControl::StopRefresh() { refreshTimer_.stop(); }
+
+std::optional<int> SessionControl::TimerPeriod(int id) const {
+  const QTimer* timer = id == kRefreshTimer ? &refreshTimer_ : id == kSaveTimer ? &saveTimer_ : nullptr;
+  if (timer == nullptr || !timer->isActive()) return std::nullopt;
+  return timer->interval();
+}
+
+void SessionControl::Tick(int id) {
+  platform::RunCommand(prompts_, kProgramName, [this, id] {
+    OnTimer(id);
+    host_.TimerTicked(id);
+  });
 }
 
 int32_t SessionControl::UnsavedCount() const {
@@ -539,7 +553,7 @@ SessionControl::SaveOutcome SessionControl::Save() {
 void SessionControl::BeginFolderChoice() {
   host_.ExchangeData(true);
   m_startedOnce = false;
-  m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
+  m_settings.savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_settings.savingPath));
 }
 
 bool SessionControl::ContinueInFolder(const std::string& path) {
@@ -554,8 +568,8 @@ bool SessionControl::ContinueInFolder(const std::string& path) {
 
 bool SessionControl::PrepareGraphRange() {
   host_.ExchangeData(true);
-  if (m_minT > m_maxT) std::swap(m_minT, m_maxT);
-  if (m_minT == m_maxT) {
+  if (m_settings.minT > m_settings.maxT) std::swap(m_settings.minT, m_settings.maxT);
+  if (m_settings.minT == m_settings.maxT) {
     prompts_.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
     return false;
   }

@@ -9,7 +9,9 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
+#include "monitor/settings/connection_settings.h"
 #include "monitor/settings/settings_store.h"
+#include "platform/c_numbers.h"
 #include "platform/qt/command_guard.h"
 #include "platform/qt/control_name.h"
 #include "platform/qt/dialog_units.h"
@@ -112,9 +114,17 @@ CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
   connect(cancel, &QPushButton::clicked, this, &CSettingsDlg::reject);
 }
 
+int CSettingsDlg::Edit(settings::MonitorSettings& settings) {
+  settings = settings::CorrectedForShowing(settings);
+  value_ = settings;
+  const int result = exec();
+  if (result == QDialog::Accepted) settings = value_;
+  return result;
+}
+
 bool CSettingsDlg::DoDataExchange(bool toMembers) {
   ExchangeComboText(baudCombo_, m_baudText, toMembers);
-  if (!platform::ExchangeInt(intervalEdit_, m_timeBetweenSaving, toMembers, prompts_, kProgramName)) {
+  if (!platform::ExchangeInt(intervalEdit_, value_.timeBetweenSaving, toMembers, prompts_, kProgramName)) {
     return false;
   }
   ExchangeComboText(dataBitsCombo_, m_dataBitsText, toMembers);
@@ -126,11 +136,12 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   platform::RunCommand(prompts_, kProgramName, [this] {
-    settings::PrepareForShowing(*this);
+    value_ = settings::CorrectedForShowing(value_);
+    m_baudText = platform::FormatC("%d", value_.baudRate);
     shownPort_ = 0;  // the box's old text belongs to no port
-    (m_portNumber == 1 ? com1_ : com2_)->setChecked(true);
-    shownDevices_ = m_devicePaths;
-    shownPort_ = m_portNumber;
+    (value_.portNumber == 1 ? com1_ : com2_)->setChecked(true);
+    shownDevices_ = value_.devicePaths;
+    shownPort_ = value_.portNumber;
     RefreshDevices();
     deviceCombo_->setEditText(QString::fromStdString(shownDevices_[static_cast<size_t>(shownPort_ - 1)]));
     DoDataExchange(false);
@@ -140,20 +151,21 @@ void CSettingsDlg::showEvent(QShowEvent* event) {
 void CSettingsDlg::accept() {
   platform::RunCommand(prompts_, kProgramName, [this] {
     // The interval is taken only when the dialog closes with it.
-    const int interval = m_timeBetweenSaving;
+    const int interval = value_.timeBetweenSaving;
     DoDataExchange(true);  // a bad interval is reported; the speed is checked all the same
     // A refused speed or interval keeps the dialog open with its message.
-    if (settings::AcceptSpeedAndPort(*this, com2_->isChecked(), prompts_) && DoDataExchange(true)) {
-      const int typed = m_timeBetweenSaving;
-      m_timeBetweenSaving = interval;
-      if (settings::AcceptInterval(*this, typed, prompts_)) {
-        ShowDeviceOf(m_portNumber);  // takes the box's text for the port shown
-        m_devicePaths = shownDevices_;
+    if (settings::AcceptSpeedAndPort(value_, m_baudText, com2_->isChecked(), prompts_) &&
+        DoDataExchange(true)) {
+      const int typed = value_.timeBetweenSaving;
+      value_.timeBetweenSaving = interval;
+      if (settings::AcceptInterval(value_, typed, prompts_)) {
+        ShowDeviceOf(value_.portNumber);  // takes the box's text for the port shown
+        value_.devicePaths = shownDevices_;
         QDialog::accept();
       }
       return;
     }
-    m_timeBetweenSaving = interval;
+    value_.timeBetweenSaving = interval;
   });
 }
 

@@ -3,21 +3,28 @@
 #include <array>
 #include <string>
 
-#include "monitor/settings/connection_settings.h"
+#include "monitor/settings/monitor_settings.h"
 #include "platform/user_prompts.h"
 
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-// The connection settings dialog (129, "Настройки"): serial speed, COM port and
-// the interval between saves. Its members are where those three settings live
-// for the whole run; showing it corrects them, OK takes the controls over.
-class CSettingsDlg : public QDialog, public ConnectionSettings {
+// The connection settings dialog (129, "Настройки"): serial speed, COM port,
+// the interval between saves and the device of each port, edited on a copy
+// of the settings.
+class CSettingsDlg : public QDialog {
   Q_OBJECT
 
  public:
   explicit CSettingsDlg(platform::UserPrompts& prompts);
+
+  // Runs the dialog on a copy of settings and puts the copy back on OK. The
+  // corrections of showing (CorrectedForShowing) go into settings at once,
+  // so they stay when the dialog is cancelled. Returns the dialog's result.
+  int Edit(settings::MonitorSettings& settings);
+  // The copy being edited; what OK left in it.
+  const settings::MonitorSettings& Value() const { return value_; }
 
   // Moves the control contents into the members (or back); false when the
   // interval is not an integer (the prompt has been shown).
@@ -36,6 +43,12 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
 
  private:
   platform::UserPrompts& prompts_;
+  settings::MonitorSettings value_;
+  // Texts of the speed box and of the two hidden boxes, which are exchanged
+  // and never used.
+  std::string m_baudText = "9600";
+  std::string m_dataBitsText;
+  std::string m_parityText;
   QRadioButton* com1_ = nullptr;
   QRadioButton* com2_ = nullptr;
   QComboBox* baudCombo_ = nullptr;

@@ -66,7 +66,7 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
     : QDialog(parent),
       m_settingsDlg(prompts),
       m_reader(prompts),
-      m_session(m_reader, m_settingsDlg, *this, prompts),
+      m_session(m_reader, *this, prompts),
       m_graphWnd(GraphHooks()),
       prompts_(prompts) {
   setObjectName(platform::ControlName(kMainDialogId));
@@ -151,14 +151,9 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
   connect(stopButton_, &QPushButton::clicked, this, [this] { OnStop(); });
   connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancel(); });
-
-  connect(&refreshTimer_, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
-  connect(&saveTimer_, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
 }
 
 CQuorrelDlg::~CQuorrelDlg() {
-  refreshTimer_.stop();
-  saveTimer_.stop();
   if (feed_) {
     feed_->SetStatus(feed::kStatusStopped);
     feed_->Finish(std::chrono::seconds(5));
@@ -171,13 +166,13 @@ void CQuorrelDlg::Command(Handler&& handler) {
 }
 
 bool CQuorrelDlg::DoDataExchange(bool toMembers) {
-  platform::ExchangeText(pathEdit_, m_session.m_savingPath, toMembers);
+  platform::ExchangeText(pathEdit_, m_session.m_settings.savingPath, toMembers);
   if (toMembers)
     m_session.m_comment = ToMemberLineBreaks(commentEdit_->toPlainText());
   else
     commentEdit_->setPlainText(ToControlLineBreaks(m_session.m_comment));
-  return platform::ExchangeInt(minEdit_, m_session.m_minT, toMembers, prompts_, kProgramName) &&
-         platform::ExchangeInt(maxEdit_, m_session.m_maxT, toMembers, prompts_, kProgramName);
+  return platform::ExchangeInt(minEdit_, m_session.m_settings.minT, toMembers, prompts_, kProgramName) &&
+         platform::ExchangeInt(maxEdit_, m_session.m_settings.maxT, toMembers, prompts_, kProgramName);
 }
 
 void CQuorrelDlg::showEvent(QShowEvent* event) {
@@ -192,7 +187,7 @@ void CQuorrelDlg::OnInitDialog() {
   DoDataExchange(false);
   m_session.m_startDir = platform::CurrentDirectory();
   m_session.ReadSettingsFromRegistry();
-  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  m_session.StartRefresh();
   DoDataExchange(false);
   StartFeed();
 }
@@ -255,14 +250,14 @@ void CQuorrelDlg::closeEvent(QCloseEvent* event) {
 
 void CQuorrelDlg::OnSettings() {
   Command([this] {
-    if (m_settingsDlg.exec() == QDialog::Accepted) m_session.WriteSettingsFile();
+    if (m_settingsDlg.Edit(m_session.m_settings) == QDialog::Accepted) m_session.WriteSettingsFile();
   });
 }
 
 void CQuorrelDlg::OnChooseFolder() {
   Command([this] {
     m_session.BeginFolderChoice();
-    EnterChooserStart(m_session.m_savingPath);
+    EnterChooserStart(m_session.m_settings.savingPath);
     DoDataExchange(false);
     DoDataExchange(true);
     RunFolderChooser();
@@ -275,11 +270,8 @@ void CQuorrelDlg::OnShowGraph() {
   });
 }
 
-void CQuorrelDlg::OnTimer(int id) {
-  Command([this, id] {
-    m_session.OnTimer(id);
-    if (id == kRefreshTimer) UpdateFeedStatus();
-  });
+void CQuorrelDlg::TimerTicked(int id) {
+  if (id == kRefreshTimer) UpdateFeedStatus();
 }
 
 void CQuorrelDlg::OnAbout() {
@@ -312,7 +304,7 @@ void CQuorrelDlg::RunFolderChooser() {
     return ChooserOutcome{accepted, chooser.Browser().m_subfolder, chooser.Browser().m_subfolderName};
   };
   hooks.writeRegistry = [this] { m_session.WriteSettingsToRegistry(); };
-  ChooseLogFolder(m_session.m_savingPath, hooks, prompts_);
+  ChooseLogFolder(m_session.m_settings.savingPath, hooks, prompts_);
 }
 
 void CQuorrelDlg::RepaintGraph() { m_graphWnd.update(); }
@@ -321,16 +313,16 @@ GraphOwner CQuorrelDlg::GraphHooks() {
   GraphOwner owner;
   owner.view = [this] {
     graph::GraphView view;
-    view.minT = m_session.m_minT;
-    view.maxT = m_session.m_maxT;
+    view.minT = m_session.m_settings.minT;
+    view.maxT = m_session.m_settings.maxT;
     view.periodStartMs = m_session.m_periodStart.wMilliseconds;
     return view;
   };
   owner.lock = [this] { m_reader.Lock(); };
   owner.unlock = [this] { m_reader.Unlock(); };
   owner.buffer = [this]() -> const ReadingBuffer& { return m_reader.Shared(); };
-  owner.pauseRefresh = [this] { KillTimer(kRefreshTimer); };
-  owner.resumeRefresh = [this] { ArmTimer(kRefreshTimer, kRefreshMilliseconds); };
+  owner.pauseRefresh = [this] { m_session.StopRefresh(); };
+  owner.resumeRefresh = [this] { m_session.StartRefresh(); };
   owner.closed = [this] { m_session.m_graphShown = false; };
   return owner;
 }
@@ -341,20 +333,6 @@ void CQuorrelDlg::EnableControl(int id, bool enabled) {
                      : id == kCancelButton ? cancelButton_
                                            : nullptr;
   if (control != nullptr) control->setEnabled(enabled);
-}
-
-QTimer* CQuorrelDlg::Timer(int id) {
-  if (id == kRefreshTimer) return &refreshTimer_;
-  if (id == kSaveTimer) return &saveTimer_;
-  return nullptr;
-}
-
-void CQuorrelDlg::ArmTimer(int id, int milliseconds) {
-  if (QTimer* timer = Timer(id)) timer->start(milliseconds);
-}
-
-void CQuorrelDlg::KillTimer(int id) {
-  if (QTimer* timer = Timer(id)) timer->stop();
 }
 
 std::optional<std::string> CQuorrelDlg::AskFileName() {
@@ -400,7 +378,5 @@ void CQuorrelDlg::ShowStatus(const SessionStatus& status) {
 
 void CQuorrelDlg::EndDialog() {
   ending_ = true;
-  refreshTimer_.stop();
-  saveTimer_.stop();
   done(QDialog::Rejected);
 }

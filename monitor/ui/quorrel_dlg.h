@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,13 +37,13 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // Start, as its button does: for Quorrel --start.
   void StartSession() { OnOK(); }
 
-  // The connection settings dialog: its members hold BaudRate, PortNumber and
-  // TimeBetweenSaving.
+  // The connection settings dialog; it edits a copy of m_session.m_settings.
   CSettingsDlg m_settingsDlg;
   // The pyrometer's port, the buffer lock and the shared buffer.
   PortReader m_reader;
-  // The dialog's state and session rules (folder, comment, range, recording
-  // state, file number, last-saved marker, period start, start-up folder).
+  // The dialog's state and session rules (the settings, comment, recording
+  // state, file number, last-saved marker, period start, start-up folder, the
+  // two timers).
   SessionControl m_session;
   // The live graph window, hidden until the show button.
   CGraphWnd m_graphWnd;
@@ -63,7 +62,6 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void OnSettings();
   void OnChooseFolder();
   void OnShowGraph();
-  void OnTimer(int id);
   void OnAbout();
   // Runs a handler; an exception that leaves it is reported and the program goes on.
   template <typename Handler>
@@ -78,14 +76,13 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   bool ExchangeData(bool toMembers) override { return DoDataExchange(toMembers); }
   // Start, Stop and Cancel: the buttons the session enables and disables.
   void EnableControl(int id, bool enabled) override;
-  void ArmTimer(int id, int milliseconds) override;
-  void KillTimer(int id) override;
   std::optional<std::string> AskFileName() override;
   void ShowTemperature(const std::string& text) override;
   void ShowStatus(const SessionStatus& status) override;
   void RepaintGraph() override;
   void EndDialog() override;
   void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
+  void TimerTicked(int id) override;
 
   // The live feed, when the settings name a broker: started when the dialog
   // initialises; its state follows the session's at every refresh tick.
@@ -93,11 +90,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void UpdateFeedStatus();
   std::unique_ptr<feed::MqttFeed> feed_;
 
-  QTimer* Timer(int id);
-
   platform::UserPrompts& prompts_;
-  QTimer refreshTimer_;
-  QTimer saveTimer_;
   bool initialised_ = false;
   bool ending_ = false;
 

@@ -29,6 +29,8 @@ class SettingsDlgTest : public ::testing::Test {
  protected:
   ScriptedPrompts prompts;
   CSettingsDlg dlg{prompts};
+  // The settings the dialog edits a copy of.
+  settings::MonitorSettings value;
 
   template <typename T>
   T* Control(const char* id) {
@@ -49,22 +51,22 @@ class SettingsDlgTest : public ::testing::Test {
   void ClickOk() { Control<QPushButton>("id1")->click(); }
   void ClickCancel() { Control<QPushButton>("id2")->click(); }
 
-  // Shows the dialog as the settings button does and lets act work in it.
+  // Shows the dialog on value as the settings button does and lets act work in it.
   int Run(const std::function<void()>& act) {
     QTimer::singleShot(0, &dlg, [&] {
       act();
       if (dlg.isVisible()) ClickCancel();  // never leave a test waiting
     });
-    return dlg.exec();
+    return dlg.Edit(value);
   }
 };
 
 }  // namespace
 
 TEST_F(SettingsDlgTest, ShowsTheSettingsItHolds) {
-  dlg.m_baudRate = 19200;
-  dlg.m_portNumber = 2;
-  dlg.m_timeBetweenSaving = 300;
+  value.baudRate = 19200;
+  value.portNumber = 2;
+  value.timeBetweenSaving = 300;
   Run([&] {
     EXPECT_EQ(Speed()->currentText(), "19200");
     EXPECT_TRUE(Com2()->isChecked());
@@ -91,9 +93,9 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    dlg.m_baudRate = 19200;
-    dlg.m_portNumber = 1;
-    dlg.m_timeBetweenSaving = 300;
+    value.baudRate = 19200;
+    value.portNumber = 1;
+    value.timeBetweenSaving = 300;
     prompts.Clear();
     bool stayedOpen = false;
     const int result = Run([&] {
@@ -105,16 +107,16 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
     });
     if (c.baud != 0) {
       EXPECT_EQ(result, QDialog::Accepted);
-      EXPECT_EQ(dlg.m_baudRate, c.baud);
-      EXPECT_EQ(dlg.m_portNumber, 2);
-      EXPECT_EQ(dlg.m_timeBetweenSaving, 120);
+      EXPECT_EQ(value.baudRate, c.baud);
+      EXPECT_EQ(value.portNumber, 2);
+      EXPECT_EQ(value.timeBetweenSaving, 120);
       EXPECT_TRUE(prompts.All().empty());
     } else {
       EXPECT_TRUE(stayedOpen);
       EXPECT_EQ(result, QDialog::Rejected);  // closed by Cancel in the end
-      EXPECT_EQ(dlg.m_baudRate, 19200);
-      EXPECT_EQ(dlg.m_portNumber, 1);
-      EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
+      EXPECT_EQ(value.baudRate, 19200);
+      EXPECT_EQ(value.portNumber, 1);
+      EXPECT_EQ(value.timeBetweenSaving, 300);
       ASSERT_EQ(prompts.All().size(), 1u);
       EXPECT_EQ(prompts.All()[0].text, settings::kBadSpeedText);
       EXPECT_EQ(prompts.All()[0].caption, "Ошибка");
@@ -124,7 +126,7 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
 }
 
 TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
-  dlg.m_timeBetweenSaving = 300;
+  value.timeBetweenSaving = 300;
   bool stayedOpen = false;
   Run([&] {
     Interval()->setText("0");
@@ -132,7 +134,7 @@ TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
     stayedOpen = dlg.isVisible();
   });
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
+  EXPECT_EQ(value.timeBetweenSaving, 300);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{settings::kShortIntervalText});
 
   prompts.Clear();
@@ -141,50 +143,50 @@ TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
               ClickOk();
             }),
             QDialog::Accepted);
-  EXPECT_EQ(dlg.m_timeBetweenSaving, 1);
+  EXPECT_EQ(value.timeBetweenSaving, 1);
   EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(SettingsDlgTest, OutOfRangeSpeedIsUsedUntilTheNextShowing) {
   for (const char* speed : {"300", "200000"}) {
-    dlg.m_baudRate = 9600;
+    value.baudRate = 9600;
     Run([&] {
       Speed()->setEditText(speed);
       ClickOk();
     });
-    EXPECT_EQ(dlg.m_baudRate, atoi(speed)) << speed;
+    EXPECT_EQ(value.baudRate, atoi(speed)) << speed;
     // Showing corrects it, even when the dialog is then cancelled.
     const int result = Run([&] {
       EXPECT_EQ(Speed()->currentText(), "9600");
       ClickCancel();
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(dlg.m_baudRate, 9600) << speed;
+    EXPECT_EQ(value.baudRate, 9600) << speed;
   }
   // 300 picked from the list is taken as well.
   Run([&] {
     Speed()->setCurrentIndex(0);
     ClickOk();
   });
-  EXPECT_EQ(dlg.m_baudRate, 300);
+  EXPECT_EQ(value.baudRate, 300);
   EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(SettingsDlgTest, PortChoiceIsKeptAndAStrangePortShowsAsCom1) {
-  dlg.m_portNumber = 1;
+  value.portNumber = 1;
   Run([&] {
     Com2()->setChecked(true);
     ClickOk();
   });
-  EXPECT_EQ(dlg.m_portNumber, 2);
+  EXPECT_EQ(value.portNumber, 2);
   Run([&] { EXPECT_TRUE(Com2()->isChecked()); });
 
-  dlg.m_portNumber = 7;
+  value.portNumber = 7;
   Run([&] {
     EXPECT_TRUE(Com1()->isChecked());
     EXPECT_FALSE(Com2()->isChecked());
   });
-  EXPECT_EQ(dlg.m_portNumber, 1);
+  EXPECT_EQ(value.portNumber, 1);
 }
 
 // A /dev of pseudo-terminals behind the names real adapters get.
@@ -230,8 +232,8 @@ TEST_F(DeviceListTest, ListsAdaptersByNameThenByNumberAndRefreshFindsNewOnes) {
 }
 
 TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
-  dlg.m_portNumber = 1;
-  dlg.m_devicePaths = {"/dev/ttyUSB0", ""};
+  value.portNumber = 1;
+  value.devicePaths = {"/dev/ttyUSB0", ""};
   Run([&] {
     EXPECT_EQ(Device()->currentText(), "/dev/ttyUSB0");
     Device()->setCurrentIndex(2);  // ttyUSB2 from the list for port 1
@@ -243,15 +245,15 @@ TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
     Com2()->setChecked(true);
     ClickOk();
   });
-  EXPECT_EQ(dlg.m_portNumber, 2);
-  EXPECT_EQ(dlg.m_devicePaths, (std::array<std::string, 2>{Dev("ttyUSB2"), "/tmp/typed-path"}));
+  EXPECT_EQ(value.portNumber, 2);
+  EXPECT_EQ(value.devicePaths, (std::array<std::string, 2>{Dev("ttyUSB2"), "/tmp/typed-path"}));
 
   Run([&] {
     EXPECT_EQ(Device()->currentText(), "/tmp/typed-path");
     Device()->setEditText("/dev/other");
     ClickCancel();
   });
-  EXPECT_EQ(dlg.m_devicePaths[1], "/tmp/typed-path");
+  EXPECT_EQ(value.devicePaths[1], "/tmp/typed-path");
   // A refused speed keeps the dialog open and takes no device either.
   Run([&] {
     Speed()->setEditText("abc");
@@ -259,11 +261,11 @@ TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
     ClickOk();
     EXPECT_TRUE(dlg.isVisible());
   });
-  EXPECT_EQ(dlg.m_devicePaths[1], "/tmp/typed-path");
+  EXPECT_EQ(value.devicePaths[1], "/tmp/typed-path");
 }
 
 TEST_F(SettingsDlgTest, EmptiedIntervalKeepsTheDialogOpen) {
-  dlg.m_timeBetweenSaving = 300;
+  value.timeBetweenSaving = 300;
   const int result = Run([&] {
     Interval()->clear();
     Com2()->setChecked(true);
@@ -273,8 +275,8 @@ TEST_F(SettingsDlgTest, EmptiedIntervalKeepsTheDialogOpen) {
   EXPECT_EQ(result, QDialog::Rejected);  // closed by Cancel in the end
   EXPECT_EQ(prompts.Texts(),
             (std::vector<std::string>{platform::kEnterIntegerText, platform::kEnterIntegerText}));
-  EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
-  EXPECT_EQ(dlg.m_portNumber, 2);  // the speed was fine, so the port was taken
+  EXPECT_EQ(value.timeBetweenSaving, 300);
+  EXPECT_EQ(value.portNumber, 1);  // Cancel takes nothing of the copy
 }
 
 TEST_F(SettingsDlgTest, IntervalAcceptsDigitsOnly) {

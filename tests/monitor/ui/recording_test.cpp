@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +38,7 @@ class RecordingTest : public MonitorFixture {
   void StartSession() {
     RunPyrosim({"--rate", "20"});
     OpenDialog();
-    dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+    dlg->m_session.m_settings.timeBetweenSaving = 1;
     SetText(1003, Log());
     ClickStart();
     ASSERT_TRUE(dlg->m_session.m_recording);
@@ -75,7 +75,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   prompts.QueueAnswer(true);  // create the missing folder
   RunPyrosim({"--rate", "20"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   SetComment("Печь 3\nобразец \"A\"");
   ClickStart();
@@ -111,7 +111,7 @@ TEST_F(RecordingTest, SilenceLongerThanTheSaveInterval) {
   std::filesystem::create_directories(Log());
   RunPyrosim({"--rate", "20", "--pause-every", "2", "--pause-for", "3.5"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
@@ -294,7 +294,7 @@ TEST_F(RecordingTest, SessionAcrossTheAutumnChange) {
   std::filesystem::create_directories(Log());
   RunPyrosim({"--rate", "20"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
@@ -378,7 +378,7 @@ TEST_F(RecordingTest, FullDiskThatFreesLessThanTheBacklog) {
   if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.why();
   RunPyrosim({"--rate", "200"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
