@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dialog_template.h"
 
 // The monitor's resource ids, its timers and the texts that more than one of
 // its files shows. Widgets carry their id as objectName "id<number>".
@@ -89,3 +90,124 @@ inline constexpr const char* kNotAFileInTheWayText = "на этом месте �
 inline constexpr const char* kLastSaveFailedText =
     "Не удалось сохранить данные. Повторить попытку? "
     "При отмене несохранённые показания будут потеряны.";
+
+// The dialogs as their resources describe them: the controls in the order Tab
+// follows, positions in dialog units. Positions and sizes that differ from the
+// first drawing make room for texts in our dialog font.
+inline constexpr int kDeviceCombo = 1032;
+inline constexpr int kDeviceRefreshButton = 1033;
+
+namespace resources {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+using platform::kNoControlId;
+inline constexpr int kNone = kNoControlId;
+
+inline constexpr ControlTemplate kMainDialogControls[] = {
+    {kChooseFolderButton, ControlKind::PushButton, "Выбор папки...", 7, 7, 85, 14, platform::kNoAutoDefault},
+    {kSavingPathEdit, ControlKind::Edit, "", 103, 7, 210, 15},
+    {kNone, ControlKind::Label, "Температура", 17, 30, 46, 8},
+    // Wider than the 40 units first drawn: "1285.400000" shows whole, left of the graph group.
+    {kTemperatureEdit, ControlKind::Edit, "", 67, 28, 52, 14, platform::kReadOnly},
+    {kNone, ControlKind::GroupBox, "График", 122, 25, 191, 26},
+    {kNone, ControlKind::Label, "От", 125, 39, 10, 8},
+    {kMinTEdit, ControlKind::Edit, "", 137, 36, 40, 12},
+    // The raised small "o" and the "C" beside it make a degree sign.
+    {kNone, ControlKind::Label, "o", 177, 33, 8, 7, platform::kSmallFont},
+    {kNone, ControlKind::Label, "C", 181, 39, 8, 8},
+    {kNone, ControlKind::Label, "До", 201, 39, 11, 8},
+    {kMaxTEdit, ControlKind::Edit, "", 215, 36, 41, 12, platform::kDigitsOnly},
+    // Right of where first drawn, clear of the edit before it.
+    {kNone, ControlKind::Label, "o", 257, 33, 8, 8, platform::kSmallFont},
+    {kNone, ControlKind::Label, "C", 259, 40, 9, 8},
+    {kShowGraphButton, ControlKind::PushButton, "Показ", 271, 34, 36, 14, platform::kNoAutoDefault},
+    {kNone, ControlKind::Label, "Комментарий", 7, 46, 53, 8},
+    {kCommentEdit, ControlKind::MultiLineEdit, "", 7, 55, 219, 100,
+     platform::kVerticalScroll | platform::kTabToNext},
+    // Below the controls first drawn: the two status lines.
+    {kDeviceStatusLabel, ControlKind::Label, "", 7, 160, 306, 9},
+    {kSessionStatusLabel, ControlKind::Label, "", 7, 171, 306, 9},
+    {kStartButton, ControlKind::DefaultButton, "OK(Start)", 234, 79, 79, 14, platform::kNoAutoDefault},
+    {kStopButton, ControlKind::PushButton, "Stop", 234, 101, 79, 14,
+     platform::kDisabled | platform::kNoAutoDefault},
+    {kSettingsButton, ControlKind::PushButton, "Настройки", 234, 121, 79, 14, platform::kNoAutoDefault},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 234, 141, 79, 14, platform::kNoAutoDefault},
+    // The about command also has a small button of its own in the free corner.
+    {kAboutCommand, ControlKind::PushButton, "?", 299, 58, 14, 14, platform::kNoAutoDefault, nullptr, kNone,
+     "About Quorrel"},
+};
+// Taller than first drawn, for the two status lines.
+inline constexpr DialogTemplate kMainDialog{kMainDialogId, "Quorrel", 320, 184, kMainDialogControls};
+
+inline constexpr ControlTemplate kSettingsDialogControls[] = {
+    {kNone, ControlKind::GroupBox, "Соединение", 7, 7, 171, 94},
+    {kNone, ControlKind::GroupBox, "Порт", 15, 17, 59, 74},
+    {kCom1Radio, ControlKind::RadioButton, "COM1", 27, 28, 36, 10},
+    {kCom2Radio, ControlKind::RadioButton, "COM2", 29, 66, 36, 10},
+    // A little wider than first drawn, for our font.
+    {kNone, ControlKind::Label, "Скорость передачи", 83, 13, 72, 8},
+    // One unit lower than first drawn: the label above ends at 21.
+    {kBaudRateCombo, ControlKind::ComboBox, "", 84, 21, 80, 13},
+    // Data bits and parity are fixed by the link; their boxes stay hidden.
+    {kNone, ControlKind::Label, "Биты данных", 83, 40, 45, 8, platform::kHidden},
+    {kDataBitsCombo, ControlKind::ComboBox, "", 84, 48, 81, 13, platform::kHidden},
+    {kNone, ControlKind::Label, "Чётность", 82, 68, 33, 8, platform::kHidden},
+    {kParityCombo, ControlKind::ComboBox, "", 82, 77, 84, 12, platform::kHidden},
+    {kNone, ControlKind::Label, "Промежуток между сохранениями данных (сек)", 193, 46, 74, 25,
+     platform::kWordWrap},
+    {kIntervalEdit, ControlKind::Edit, "", 195, 73, 68, 12, platform::kDigitsOnly},
+    {kOkButton, ControlKind::DefaultButton, "OK", 237, 7, 50, 14},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 237, 28, 50, 14},
+    // The device row sits below the connection settings proper.
+    {kNone, ControlKind::Label, "Устройство:", 7, 112, 42, 8, platform::kNoStyle, nullptr, kDeviceCombo},
+    {kDeviceCombo, ControlKind::ComboBox, "", 50, 110, 181, 13, platform::kNoStyle, "devicePath", kNone,
+     "Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"},
+    {kDeviceRefreshButton, ControlKind::PushButton, "Обновить", 237, 109, 50, 14, platform::kNoAutoDefault,
+     "deviceRefresh"},
+};
+inline constexpr DialogTemplate kSettingsDialog{kSettingsDialogId, "Настройки", 294, 130,
+                                                kSettingsDialogControls};
+
+inline constexpr ControlTemplate kChooserDialogControls[] = {
+    {kNone, ControlKind::Label, "Текущая папка", 7, 7, 55, 9},
+    {kSubfolderCheck, ControlKind::CheckBox, "в подпапку", 67, 7, 53, 10},
+    {kSubfolderEdit, ControlKind::Edit, "", 125, 7, 81, 13, platform::kReadOnly},
+    {kCurrentFolderLabel, ControlKind::Label, "Static", 7, 23, 199, 8},
+    {kFolderList, ControlKind::ListBox, "", 7, 37, 140, 98},
+    {kNone, ControlKind::Label, "Сменить диск", 149, 37, 50, 8},
+    {kRootCombo, ControlKind::ComboBox, "", 155, 50, 51, 12},
+    {kOkButton, ControlKind::DefaultButton, "OK", 155, 104, 51, 14},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 156, 121, 50, 14, platform::kNoAutoDefault},
+    {kCreateFolderButton, ControlKind::PushButton, "Создать папку", 7, 140, 54, 15, platform::kNoAutoDefault},
+    {kNewFolderEdit, ControlKind::Edit, "", 67, 142, 139, 13},
+};
+inline constexpr DialogTemplate kChooserDialog{kChooserDialogId, "Выбор папки протоколов", 213, 162,
+                                               kChooserDialogControls};
+
+inline constexpr ControlTemplate kFileNameDialogControls[] = {
+    // Ends where the label below begins (first drawn one unit into it).
+    {kNone, ControlKind::Label,
+     "Не могу создать очередной файл, так как количество записанных файлов превышает 10000. Если вы не "
+     "хотите потерять данные, необходимо ввести имя файла для сохранения и нажать Ok. ",
+     7, 7, 117, 58, platform::kWordWrap | platform::kAlignTop},
+    {kNone, ControlKind::Label, "Имя файла", 7, 65, 39, 8},
+    {kFileNameEdit, ControlKind::Edit, "", 7, 76, 172, 12},
+    {kOkButton, ControlKind::DefaultButton, "OK", 129, 7, 50, 14},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 129, 24, 50, 14},
+};
+inline constexpr DialogTemplate kFileNameDialog{kFileNameDialogId, "Dialog", 186, 95,
+                                                kFileNameDialogControls};
+
+// The version line's text is the program's version, set when the box is made.
+inline constexpr const char* kAboutVersionName = "version";
+inline constexpr ControlTemplate kAboutDialogControls[] = {
+    {kAboutIconId, ControlKind::Icon, "", 11, 17, 20, 20, platform::kAlignTop},
+    {kNone, ControlKind::Label, "Quorrel Version", 40, 10, 119, 8, platform::kNoStyle, kAboutVersionName},
+    {kNone, ControlKind::Label, "Pyrometer temperature monitor", 40, 25, 119, 8},
+    {kOkButton, ControlKind::DefaultButton, "OK", 178, 7, 50, 14},
+};
+inline constexpr DialogTemplate kAboutDialog{kAboutDialogId, "About Quorrel", 235, 55, kAboutDialogControls};
+
+}  // namespace resources

@@ -1,26 +1,20 @@
 #include "monitor/settings/settings_dlg.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 
 #include "monitor/settings/connection_settings.h"
 #include "monitor/settings/settings_store.h"
 #include "platform/c_numbers.h"
 #include "platform/qt/command_guard.h"
-#include "platform/qt/control_name.h"
-#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
 #include "platform/serial_devices.h"
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void ExchangeComboText(QComboBox* combo, std::string& value, bool toMembers) {
   if (toMembers)
@@ -29,89 +23,21 @@ void ExchangeComboText(QComboBox* combo, std::string& value, bool toMembers) {
     combo->setEditText(QString::fromStdString(value));
 }
 
-QComboBox* MakeCombo(QWidget* parent, const QString& name) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(name);
-  combo->setEditable(true);
-  combo->setInsertPolicy(QComboBox::NoInsert);
-  return combo;
-}
-
 }  // namespace
 
 CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
-  setObjectName(platform::ControlName(kSettingsDialogId));
-  setWindowTitle(Text("Настройки"));
-  setFont(platform::DialogFont());
-  platform::FrameGroupBoxTitles(this);
-  const platform::DialogUnits du(font());
-  // The device row sits below the connection settings proper.
-  setFixedSize(du.Size(294, 130));
-
-  du.Place(new QGroupBox(Text("Соединение"), this), 7, 7, 171, 94);
-  du.Place(new QGroupBox(Text("Порт"), this), 15, 17, 59, 74);
-
-  com1_ = new QRadioButton(QStringLiteral("COM1"), this);
-  com1_->setObjectName(platform::ControlName(kCom1Radio));
-  du.Place(com1_, 27, 28, 36, 10);
-  com2_ = new QRadioButton(QStringLiteral("COM2"), this);
-  com2_->setObjectName(platform::ControlName(kCom2Radio));
-  du.Place(com2_, 29, 66, 36, 10);
-
-  // A little wider than first drawn, for our font.
-  du.Place(new QLabel(Text("Скорость передачи"), this), 83, 13, 72, 8);
-  baudCombo_ = MakeCombo(this, platform::ControlName(kBaudRateCombo));
+  const platform::DialogControls controls = platform::BuildDialog(this, resources::kSettingsDialog);
+  com1_ = controls.Get<QRadioButton>(kCom1Radio);
+  com2_ = controls.Get<QRadioButton>(kCom2Radio);
+  baudCombo_ = controls.Get<QComboBox>(kBaudRateCombo);
   for (const char* rate : settings::kBaudRateList) baudCombo_->addItem(QString::fromLatin1(rate));
-  // One unit lower than first drawn: the label above ends at 21.
-  du.Place(baudCombo_, 84, 21, 80, 13);
-
-  // Data bits and parity are fixed by the link; their boxes stay hidden.
-  auto* dataBitsLabel = new QLabel(Text("Биты данных"), this);
-  du.Place(dataBitsLabel, 83, 40, 45, 8);
-  dataBitsCombo_ = MakeCombo(this, platform::ControlName(kDataBitsCombo));
-  du.Place(dataBitsCombo_, 84, 48, 81, 13);
-  auto* parityLabel = new QLabel(Text("Чётность"), this);
-  du.Place(parityLabel, 82, 68, 33, 8);
-  parityCombo_ = MakeCombo(this, platform::ControlName(kParityCombo));
-  du.Place(parityCombo_, 82, 77, 84, 12);
-  for (QWidget* hidden : {static_cast<QWidget*>(dataBitsLabel), static_cast<QWidget*>(dataBitsCombo_),
-                          static_cast<QWidget*>(parityLabel), static_cast<QWidget*>(parityCombo_)}) {
-    hidden->setVisible(false);
-  }
-
-  auto* intervalLabel = new QLabel(Text("Промежуток между сохранениями данных (сек)"), this);
-  intervalLabel->setWordWrap(true);
-  du.Place(intervalLabel, 193, 46, 74, 25);
-  intervalEdit_ = new QLineEdit(this);
-  intervalEdit_->setObjectName(platform::ControlName(kIntervalEdit));
-  intervalEdit_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), intervalEdit_));
-  du.Place(intervalEdit_, 195, 73, 68, 12);
-
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(platform::ControlName(kOkButton));
-  ok->setDefault(true);
-  du.Place(ok, 237, 7, 50, 14);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(platform::ControlName(kCancelButton));
-  du.Place(cancel, 237, 28, 50, 14);
-
-  auto* deviceLabel = new QLabel(Text("Устройство:"), this);
-  du.Place(deviceLabel, 7, 112, 42, 8);
-  deviceCombo_ = MakeCombo(this, QStringLiteral("devicePath"));
-  deviceCombo_->setToolTip(
-      Text("Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"));
-  deviceLabel->setBuddy(deviceCombo_);
-  du.Place(deviceCombo_, 50, 110, 181, 13);
-  auto* refresh = new QPushButton(Text("Обновить"), this);
-  refresh->setObjectName(QStringLiteral("deviceRefresh"));
-  refresh->setAutoDefault(false);
-  du.Place(refresh, 237, 109, 50, 14);
+  dataBitsCombo_ = controls.Get<QComboBox>(kDataBitsCombo);
+  parityCombo_ = controls.Get<QComboBox>(kParityCombo);
+  intervalEdit_ = controls.Get<QLineEdit>(kIntervalEdit);
+  deviceCombo_ = controls.Get<QComboBox>(kDeviceCombo);
+  auto* refresh = controls.Get<QPushButton>(kDeviceRefreshButton);
   connect(refresh, &QPushButton::clicked, this, &CSettingsDlg::RefreshDevices);
   connect(com1_, &QRadioButton::toggled, this, [this](bool checked) { ShowDeviceOf(checked ? 1 : 2); });
-
-  connect(ok, &QPushButton::clicked, this, &CSettingsDlg::accept);
-  connect(cancel, &QPushButton::clicked, this, &CSettingsDlg::reject);
 }
 
 int CSettingsDlg::Edit(settings::MonitorSettings& settings) {

@@ -21,21 +21,11 @@
 #include "monitor/ui/log_folder_selection.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
-#include "platform/qt/control_name.h"
-#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
 #include "platform/session_record.h"
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(platform::ControlName(id));
-  button->setAutoDefault(false);
-  return button;
-}
 
 // The comment box shows line breaks as LF; the member keeps them as CR LF.
 std::string ToMemberLineBreaks(const QString& text) {
@@ -50,16 +40,6 @@ QString ToControlLineBreaks(const std::string& text) {
   return copy;
 }
 
-// The raised small "o" that makes a degree sign with the "C" beside it; in a
-// smaller font, so that it fits the low label drawn for it.
-QLabel* DegreeSign(QWidget* parent) {
-  auto* label = new QLabel(QStringLiteral("o"), parent);
-  QFont font = parent->font();
-  font.setPointSizeF(font.pointSizeF() * 0.75);
-  label->setFont(font);
-  return label;
-}
-
 }  // namespace
 
 CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
@@ -69,88 +49,33 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
       m_session(m_reader, *this, prompts),
       m_graphWnd(GraphHooks()),
       prompts_(prompts) {
-  setObjectName(platform::ControlName(kMainDialogId));
-  setWindowTitle(QString::fromLatin1(kProgramName));
+  // The window's kind first: setting it later would lose the dialog font.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setWindowIcon(QuorrelIcon());
   m_graphWnd.setWindowIcon(QuorrelIcon());
-  setFont(platform::DialogFont());
-  platform::FrameGroupBoxTitles(this);
-  const platform::DialogUnits du(font());
-  // Below the controls first drawn for it: two status lines.
-  setFixedSize(du.Size(320, 184));
+  const platform::DialogControls controls = platform::BuildDialog(this, resources::kMainDialog);
 
-  auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
-  du.Place(chooseFolder, 7, 7, 85, 14);
-  pathEdit_ = new QLineEdit(this);
-  pathEdit_->setObjectName(platform::ControlName(kSavingPathEdit));
-  du.Place(pathEdit_, 103, 7, 210, 15);
-
-  du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
-  temperatureEdit_ = new QLineEdit(this);
-  temperatureEdit_->setObjectName(platform::ControlName(kTemperatureEdit));
-  temperatureEdit_->setReadOnly(true);
-  // Wider than the 40 units first drawn for it: our dialog font is wider, and
-  // "1285.400000" must show whole. It still ends left of the graph group.
-  du.Place(temperatureEdit_, 67, 28, 52, 14);
-
-  du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
-  du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
-  minEdit_ = new QLineEdit(this);
-  minEdit_->setObjectName(platform::ControlName(kMinTEdit));
-  du.Place(minEdit_, 137, 36, 40, 12);
-  du.Place(DegreeSign(this), 177, 33, 8, 7);
-  du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
-  du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
-  maxEdit_ = new QLineEdit(this);
-  maxEdit_->setObjectName(platform::ControlName(kMaxTEdit));
-  maxEdit_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxEdit_));
-  du.Place(maxEdit_, 215, 36, 41, 12);
-  // Right of where first drawn, clear of the edit before it.
-  du.Place(DegreeSign(this), 257, 33, 8, 8);
-  du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
-  auto* showGraph = MakeButton(this, "Показ", kShowGraphButton);
-  du.Place(showGraph, 271, 34, 36, 14);
-
-  du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
-  commentEdit_ = new QPlainTextEdit(this);
-  commentEdit_->setObjectName(platform::ControlName(kCommentEdit));
-  commentEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  commentEdit_->setTabChangesFocus(true);
-  du.Place(commentEdit_, 7, 55, 219, 100);
-
-  deviceStatus_ = new QLabel(this);
-  deviceStatus_->setObjectName(platform::ControlName(kDeviceStatusLabel));
-  du.Place(deviceStatus_, 7, 160, 306, 9);
-  sessionStatus_ = new QLabel(this);
-  sessionStatus_->setObjectName(platform::ControlName(kSessionStatusLabel));
-  du.Place(sessionStatus_, 7, 171, 306, 9);
-
-  startButton_ = MakeButton(this, "OK(Start)", kStartButton);
-  startButton_->setDefault(true);
-  du.Place(startButton_, 234, 79, 79, 14);
-  stopButton_ = MakeButton(this, "Stop", kStopButton);
-  stopButton_->setEnabled(false);
-  du.Place(stopButton_, 234, 101, 79, 14);
-  auto* settingsButton = MakeButton(this, "Настройки", kSettingsButton);
-  du.Place(settingsButton, 234, 121, 79, 14);
-  cancelButton_ = MakeButton(this, "Cancel", kCancelButton);
-  du.Place(cancelButton_, 234, 141, 79, 14);
-
-  // The about command (16) also has a small button of its own in the free corner.
-  auto* about = MakeButton(this, "?", kAboutCommand);
-  about->setToolTip(QStringLiteral("About Quorrel"));
-  du.Place(about, 299, 58, 14, 14);
+  auto* chooseFolder = controls.Get<QPushButton>(kChooseFolderButton);
+  pathEdit_ = controls.Get<QLineEdit>(kSavingPathEdit);
+  temperatureEdit_ = controls.Get<QLineEdit>(kTemperatureEdit);
+  minEdit_ = controls.Get<QLineEdit>(kMinTEdit);
+  maxEdit_ = controls.Get<QLineEdit>(kMaxTEdit);
+  auto* showGraph = controls.Get<QPushButton>(kShowGraphButton);
+  commentEdit_ = controls.Get<QPlainTextEdit>(kCommentEdit);
+  deviceStatus_ = controls.Get<QLabel>(kDeviceStatusLabel);
+  sessionStatus_ = controls.Get<QLabel>(kSessionStatusLabel);
+  startButton_ = controls.Get<QPushButton>(kStartButton);
+  stopButton_ = controls.Get<QPushButton>(kStopButton);
+  auto* settingsButton = controls.Get<QPushButton>(kSettingsButton);
+  cancelButton_ = controls.Get<QPushButton>(kCancelButton);
+  auto* about = controls.Get<QPushButton>(kAboutCommand);
   connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
 
   connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
   connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
-  connect(startButton_, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(stopButton_, &QPushButton::clicked, this, [this] { OnStop(); });
   connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
-  connect(cancelButton_, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 CQuorrelDlg::~CQuorrelDlg() {
@@ -228,9 +153,7 @@ void CQuorrelDlg::OnStop() {
   });
 }
 
-void CQuorrelDlg::OnCancel() {
-  Command([this] { m_session.Cancel(); });
-}
+void CQuorrelDlg::accept() { OnOK(); }
 
 void CQuorrelDlg::reject() {
   Command([this] { m_session.CancelRequest(); });

@@ -31,7 +31,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // comment, from, to; stops at a field that does not hold an integer.
   bool DoDataExchange(bool toMembers);
 
-  // Esc and every other cancel request.
+  // Start: the button and Enter.
+  void accept() override;
+  // Cancel, Esc and every other cancel request.
   void reject() override;
 
   // Start, as its button does: for Quorrel --start.
@@ -58,7 +60,6 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void OnInitDialog();
   void OnOK();  // Start
   void OnStop();
-  void OnCancel();
   void OnSettings();
   void OnChooseFolder();
   void OnShowGraph();

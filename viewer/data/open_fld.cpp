@@ -14,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/qt/command_guard.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
 #include "viewer/data/folder_comment.h"
@@ -72,48 +73,15 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
   }
   prompts_ = prompts;
 
-  setObjectName(QStringLiteral("id131"));
-  setWindowTitle(QStringLiteral("Выбор папки протоколов"));
-  setFont(platform::DialogFont());
-  const platform::DialogUnits du(font());
-  setFixedSize(du.Size(430, 157));
-
-  auto* curLabel = new QLabel(QStringLiteral("Текущая папка"), this);
-  du.Place(curLabel, 7, 7, 55, 9);
-  curFolder_ = new QLabel(this);
-  curFolder_->setObjectName(QStringLiteral("id1016"));
-  du.Place(curFolder_, 7, 23, 185, 8);
-
-  m_folders = new QListWidget(this);
-  m_folders->setObjectName(QStringLiteral("id1014"));
+  using namespace display;
+  const platform::DialogControls controls = platform::BuildDialog(this, resources::kOpenFolderDialog);
+  curFolder_ = controls.Get<QLabel>(IDC_CUR_FOLDER);
+  m_folders = controls.Get<QListWidget>(IDC_FOLDERS);
   m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
-  du.Place(m_folders, 7, 34, 140, 88);
-
-  auto* driveLabel = new QLabel(QStringLiteral("Сменить диск"), this);
-  driveLabel->setWordWrap(true);
-  // Ends before the comment pane (first drawn two units into it).
-  du.Place(driveLabel, 155, 36, 43, 16);
-  m_drives = new QComboBox(this);
-  m_drives->setObjectName(QStringLiteral("id1018"));
-  m_drives->setEditable(true);
-  m_drives->setInsertPolicy(QComboBox::NoInsert);
-  du.Place(m_drives, 154, 57, 43, 12);
-
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
-  ok_->setObjectName(QStringLiteral("id1"));
-  ok_->setDefault(true);
-  du.Place(ok_, 155, 90, 41, 14);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel_->setObjectName(QStringLiteral("id2"));
-  du.Place(cancel_, 156, 107, 40, 14);
-
-  auto* commentLabel = new QLabel(QStringLiteral("Комментарий к папке"), this);
-  du.Place(commentLabel, 199, 8, 78, 8);
-  comment_ = new QPlainTextEdit(this);
-  comment_->setObjectName(QStringLiteral("id1000"));
-  comment_->setReadOnly(true);
-  comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  du.Place(comment_, 199, 24, 225, 120);
+  m_drives = controls.Get<QComboBox>(IDC_DRIVES);
+  ok_ = controls.Get<QPushButton>(IDOK);
+  cancel_ = controls.Get<QPushButton>(IDCANCEL);
+  comment_ = controls.Get<QPlainTextEdit>(IDC_COMMENT);
 
   setTabOrder(ok_, cancel_);
   setTabOrder(cancel_, m_folders);
@@ -133,11 +101,11 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
     }
   });
   connect(m_drives, &QComboBox::activated, this, [this] { OnSelendokDrives(); });
-  connect(ok_, &QPushButton::clicked, this, &COpenFld::OnOK);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 COpenFld::~COpenFld() = default;
+
+void COpenFld::accept() { OnOK(); }
 
 void COpenFld::StartNextIn(const std::string& folder) { platform::SetCurrentDirectory(folder); }
 

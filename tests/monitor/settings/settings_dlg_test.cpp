@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "monitor/settings/connection_settings.h"
+#include "platform/qt/control_name.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
@@ -33,23 +34,27 @@ class SettingsDlgTest : public ::testing::Test {
   settings::MonitorSettings value;
 
   template <typename T>
-  T* Control(const char* id) {
-    T* control = dlg.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(control, nullptr) << id;
+  T* Control(const QString& name) {
+    T* control = dlg.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
     return control;
   }
-  QComboBox* Speed() { return Control<QComboBox>("id1007"); }
-  QLineEdit* Interval() { return Control<QLineEdit>("id1028"); }
-  QRadioButton* Com1() { return Control<QRadioButton>("id1011"); }
-  QRadioButton* Com2() { return Control<QRadioButton>("id1012"); }
-  QComboBox* Device() { return Control<QComboBox>("devicePath"); }
+  template <typename T>
+  T* Control(int id) {
+    return Control<T>(platform::ControlName(id));
+  }
+  QComboBox* Speed() { return Control<QComboBox>(kBaudRateCombo); }
+  QLineEdit* Interval() { return Control<QLineEdit>(kIntervalEdit); }
+  QRadioButton* Com1() { return Control<QRadioButton>(kCom1Radio); }
+  QRadioButton* Com2() { return Control<QRadioButton>(kCom2Radio); }
+  QComboBox* Device() { return Control<QComboBox>(QStringLiteral("devicePath")); }
   QStringList DeviceList() {
     QStringList items;
     for (int i = 0; i < Device()->count(); ++i) items << Device()->itemText(i);
     return items;
   }
-  void ClickOk() { Control<QPushButton>("id1")->click(); }
-  void ClickCancel() { Control<QPushButton>("id2")->click(); }
+  void ClickOk() { Control<QPushButton>(kOkButton)->click(); }
+  void ClickCancel() { Control<QPushButton>(kCancelButton)->click(); }
 
   // Shows the dialog on value as the settings button does and lets act work in it.
   int Run(const std::function<void()>& act) {
@@ -74,8 +79,8 @@ TEST_F(SettingsDlgTest, ShowsTheSettingsItHolds) {
     QStringList entries;
     for (int i = 0; i < Speed()->count(); ++i) entries << Speed()->itemText(i);
     EXPECT_EQ(entries.join(' '), "300 600 1200 1800 2400 4800 7200 9600 14400 19200 38400 57600 115200");
-    EXPECT_FALSE(Control<QComboBox>("id1022")->isVisible());
-    EXPECT_FALSE(Control<QComboBox>("id1023")->isVisible());
+    EXPECT_FALSE(Control<QComboBox>(kDataBitsCombo)->isVisible());
+    EXPECT_FALSE(Control<QComboBox>(kParityCombo)->isVisible());
     EXPECT_EQ(dlg.windowTitle(), "Настройки");
   });
 }
@@ -225,7 +230,7 @@ TEST_F(DeviceListTest, ListsAdaptersByNameThenByNumberAndRefreshFindsNewOnes) {
     Link("ttyACM0", later);
     Device()->setEditText("/dev/typed");
     EXPECT_FALSE(DeviceList().contains(QString::fromStdString(Dev("ttyACM0"))));
-    Control<QPushButton>("deviceRefresh")->click();
+    Control<QPushButton>(QStringLiteral("deviceRefresh"))->click();
     EXPECT_EQ(DeviceList().indexOf(QString::fromStdString(Dev("ttyACM0"))), 4);
     EXPECT_EQ(Device()->currentText(), "/dev/typed");
   });
