@@ -107,23 +107,24 @@ inline constexpr int kNone = kNoControlId;
 
 inline constexpr ControlTemplate kMainDialogControls[] = {
     {kChooseFolderButton, ControlKind::PushButton, "Выбор папки...", 7, 7, 85, 14, platform::kNoAutoDefault},
-    {kSavingPathEdit, ControlKind::Edit, "", 103, 7, 210, 15},
-    {kNone, ControlKind::Label, "Температура", 17, 30, 46, 8},
+    {kSavingPathEdit, ControlKind::Edit, "", 103, 7, 210, 15, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Папка протоколов"},
+    {kNone, ControlKind::Label, "Температура", 17, 30, 46, 8, platform::kNoStyle, nullptr, kTemperatureEdit},
     // Wider than the 40 units first drawn: "1285.400000" shows whole, left of the graph group.
     {kTemperatureEdit, ControlKind::Edit, "", 67, 28, 52, 14, platform::kReadOnly},
     {kNone, ControlKind::GroupBox, "График", 122, 25, 191, 26},
-    {kNone, ControlKind::Label, "От", 125, 39, 10, 8},
+    {kNone, ControlKind::Label, "От", 125, 39, 10, 8, platform::kNoStyle, nullptr, kMinTEdit},
     {kMinTEdit, ControlKind::Edit, "", 137, 36, 40, 12},
     // The raised small "o" and the "C" beside it make a degree sign.
-    {kNone, ControlKind::Label, "o", 177, 33, 8, 7, platform::kSmallFont},
-    {kNone, ControlKind::Label, "C", 181, 39, 8, 8},
-    {kNone, ControlKind::Label, "До", 201, 39, 11, 8},
+    {kNone, ControlKind::Label, "o", 177, 33, 8, 7, platform::kSmallFont, nullptr, kNone, nullptr, "°"},
+    {kNone, ControlKind::Label, "C", 181, 39, 8, 8, platform::kNoStyle, nullptr, kNone, nullptr, "°C"},
+    {kNone, ControlKind::Label, "До", 201, 39, 11, 8, platform::kNoStyle, nullptr, kMaxTEdit},
     {kMaxTEdit, ControlKind::Edit, "", 215, 36, 41, 12, platform::kDigitsOnly},
     // Right of where first drawn, clear of the edit before it.
-    {kNone, ControlKind::Label, "o", 257, 33, 8, 8, platform::kSmallFont},
-    {kNone, ControlKind::Label, "C", 259, 40, 9, 8},
+    {kNone, ControlKind::Label, "o", 257, 33, 8, 8, platform::kSmallFont, nullptr, kNone, nullptr, "°"},
+    {kNone, ControlKind::Label, "C", 259, 40, 9, 8, platform::kNoStyle, nullptr, kNone, nullptr, "°C"},
     {kShowGraphButton, ControlKind::PushButton, "Показ", 271, 34, 36, 14, platform::kNoAutoDefault},
-    {kNone, ControlKind::Label, "Комментарий", 7, 46, 53, 8},
+    {kNone, ControlKind::Label, "Комментарий", 7, 46, 53, 8, platform::kNoStyle, nullptr, kCommentEdit},
     {kCommentEdit, ControlKind::MultiLineEdit, "", 7, 55, 219, 100,
      platform::kVerticalScroll | platform::kTabToNext},
     // Below the controls first drawn: the two status lines.
@@ -147,7 +148,8 @@ inline constexpr ControlTemplate kSettingsDialogControls[] = {
     {kCom1Radio, ControlKind::RadioButton, "COM1", 27, 28, 36, 10},
     {kCom2Radio, ControlKind::RadioButton, "COM2", 29, 66, 36, 10},
     // A little wider than first drawn, for our font.
-    {kNone, ControlKind::Label, "Скорость передачи", 83, 13, 72, 8},
+    {kNone, ControlKind::Label, "Скорость передачи", 83, 13, 72, 8, platform::kNoStyle, nullptr,
+     kBaudRateCombo},
     // One unit lower than first drawn: the label above ends at 21.
     {kBaudRateCombo, ControlKind::ComboBox, "", 84, 21, 80, 13},
     // Data bits and parity are fixed by the link; their boxes stay hidden.
@@ -156,7 +158,7 @@ inline constexpr ControlTemplate kSettingsDialogControls[] = {
     {kNone, ControlKind::Label, "Чётность", 82, 68, 33, 8, platform::kHidden},
     {kParityCombo, ControlKind::ComboBox, "", 82, 77, 84, 12, platform::kHidden},
     {kNone, ControlKind::Label, "Промежуток между сохранениями данных (сек)", 193, 46, 74, 25,
-     platform::kWordWrap},
+     platform::kWordWrap, nullptr, kIntervalEdit},
     {kIntervalEdit, ControlKind::Edit, "", 195, 73, 68, 12, platform::kDigitsOnly},
     {kOkButton, ControlKind::DefaultButton, "OK", 237, 7, 50, 14},
     {kCancelButton, ControlKind::PushButton, "Cancel", 237, 28, 50, 14},
@@ -173,15 +175,18 @@ inline constexpr DialogTemplate kSettingsDialog{kSettingsDialogId, "Настро
 inline constexpr ControlTemplate kChooserDialogControls[] = {
     {kNone, ControlKind::Label, "Текущая папка", 7, 7, 55, 9},
     {kSubfolderCheck, ControlKind::CheckBox, "в подпапку", 67, 7, 53, 10},
-    {kSubfolderEdit, ControlKind::Edit, "", 125, 7, 81, 13, platform::kReadOnly},
+    {kSubfolderEdit, ControlKind::Edit, "", 125, 7, 81, 13, platform::kReadOnly, nullptr, kNone, nullptr,
+     "Имя подпапки"},
     {kCurrentFolderLabel, ControlKind::Label, "Static", 7, 23, 199, 8},
-    {kFolderList, ControlKind::ListBox, "", 7, 37, 140, 98},
-    {kNone, ControlKind::Label, "Сменить диск", 149, 37, 50, 8},
+    {kFolderList, ControlKind::ListBox, "", 7, 37, 140, 98, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Папки"},
+    {kNone, ControlKind::Label, "Сменить диск", 149, 37, 50, 8, platform::kNoStyle, nullptr, kRootCombo},
     {kRootCombo, ControlKind::ComboBox, "", 155, 50, 51, 12},
     {kOkButton, ControlKind::DefaultButton, "OK", 155, 104, 51, 14},
     {kCancelButton, ControlKind::PushButton, "Cancel", 156, 121, 50, 14, platform::kNoAutoDefault},
     {kCreateFolderButton, ControlKind::PushButton, "Создать папку", 7, 140, 54, 15, platform::kNoAutoDefault},
-    {kNewFolderEdit, ControlKind::Edit, "", 67, 142, 139, 13},
+    {kNewFolderEdit, ControlKind::Edit, "", 67, 142, 139, 13, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Имя новой папки"},
 };
 inline constexpr DialogTemplate kChooserDialog{kChooserDialogId, "Выбор папки протоколов", 213, 162,
                                                kChooserDialogControls};
@@ -192,7 +197,7 @@ inline constexpr ControlTemplate kFileNameDialogControls[] = {
      "Не могу создать очередной файл, так как количество записанных файлов превышает 10000. Если вы не "
      "хотите потерять данные, необходимо ввести имя файла для сохранения и нажать Ok. ",
      7, 7, 117, 58, platform::kWordWrap | platform::kAlignTop},
-    {kNone, ControlKind::Label, "Имя файла", 7, 65, 39, 8},
+    {kNone, ControlKind::Label, "Имя файла", 7, 65, 39, 8, platform::kNoStyle, nullptr, kFileNameEdit},
     {kFileNameEdit, ControlKind::Edit, "", 7, 76, 172, 12},
     {kOkButton, ControlKind::DefaultButton, "OK", 129, 7, 50, 14},
     {kCancelButton, ControlKind::PushButton, "Cancel", 129, 24, 50, 14},

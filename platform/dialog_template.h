@@ -45,7 +45,9 @@ enum ControlStyle : uint32_t {
 // One control. text is UTF-8 as the user reads it; name is the object name
 // of a control beyond the resource's ids (0 when the id gives it); buddy is
 // the id of the control a label names, so that its mnemonic and a screen
-// reader's name for that control come from the label.
+// reader's name for that control come from the label; accessibleName is what
+// a screen reader says for a control that no label names, or says instead of
+// a label's text (the degree sign and "C" as one unit).
 struct ControlTemplate {
   int id;
   ControlKind kind;
@@ -55,6 +57,7 @@ struct ControlTemplate {
   const char* name = nullptr;
   int buddy = kNoControlId;
   const char* toolTip = nullptr;
+  const char* accessibleName = nullptr;
 };
 
 struct DialogTemplate {

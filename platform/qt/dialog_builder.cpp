@@ -126,16 +126,28 @@ DialogControls BuildDialog(QDialog* dialog, const DialogTemplate& t) {
     if (c.style & kHidden) widget->setVisible(false);
     if (c.style & kDisabled) widget->setEnabled(false);
     if (c.toolTip != nullptr) widget->setToolTip(QString::fromUtf8(c.toolTip));
+    if (c.accessibleName != nullptr) widget->setAccessibleName(QString::fromUtf8(c.accessibleName));
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       if (c.id == 1) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
       if (c.id == 2) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
     }
     controls.made_.emplace_back(&c, widget);
   }
-  // Buddies once every control exists: a label may come before its field.
+  // Buddies once every control exists: a label may come before its field. A
+  // field without a name of its own is read out by its label's words.
   for (const auto& [c, widget] : controls.made_) {
     if (c->buddy == kNoControlId) continue;
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setBuddy(controls.ById(c->buddy));
+    auto* label = qobject_cast<QLabel*>(widget);
+    QWidget* field = controls.ById(c->buddy);
+    if (label == nullptr || field == nullptr) continue;
+    label->setBuddy(field);
+    if (field->accessibleName().isEmpty()) field->setAccessibleName(label->text().remove(QLatin1Char('&')));
+  }
+  // A box that can be typed into is read out by the name of its field as well.
+  for (const auto& [c, widget] : controls.made_) {
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (combo != nullptr && combo->lineEdit() != nullptr && combo->lineEdit()->accessibleName().isEmpty())
+      combo->lineEdit()->setAccessibleName(combo->accessibleName());
   }
   return controls;
 }

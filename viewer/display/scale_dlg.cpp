@@ -37,14 +37,19 @@ CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent) : QDialog(
   high_ = controls.Get<QLineEdit>(IDC_TEMP_HIGH);
   high_->installEventFilter(new DigitsOnly(high_));
   low_ = controls.Get<QLineEdit>(IDC_TEMP_LOW);
-  // One exclusive group: the buttons share this parent and nothing else.
+  // One exclusive group: the buttons share this parent and nothing else, so
+  // Tab stops at the checked one and the arrow keys move between them.
   for (size_t i = 0; i < radios_.size(); ++i) {
     radios_[i] = controls.Get<QRadioButton>(IDC_SCALE_FIRST + static_cast<int>(i));
-    radios_[i]->setFocusPolicy(Qt::ClickFocus);
   }
   setTabOrder(ok, cancel);
   setTabOrder(cancel, high_);
   setTabOrder(high_, low_);
+  QWidget* previous = low_;
+  for (QRadioButton* button : radios_) {
+    setTabOrder(previous, button);
+    previous = button;
+  }
 }
 
 bool CScaleDlg::Exchange(bool toMembers) {

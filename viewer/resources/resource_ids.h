@@ -95,13 +95,15 @@ inline constexpr int kNone = platform::kNoControlId;
 inline constexpr ControlTemplate kOpenFolderControls[] = {
     {kNone, ControlKind::Label, "Текущая папка", 7, 7, 55, 9},
     {IDC_CUR_FOLDER, ControlKind::Label, "", 7, 23, 185, 8},
-    {IDC_FOLDERS, ControlKind::ListBox, "", 7, 34, 140, 88},
+    {IDC_FOLDERS, ControlKind::ListBox, "", 7, 34, 140, 88, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Папки"},
     // Ends before the comment pane (first drawn two units into it).
-    {kNone, ControlKind::Label, "Сменить диск", 155, 36, 43, 16, platform::kWordWrap},
+    {kNone, ControlKind::Label, "Сменить диск", 155, 36, 43, 16, platform::kWordWrap, nullptr, IDC_DRIVES},
     {IDC_DRIVES, ControlKind::ComboBox, "", 154, 57, 43, 12},
     {IDOK, ControlKind::DefaultButton, "OK", 155, 90, 41, 14},
     {IDCANCEL, ControlKind::PushButton, "Cancel", 156, 107, 40, 14},
-    {kNone, ControlKind::Label, "Комментарий к папке", 199, 8, 78, 8},
+    {kNone, ControlKind::Label, "Комментарий к папке", 199, 8, 78, 8, platform::kNoStyle, nullptr,
+     IDC_COMMENT},
     {IDC_COMMENT, ControlKind::MultiLineEdit, "", 199, 24, 225, 120,
      platform::kReadOnly | platform::kVerticalScroll},
 };
@@ -127,8 +129,8 @@ inline constexpr ControlTemplate kScaleControls[] = {
     {IDC_TEMP_HIGH, ControlKind::Edit, "", 132, 31, 51, 14},
     {IDC_TEMP_LOW, ControlKind::Edit, "", 133, 71, 51, 14},
     // Clear of the frame's left line, like "От" below it.
-    {kNone, ControlKind::Label, "До", 125, 18, 11, 8},
-    {kNone, ControlKind::Label, "От", 125, 55, 10, 8},
+    {kNone, ControlKind::Label, "До", 125, 18, 11, 8, platform::kNoStyle, nullptr, IDC_TEMP_HIGH},
+    {kNone, ControlKind::Label, "От", 125, 55, 10, 8, platform::kNoStyle, nullptr, IDC_TEMP_LOW},
     {IDC_SCALE_FIRST + 0, ControlKind::RadioButton, "10 сек", 17, 22, 38, 10},
     {IDC_SCALE_FIRST + 1, ControlKind::RadioButton, "1 Мин", 17, 40, 36, 10},
     {IDC_SCALE_FIRST + 2, ControlKind::RadioButton, "5 Мин", 17, 57, 36, 10},

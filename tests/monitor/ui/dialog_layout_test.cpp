@@ -11,6 +11,7 @@
 #include "monitor/ui/file_name_dlg.h"
 #include "monitor/ui/quorrel_dlg.h"
 #include "platform/qt/qt_prompts.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
@@ -41,6 +42,23 @@ TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   EXPECT_EQ(ShownLayoutFaults(fileName), "");
   CAboutDlg about;
   EXPECT_EQ(ShownLayoutFaults(about), "");
+}
+
+// What a screen reader gets: every control that Tab reaches has a name.
+TEST(MonitorDialogLayout, EveryFocusableControlHasAName) {
+  TempDir dir;
+  ScopedEnvVar config("XDG_CONFIG_HOME", dir.Path("config").c_str());
+  platform::SilentPrompts prompts;
+  CQuorrelDlg main(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&main), "");
+  CSettingsDlg settings(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&settings), "");
+  CChooseFld chooser(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&chooser), "");
+  CFileNameDlg fileName(nullptr);
+  EXPECT_EQ(NamelessFocusableControls(&fileName), "");
+  CAboutDlg about;
+  EXPECT_EQ(NamelessFocusableControls(&about), "");
 }
 
 TEST(MonitorDialogLayout, MessageBoxesAreWideEnoughForTheirCaption) {

@@ -147,3 +147,25 @@ TEST_F(ScaleDlgTest, AFieldStoredBeforeAFailureStaysStoredAfterCancel) {
   EXPECT_EQ(dlg->mTempHigh, 900);
   EXPECT_EQ(dlg->mTempLow, 500);
 }
+
+// From the keyboard alone: Tab goes on from "От" to the scale buttons, the
+// arrow keys choose another, and Enter takes it.
+TEST_F(ScaleDlgTest, ScaleChosenWithTabAndArrows) {
+  int chosen = -1;
+  EXPECT_EQ(Run([&] {
+              dlg->LowEdit()->setFocus();
+              QTest::keyClick(dlg->LowEdit(), Qt::Key_Tab);
+              int at = -1;
+              for (int i = 0; i < 7; ++i) {
+                if (dlg->focusWidget() == dlg->ScaleButton(i)) at = i;
+              }
+              ASSERT_GE(at, 0);
+              ASSERT_LT(at, 6);
+              QTest::keyClick(dlg->focusWidget(), Qt::Key_Down);
+              chosen = at + 1;
+              EXPECT_TRUE(dlg->ScaleButton(chosen)->isChecked());
+              QTest::keyClick(dlg->ScaleButton(chosen), Qt::Key_Return);
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(dlg->mScaleIndex, chosen);
+}
