@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dialog_template.h"
 
 namespace monitor {
 
@@ -108,6 +109,7 @@ inline constexpr const char* kNotesWrittenAgainText = "Заметки, ожид�
 // Alarm limits: a notice, nothing is driven.
 inline constexpr const char* kAlarmHighLabelText = "Верхняя граница тревоги, °C";
 inline constexpr const char* kAlarmLowLabelText = "Нижняя граница тревоги, °C";
+inline constexpr const char* kAlarmNoLimitTip = "Пусто — без границы";
 inline constexpr const char* kAlarmLimitNumberText = "Граница тревоги должна быть числом или пустой строкой.";
 inline constexpr const char* kAlarmLimitRangeText =
     "Граница тревоги должна лежать между -273.15 и 100000 °C.";
@@ -118,5 +120,144 @@ inline constexpr const char* kAlarmTitleText = "Quorrel: тревога";
 inline constexpr const char* kAlarmHighText = "Температура %s °C выше верхней границы %s °C";
 inline constexpr const char* kAlarmLowText = "Температура %s °C ниже нижней границы %s °C";
 inline constexpr const char* kAlarmClearedText = "Температура %s °C снова в пределах границ";
+
+// The dialogs as their resources describe them: the controls in the order Tab
+// follows, positions in dialog units. Positions and sizes that differ from the
+// first drawing make room for texts in our dialog font.
+inline constexpr int kDeviceCombo = 1036;
+inline constexpr int kDeviceRefreshButton = 1037;
+
+namespace resources {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+using platform::kNoControlId;
+inline constexpr int kNone = kNoControlId;
+
+inline constexpr ControlTemplate kMainDialogControls[] = {
+    {kChooseFolderButton, ControlKind::PushButton, "Выбор папки...", 7, 7, 85, 14, platform::kNoAutoDefault},
+    {kSavingPathEdit, ControlKind::Edit, "", 103, 7, 210, 15, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Папка протоколов"},
+    {kNone, ControlKind::Label, "Температура", 17, 30, 46, 8, platform::kNoStyle, nullptr, kTemperatureEdit},
+    // Wider than the 40 units first drawn: "1285.400000" shows whole, left of the graph group.
+    {kTemperatureEdit, ControlKind::Edit, "", 67, 28, 52, 14, platform::kReadOnly},
+    {kNone, ControlKind::GroupBox, "График", 122, 25, 191, 26},
+    {kNone, ControlKind::Label, "От", 125, 39, 10, 8, platform::kNoStyle, nullptr, kMinTEdit},
+    {kMinTEdit, ControlKind::Edit, "", 137, 36, 40, 12},
+    // The raised small "o" and the "C" beside it make a degree sign.
+    {kNone, ControlKind::Label, "o", 177, 33, 8, 7, platform::kSmallFont, nullptr, kNone, nullptr, "°"},
+    {kNone, ControlKind::Label, "C", 181, 39, 8, 8, platform::kNoStyle, nullptr, kNone, nullptr, "°C"},
+    {kNone, ControlKind::Label, "До", 201, 39, 11, 8, platform::kNoStyle, nullptr, kMaxTEdit},
+    {kMaxTEdit, ControlKind::Edit, "", 215, 36, 41, 12, platform::kDigitsOnly},
+    // Right of where first drawn, clear of the edit before it.
+    {kNone, ControlKind::Label, "o", 257, 33, 8, 8, platform::kSmallFont, nullptr, kNone, nullptr, "°"},
+    {kNone, ControlKind::Label, "C", 259, 40, 9, 8, platform::kNoStyle, nullptr, kNone, nullptr, "°C"},
+    {kShowGraphButton, ControlKind::PushButton, "Показ", 271, 34, 36, 14, platform::kNoAutoDefault},
+    {kNone, ControlKind::Label, "Комментарий", 7, 46, 53, 8, platform::kNoStyle, nullptr, kCommentEdit},
+    {kCommentEdit, ControlKind::MultiLineEdit, "", 7, 55, 219, 100,
+     platform::kVerticalScroll | platform::kTabToNext},
+    // Below the controls first drawn: the two status lines.
+    {kDeviceStatusLabel, ControlKind::Label, "", 7, 160, 306, 9},
+    {kSessionStatusLabel, ControlKind::Label, "", 7, 171, 306, 9},
+    // A note during the run: its field under the status lines, its button under Cancel.
+    {kNone, ControlKind::Label, kNoteLabelText, 7, 187, 30, 8, platform::kNoStyle, nullptr, kNoteEdit},
+    {kNoteEdit, ControlKind::Edit, "", 39, 185, 187, 14},
+    {kNoteButton, ControlKind::PushButton, kNoteButtonText, 234, 185, 79, 14,
+     platform::kDisabled | platform::kNoAutoDefault},
+    {kStartButton, ControlKind::DefaultButton, "OK(Start)", 234, 79, 79, 14, platform::kNoAutoDefault},
+    {kStopButton, ControlKind::PushButton, "Stop", 234, 101, 79, 14,
+     platform::kDisabled | platform::kNoAutoDefault},
+    {kSettingsButton, ControlKind::PushButton, "Настройки", 234, 121, 79, 14, platform::kNoAutoDefault},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 234, 141, 79, 14, platform::kNoAutoDefault},
+    // The about command also has a small button of its own in the free corner.
+    {kAboutCommand, ControlKind::PushButton, "?", 299, 58, 14, 14, platform::kNoAutoDefault, nullptr, kNone,
+     "About Quorrel"},
+};
+// Taller than first drawn, for the two status lines and the note row.
+inline constexpr DialogTemplate kMainDialog{kMainDialogId, "Quorrel", 320, 204, kMainDialogControls};
+
+inline constexpr ControlTemplate kSettingsDialogControls[] = {
+    {kNone, ControlKind::GroupBox, "Соединение", 7, 7, 171, 94},
+    {kNone, ControlKind::GroupBox, "Порт", 15, 17, 59, 74},
+    {kCom1Radio, ControlKind::RadioButton, "COM1", 27, 28, 36, 10},
+    {kCom2Radio, ControlKind::RadioButton, "COM2", 29, 66, 36, 10},
+    // A little wider than first drawn, for our font.
+    {kNone, ControlKind::Label, "Скорость передачи", 83, 13, 72, 8, platform::kNoStyle, nullptr,
+     kBaudRateCombo},
+    // One unit lower than first drawn: the label above ends at 21.
+    {kBaudRateCombo, ControlKind::ComboBox, "", 84, 21, 80, 13},
+    // Data bits and parity are fixed by the link; their boxes stay hidden.
+    {kNone, ControlKind::Label, "Биты данных", 83, 40, 45, 8, platform::kHidden},
+    {kDataBitsCombo, ControlKind::ComboBox, "", 84, 48, 81, 13, platform::kHidden},
+    {kNone, ControlKind::Label, "Чётность", 82, 68, 33, 8, platform::kHidden},
+    {kParityCombo, ControlKind::ComboBox, "", 82, 77, 84, 12, platform::kHidden},
+    {kNone, ControlKind::Label, "Промежуток между сохранениями данных (сек)", 193, 46, 74, 25,
+     platform::kWordWrap, nullptr, kIntervalEdit},
+    {kIntervalEdit, ControlKind::Edit, "", 195, 73, 68, 12, platform::kDigitsOnly},
+    {kOkButton, ControlKind::DefaultButton, "OK", 237, 7, 50, 14},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 237, 28, 50, 14},
+    // The device row sits below the connection settings proper.
+    {kNone, ControlKind::Label, "Устройство:", 7, 112, 42, 8, platform::kNoStyle, nullptr, kDeviceCombo},
+    {kDeviceCombo, ControlKind::ComboBox, "", 50, 110, 181, 13, platform::kNoStyle, "devicePath", kNone,
+     "Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1"},
+    {kDeviceRefreshButton, ControlKind::PushButton, "Обновить", 237, 109, 50, 14, platform::kNoAutoDefault,
+     "deviceRefresh"},
+    // The alarm limits below the device row.
+    {kNone, ControlKind::Label, kAlarmHighLabelText, 7, 131, 120, 8, platform::kNoStyle, nullptr,
+     kAlarmHighEdit},
+    {kAlarmHighEdit, ControlKind::Edit, "", 130, 129, 50, 12, platform::kNoStyle, nullptr, kNone,
+     kAlarmNoLimitTip},
+    {kNone, ControlKind::Label, kAlarmLowLabelText, 7, 147, 120, 8, platform::kNoStyle, nullptr, kAlarmLowEdit},
+    {kAlarmLowEdit, ControlKind::Edit, "", 130, 145, 50, 12, platform::kNoStyle, nullptr, kNone,
+     kAlarmNoLimitTip},
+};
+inline constexpr DialogTemplate kSettingsDialog{kSettingsDialogId, "Настройки", 294, 164,
+                                                kSettingsDialogControls};
+
+inline constexpr ControlTemplate kChooserDialogControls[] = {
+    {kNone, ControlKind::Label, "Текущая папка", 7, 7, 55, 9},
+    {kSubfolderCheck, ControlKind::CheckBox, "в подпапку", 67, 7, 53, 10},
+    {kSubfolderEdit, ControlKind::Edit, "", 125, 7, 81, 13, platform::kReadOnly, nullptr, kNone, nullptr,
+     "Имя подпапки"},
+    {kCurrentFolderLabel, ControlKind::Label, "Static", 7, 23, 199, 8},
+    {kFolderList, ControlKind::ListBox, "", 7, 37, 140, 98, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Папки"},
+    {kNone, ControlKind::Label, "Сменить диск", 149, 37, 50, 8, platform::kNoStyle, nullptr, kRootCombo},
+    {kRootCombo, ControlKind::ComboBox, "", 155, 50, 51, 12},
+    {kOkButton, ControlKind::DefaultButton, "OK", 155, 104, 51, 14},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 156, 121, 50, 14, platform::kNoAutoDefault},
+    {kCreateFolderButton, ControlKind::PushButton, "Создать папку", 7, 140, 54, 15, platform::kNoAutoDefault},
+    {kNewFolderEdit, ControlKind::Edit, "", 67, 142, 139, 13, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Имя новой папки"},
+};
+inline constexpr DialogTemplate kChooserDialog{kChooserDialogId, "Выбор папки протоколов", 213, 162,
+                                               kChooserDialogControls};
+
+inline constexpr ControlTemplate kFileNameDialogControls[] = {
+    // Ends where the label below begins (first drawn one unit into it).
+    {kNone, ControlKind::Label,
+     "Не могу создать очередной файл, так как количество записанных файлов превышает 10000. Если вы не "
+     "хотите потерять данные, необходимо ввести имя файла для сохранения и нажать Ok. ",
+     7, 7, 117, 58, platform::kWordWrap | platform::kAlignTop},
+    {kNone, ControlKind::Label, "Имя файла", 7, 65, 39, 8, platform::kNoStyle, nullptr, kFileNameEdit},
+    {kFileNameEdit, ControlKind::Edit, "", 7, 76, 172, 12},
+    {kOkButton, ControlKind::DefaultButton, "OK", 129, 7, 50, 14},
+    {kCancelButton, ControlKind::PushButton, "Cancel", 129, 24, 50, 14},
+};
+inline constexpr DialogTemplate kFileNameDialog{kFileNameDialogId, "Dialog", 186, 95,
+                                                kFileNameDialogControls};
+
+// The version line's text is the program's version, set when the box is made.
+inline constexpr const char* kAboutVersionName = "version";
+inline constexpr ControlTemplate kAboutDialogControls[] = {
+    {kAboutIconId, ControlKind::Icon, "", 11, 17, 20, 20, platform::kAlignTop},
+    {kNone, ControlKind::Label, "Quorrel Version", 40, 10, 119, 8, platform::kNoStyle, kAboutVersionName},
+    {kNone, ControlKind::Label, "Pyrometer temperature monitor", 40, 25, 119, 8},
+    {kOkButton, ControlKind::DefaultButton, "OK", 178, 7, 50, 14},
+};
+inline constexpr DialogTemplate kAboutDialog{kAboutDialogId, "About Quorrel", 235, 55, kAboutDialogControls};
+
+}  // namespace resources
 
 }  // namespace monitor

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "platform/qt/command_guard.h"
+#include "platform/command_guard.h"
 #include "viewer/gui/about_dlg.h"
 #include "viewer/gui/app_icon.h"
 #include "viewer/gui/main_frame.h"

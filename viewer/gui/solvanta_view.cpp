@@ -25,7 +25,7 @@
 #include "logformat/logformat.h"
 #include "platform/cp1251.h"
 #include "platform/fd_streambuf.h"
-#include "platform/qt/command_guard.h"
+#include "platform/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "platform/replace_file.h"
 #include "viewer/core/data/folder_comment.h"

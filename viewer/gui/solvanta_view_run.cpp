@@ -2,7 +2,7 @@
 // and the figures of a span: kept apart from the view's own commands.
 #include <QFile>
 
-#include "platform/qt/command_guard.h"
+#include "platform/command_guard.h"
 #include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/compare_dlg.h"
 #include "viewer/gui/compare_run.h"

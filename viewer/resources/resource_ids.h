@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/dialog_template.h"
 
 // The viewer's command and control ids and its fixed texts, for every layer
 // of the viewer (data and display alike). Widgets carry their id as
@@ -52,6 +53,17 @@ inline constexpr int ID_INDICATOR_SPAN = 32796;
 
 // The view window.
 inline constexpr int AFX_IDW_PANE_FIRST = 59648;
+
+// Dialogs.
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_SCALE = 130;
+inline constexpr int IDD_OPEN_FOLDER = 131;
+
+// Open dialog controls.
+inline constexpr int IDC_COMMENT = 1000;
+inline constexpr int IDC_FOLDERS = 1014;
+inline constexpr int IDC_CUR_FOLDER = 1016;
+inline constexpr int IDC_DRIVES = 1018;
 
 // Scale dialog controls.
 inline constexpr int IDOK = 1;
@@ -118,5 +130,67 @@ inline constexpr const char* kNoNotesText = "В папке журнала нет
 // The span's threshold dialog: an empty field sets none.
 inline constexpr const char* kSpanThresholdCaption = "Порог участка";
 inline constexpr const char* kSpanThresholdLabel = "Время выше, °C (пусто - не считать):";
+
+// The dialogs as their resources describe them: the controls in the order they
+// are made, positions in dialog units. Positions and sizes that differ from
+// the first drawing make room for texts in our dialog font.
+namespace resources {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+inline constexpr int kNone = platform::kNoControlId;
+
+inline constexpr ControlTemplate kOpenFolderControls[] = {
+    {kNone, ControlKind::Label, "Текущая папка", 7, 7, 55, 9},
+    {IDC_CUR_FOLDER, ControlKind::Label, "", 7, 23, 185, 8},
+    {IDC_FOLDERS, ControlKind::ListBox, "", 7, 34, 140, 88, platform::kNoStyle, nullptr, kNone, nullptr,
+     "Папки"},
+    // Ends before the comment pane (first drawn two units into it).
+    {kNone, ControlKind::Label, "Сменить диск", 155, 36, 43, 16, platform::kWordWrap, nullptr, IDC_DRIVES},
+    {IDC_DRIVES, ControlKind::ComboBox, "", 154, 57, 43, 12},
+    {IDOK, ControlKind::DefaultButton, "OK", 155, 90, 41, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 156, 107, 40, 14},
+    {kNone, ControlKind::Label, "Комментарий к папке", 199, 8, 78, 8, platform::kNoStyle, nullptr,
+     IDC_COMMENT},
+    {IDC_COMMENT, ControlKind::MultiLineEdit, "", 199, 24, 225, 120,
+     platform::kReadOnly | platform::kVerticalScroll},
+};
+inline constexpr DialogTemplate kOpenFolderDialog{IDD_OPEN_FOLDER, "Выбор папки протоколов", 430, 157,
+                                                  kOpenFolderControls};
+
+// The icon and the version line, which the box fills when it is made.
+inline constexpr const char* kAboutIconName = "icon";
+inline constexpr const char* kAboutVersionName = "version";
+inline constexpr ControlTemplate kAboutControls[] = {
+    {kNone, ControlKind::Icon, "", 11, 17, 32, 32, platform::kSizeInPixels, kAboutIconName},
+    {kNone, ControlKind::Label, "Solvanta Version", 40, 10, 119, 8, platform::kPlainText, kAboutVersionName},
+    {IDOK, ControlKind::DefaultButton, "OK", 178, 7, 50, 14},
+};
+inline constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, "About Solvanta", 235, 55, kAboutControls};
+
+// The frames first, so the controls inside them lie on top.
+inline constexpr ControlTemplate kScaleControls[] = {
+    {kNone, ControlKind::GroupBox, "Ось времени", 7, 7, 105, 145},
+    {kNone, ControlKind::GroupBox, "Масштаб температуры", 122, 7, 88, 96},
+    {IDOK, ControlKind::DefaultButton, "OK", 155, 119, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 155, 138, 50, 14, platform::kNoAutoDefault},
+    {IDC_TEMP_HIGH, ControlKind::Edit, "", 132, 31, 51, 14},
+    {IDC_TEMP_LOW, ControlKind::Edit, "", 133, 71, 51, 14},
+    // Clear of the frame's left line, like "От" below it.
+    {kNone, ControlKind::Label, "До", 125, 18, 11, 8, platform::kNoStyle, nullptr, IDC_TEMP_HIGH},
+    {kNone, ControlKind::Label, "От", 125, 55, 10, 8, platform::kNoStyle, nullptr, IDC_TEMP_LOW},
+    {IDC_SCALE_FIRST + 0, ControlKind::RadioButton, "10 сек", 17, 22, 38, 10},
+    {IDC_SCALE_FIRST + 1, ControlKind::RadioButton, "1 Мин", 17, 40, 36, 10},
+    {IDC_SCALE_FIRST + 2, ControlKind::RadioButton, "5 Мин", 17, 57, 36, 10},
+    {IDC_SCALE_FIRST + 3, ControlKind::RadioButton, "20 Мин", 18, 73, 40, 10},
+    {IDC_SCALE_FIRST + 4, ControlKind::RadioButton, "1 Час", 17, 94, 35, 10},
+    {IDC_SCALE_FIRST + 5, ControlKind::RadioButton, "5 Часов", 17, 111, 43, 10},
+    {IDC_SCALE_FIRST + 6, ControlKind::RadioButton, "20 Часов", 18, 131, 47, 10},
+};
+// Five units wider than first drawn, for the temperature frame's title.
+inline constexpr DialogTemplate kScaleDialog{IDD_SCALE, "Масштаб", 217, 159, kScaleControls};
+
+}  // namespace resources
 
 }  // namespace display

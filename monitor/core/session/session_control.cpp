@@ -26,6 +26,7 @@
 #include "platform/c_numbers.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
+#include "platform/command_guard.h"
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
@@ -123,33 +124,21 @@ std::string LimitRecord(const limits::LimitEvent& e) {
 
 }  // namespace
 
-SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
-                               platform::UserPrompts& prompts)
-    : m_reader(reader),
-      m_connection(connection),
-      m_host(host),
-      m_prompts(prompts),
-      m_recorder(reader.Shared()) {}
-
-settings::SettingsRefs SessionControl::Settings() {
-  return {m_connection.m_baudRate,
-          m_connection.m_portNumber,
-          m_connection.m_timeBetweenSaving,
-          m_savingPath,
-          m_minT,
-          m_maxT,
-          m_connection.m_devicePaths};
+SessionControl::SessionControl(PortReader& reader, SessionHost& host, platform::UserPrompts& prompts)
+    : m_reader(reader), m_host(host), m_prompts(prompts), m_recorder(reader.Shared()) {
+  QObject::connect(&m_refreshTimer, &QTimer::timeout, [this] { Tick(kRefreshTimer); });
+  QObject::connect(&m_saveTimer, &QTimer::timeout, [this] { Tick(kSaveTimer); });
 }
 
 void SessionControl::ReadSettingsFromRegistry() {
-  settings::ReadSettingsFromRegistry(Settings(), m_prompts);
-  m_alarmLimits = settings::ReadAlarmSettings();
+  settings::ReadSettingsFromRegistry(m_settings, m_prompts);
+  m_settings.alarmLimits = settings::ReadAlarmSettings();
 }
 void SessionControl::WriteSettingsToRegistry() {
-  settings::WriteSettingsToRegistry(Settings());
-  settings::WriteAlarmSettings(m_alarmLimits);
+  settings::WriteSettingsToRegistry(m_settings);
+  settings::WriteAlarmSettings(m_settings.alarmLimits);
 }
-bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
+bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(m_settings, m_startDir); }
 
 void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
@@ -161,7 +150,7 @@ void SessionControl::Start() {
   // First the questions, which change nothing.
   bool createFolder = false;
   platform::UniqueFd folder;
-  switch (EnterFolder(m_savingPath, folder)) {
+  switch (EnterFolder(m_settings.savingPath, folder)) {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
@@ -186,9 +175,9 @@ void SessionControl::Start() {
   // a folder chosen during the session must not take its data files.
   if (folder.Valid()) m_folder = std::move(folder);
   m_periodStart = CurrentSecond();  // before the first reading can arrive
-  m_reader.m_baudRate = m_connection.m_baudRate;
-  m_reader.m_portNumber = m_connection.m_portNumber;
-  m_reader.m_devicePath = settings::DevicePathFor(m_connection, m_connection.m_portNumber);
+  m_reader.m_baudRate = m_settings.baudRate;
+  m_reader.m_portNumber = m_settings.portNumber;
+  m_reader.m_devicePath = settings::DevicePathFor(m_settings, m_settings.portNumber);
   if (!m_reader.Open()) return;  // it has said why; the folder is untouched
   if (!m_reader.StartThread()) {
     m_prompts.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
@@ -197,11 +186,12 @@ void SessionControl::Start() {
 
   // Only now the folder changes.
   if (createFolder) {
-    if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(m_folder = OpenFolder(m_savingPath)).Valid()) {
+    if (::mkdir(m_settings.savingPath.c_str(), 0777) != 0 ||
+        !(m_folder = OpenFolder(m_settings.savingPath)).Valid()) {
       const int error = errno;
       AbandonStart();
       m_prompts.ShowMessage(
-          kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(error),
+          kCreateFolderFailedText + std::string(" ") + m_settings.savingPath + ": " + std::strerror(error),
           kErrorCaption, platform::MessageIcon::Error);
       return;
     }
@@ -215,11 +205,12 @@ void SessionControl::Start() {
                             platform::MessageIcon::Error);
       return;
     }
-    movedTo =
-        m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
+    movedTo = m_settings.savingPath +
+              (m_settings.savingPath.empty() || m_settings.savingPath.back() == '/' ? "" : "/") +
+              moved.subfolder;
   }
   WriteComment(m_folder.Get());
-  m_limits.Reset(m_alarmLimits);
+  m_limits.Reset(m_settings.alarmLimits);
   m_limitEvents.clear();
   WriteLimits(m_folder.Get());
   m_notes.SetFolder(m_folder.Get(), true);
@@ -235,7 +226,7 @@ void SessionControl::Start() {
   m_sessionStart = platform::Clock().NowInstant();
   m_figures = SessionFigures{};
   m_figures.recording = true;
-  m_figures.folder = m_savingPath;
+  m_figures.folder = m_settings.savingPath;
   {
     BufferLock buffer(m_reader);
     const std::lock_guard lock(buffer);
@@ -323,7 +314,7 @@ SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
   const int error = errno;
   if (!m_notesFailing) {
     m_notesFailing = true;
-    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_savingPath + "/" +
+    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_settings.savingPath + "/" +
                                             logformat::kNotesFileName + ": " + std::strerror(error) +
                                             "; it is kept and tried again");
   }
@@ -455,6 +446,8 @@ void SessionControl::Close() {
 
 void SessionControl::Cancel() {
   WriteSettingsToRegistry();
+  m_refreshTimer.stop();
+  m_saveTimer.stop();
   m_host.EndDialog();
 }
 
@@ -569,9 +562,26 @@ void SessionControl::ClearBuffer() {
 
 void SessionControl::SetSaveTimer(bool armed) {
   if (armed)
-    m_host.ArmTimer(kSaveTimer, SaveTimerMilliseconds(m_connection.m_timeBetweenSaving));
+    m_saveTimer.start(settings::SaveTimerMilliseconds(m_settings.timeBetweenSaving));
   else
-    m_host.KillTimer(kSaveTimer);
+    m_saveTimer.stop();
+}
+
+void SessionControl::StartRefresh() { m_refreshTimer.start(kRefreshMilliseconds); }
+
+void SessionControl::StopRefresh() { m_refreshTimer.stop(); }
+
+std::optional<int> SessionControl::TimerPeriod(int id) const {
+  const QTimer* timer = id == kRefreshTimer ? &m_refreshTimer : id == kSaveTimer ? &m_saveTimer : nullptr;
+  if (timer == nullptr || !timer->isActive()) return std::nullopt;
+  return timer->interval();
+}
+
+void SessionControl::Tick(int id) {
+  platform::RunCommand(m_prompts, kProgramName, [this, id] {
+    OnTimer(id);
+    m_host.TimerTicked(id);
+  });
 }
 
 int32_t SessionControl::UnsavedCount() const {
@@ -675,7 +685,7 @@ SessionControl::SaveOutcome SessionControl::Save() {
 void SessionControl::BeginFolderChoice() {
   m_host.ExchangeData(true);
   m_startedOnce = false;
-  m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
+  m_settings.savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_settings.savingPath));
 }
 
 bool SessionControl::ContinueInFolder(const std::string& path) {
@@ -692,8 +702,8 @@ bool SessionControl::ContinueInFolder(const std::string& path) {
 
 bool SessionControl::PrepareGraphRange() {
   m_host.ExchangeData(true);
-  if (m_minT > m_maxT) std::swap(m_minT, m_maxT);
-  if (m_minT == m_maxT) {
+  if (m_settings.minT > m_settings.maxT) std::swap(m_settings.minT, m_settings.maxT);
+  if (m_settings.minT == m_settings.maxT) {
     m_prompts.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
     return false;
   }
