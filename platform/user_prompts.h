@@ -5,14 +5,15 @@ namespace platform {
 
 enum class MessageIcon { None, Error, Warning, Exclamation, Information, Question };
 
-// What a file dialog asks: a file to open, or a name to save under.
+// What a file dialog asks: a file to open, a name to save under, or a folder.
 struct FileQuestion {
-  enum class Kind { Open, Save };
+  enum class Kind { Open, Save, Folder };
   Kind kind = Kind::Open;
   std::string caption;
   std::string filter;         // name filters, ";;" between them: "CSV files (*.csv);;All Files (*)"
   std::string defaultSuffix;  // added to a name saved without one
   std::string dialogName;     // the dialog window's object name
+  std::string directory;      // where the dialog starts; empty for its own choice
 };
 
 // Every message box and question that a rule of behaviour depends on goes

@@ -22,8 +22,8 @@
 #include "monitor/gui/choose_fld.h"
 #include "monitor/gui/file_name_dlg.h"
 #include "platform/c_numbers.h"
-#include "platform/dir_listing.h"
 #include "platform/command_guard.h"
+#include "platform/dir_listing.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
 #include "platform/session_record.h"
@@ -156,9 +156,9 @@ void CQuorrelDlg::UpdateFeedStatus() {
   if (!m_feed) return;
   const limits::Alarm alarm = m_session.Status().alarm;
   m_feed->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost(),
-                                  alarm == limits::Alarm::High  ? feed::AlarmState::High
-                                  : alarm == limits::Alarm::Low ? feed::AlarmState::Low
-                                                                : feed::AlarmState::None));
+                                   alarm == limits::Alarm::High  ? feed::AlarmState::High
+                                   : alarm == limits::Alarm::Low ? feed::AlarmState::Low
+                                                                 : feed::AlarmState::None));
 }
 
 void CQuorrelDlg::OnNote() {
@@ -372,8 +372,8 @@ void CQuorrelDlg::StyleTemperatureBox(DeviceWatch::State device, limits::Alarm a
   // Restyled only when the state changes, not at every tick.
   if (device == m_shownDevice && alarm == m_shownAlarm) return;
   if (device != m_shownDevice) {
-    m_deviceStatus->setStyleSheet(device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000")
-                                                                            : QString());
+    m_deviceStatus->setStyleSheet(
+        device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
   }
   m_shownDevice = device;
   m_shownAlarm = alarm;

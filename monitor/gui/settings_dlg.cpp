@@ -7,9 +7,9 @@
 #include <QShowEvent>
 #include <utility>
 
+#include "monitor/core/settings/alarm_settings.h"
 #include "monitor/core/settings/connection_settings.h"
 #include "monitor/core/settings/settings_store.h"
-#include "monitor/core/settings/alarm_settings.h"
 #include "platform/c_numbers.h"
 #include "platform/command_guard.h"
 #include "platform/qt/dialog_builder.h"
@@ -29,86 +29,87 @@ void ExchangeComboText(QComboBox* combo, std::string& value, bool toMembers) {
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : prompts_(prompts) {
+CSettingsDlg::CSettingsDlg(platform::UserPrompts& prompts) : m_prompts(prompts) {
   const platform::DialogControls controls = platform::BuildDialog(this, resources::kSettingsDialog);
-  com1_ = controls.Get<QRadioButton>(kCom1Radio);
-  com2_ = controls.Get<QRadioButton>(kCom2Radio);
-  baudCombo_ = controls.Get<QComboBox>(kBaudRateCombo);
-  for (const char* rate : settings::kBaudRateList) baudCombo_->addItem(QString::fromLatin1(rate));
-  dataBitsCombo_ = controls.Get<QComboBox>(kDataBitsCombo);
-  parityCombo_ = controls.Get<QComboBox>(kParityCombo);
-  intervalEdit_ = controls.Get<QLineEdit>(kIntervalEdit);
-  deviceCombo_ = controls.Get<QComboBox>(kDeviceCombo);
+  m_com1 = controls.Get<QRadioButton>(kCom1Radio);
+  m_com2 = controls.Get<QRadioButton>(kCom2Radio);
+  m_baudCombo = controls.Get<QComboBox>(kBaudRateCombo);
+  for (const char* rate : settings::kBaudRateList) m_baudCombo->addItem(QString::fromLatin1(rate));
+  m_dataBitsCombo = controls.Get<QComboBox>(kDataBitsCombo);
+  m_parityCombo = controls.Get<QComboBox>(kParityCombo);
+  m_intervalEdit = controls.Get<QLineEdit>(kIntervalEdit);
+  m_deviceCombo = controls.Get<QComboBox>(kDeviceCombo);
   auto* refresh = controls.Get<QPushButton>(kDeviceRefreshButton);
   connect(refresh, &QPushButton::clicked, this, &CSettingsDlg::RefreshDevices);
 
-  alarmHighEdit_ = controls.Get<QLineEdit>(kAlarmHighEdit);
-  alarmLowEdit_ = controls.Get<QLineEdit>(kAlarmLowEdit);
-  connect(com1_, &QRadioButton::toggled, this, [this](bool checked) { ShowDeviceOf(checked ? 1 : 2); });
+  m_alarmHighEdit = controls.Get<QLineEdit>(kAlarmHighEdit);
+  m_alarmLowEdit = controls.Get<QLineEdit>(kAlarmLowEdit);
+  connect(m_com1, &QRadioButton::toggled, this, [this](bool checked) { ShowDeviceOf(checked ? 1 : 2); });
 }
 
 int CSettingsDlg::Edit(settings::MonitorSettings& settings) {
   settings = settings::CorrectedForShowing(settings);
-  value_ = settings;
+  m_value = settings;
   const int result = exec();
-  if (result == QDialog::Accepted) settings = value_;
+  if (result == QDialog::Accepted) settings = m_value;
   return result;
 }
 
 bool CSettingsDlg::DoDataExchange(bool toMembers) {
-  ExchangeComboText(baudCombo_, m_baudText, toMembers);
-  if (!platform::ExchangeInt(intervalEdit_, value_.timeBetweenSaving, toMembers, prompts_, kProgramName)) {
+  ExchangeComboText(m_baudCombo, m_baudText, toMembers);
+  if (!platform::ExchangeInt(m_intervalEdit, m_value.timeBetweenSaving, toMembers, m_prompts, kProgramName)) {
     return false;
   }
-  ExchangeComboText(dataBitsCombo_, m_dataBitsText, toMembers);
-  ExchangeComboText(parityCombo_, m_parityText, toMembers);
+  ExchangeComboText(m_dataBitsCombo, m_dataBitsText, toMembers);
+  ExchangeComboText(m_parityCombo, m_parityText, toMembers);
   return true;
 }
 
 void CSettingsDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  platform::RunCommand(prompts_, kProgramName, [this] {
-    value_ = settings::CorrectedForShowing(value_);
-    m_baudText = platform::FormatC("%d", value_.baudRate);
-    shownPort_ = 0;  // the box's old text belongs to no port
-    (value_.portNumber == 1 ? com1_ : com2_)->setChecked(true);
-    shownDevices_ = value_.devicePaths;
-    shownPort_ = value_.portNumber;
+  platform::RunCommand(m_prompts, kProgramName, [this] {
+    m_value = settings::CorrectedForShowing(m_value);
+    m_baudText = platform::FormatC("%d", m_value.baudRate);
+    m_shownPort = 0;  // the box's old text belongs to no port
+    (m_value.portNumber == 1 ? m_com1 : m_com2)->setChecked(true);
+    m_shownDevices = m_value.devicePaths;
+    m_shownPort = m_value.portNumber;
     RefreshDevices();
-    deviceCombo_->setEditText(QString::fromStdString(shownDevices_[static_cast<size_t>(shownPort_ - 1)]));
-    alarmHighEdit_->setText(QString::fromStdString(settings::LimitText(value_.alarmLimits.high)));
-    alarmLowEdit_->setText(QString::fromStdString(settings::LimitText(value_.alarmLimits.low)));
+    m_deviceCombo->setEditText(QString::fromStdString(m_shownDevices[static_cast<size_t>(m_shownPort - 1)]));
+    m_alarmHighEdit->setText(QString::fromStdString(settings::LimitText(m_value.alarmLimits.high)));
+    m_alarmLowEdit->setText(QString::fromStdString(settings::LimitText(m_value.alarmLimits.low)));
     DoDataExchange(false);
   });
 }
 
 void CSettingsDlg::accept() {
-  platform::RunCommand(prompts_, kProgramName, [this] {
+  platform::RunCommand(m_prompts, kProgramName, [this] {
     // The interval is taken only when the dialog closes with it.
-    const int interval = value_.timeBetweenSaving;
+    const int interval = m_value.timeBetweenSaving;
     DoDataExchange(true);  // a bad interval is reported; the speed is checked all the same
     // A refused speed or interval keeps the dialog open with its message.
-    if (settings::AcceptSpeedAndPort(value_, m_baudText, com2_->isChecked(), prompts_) &&
+    if (settings::AcceptSpeedAndPort(m_value, m_baudText, m_com2->isChecked(), m_prompts) &&
         DoDataExchange(true)) {
-      const int typed = value_.timeBetweenSaving;
-      value_.timeBetweenSaving = interval;
-      if (settings::AcceptInterval(value_, typed, prompts_) && TakeAlarmLimits()) {
-        ShowDeviceOf(value_.portNumber);  // takes the box's text for the port shown
-        value_.devicePaths = shownDevices_;
+      const int typed = m_value.timeBetweenSaving;
+      m_value.timeBetweenSaving = interval;
+      if (settings::AcceptInterval(m_value, typed, m_prompts) && TakeAlarmLimits()) {
+        ShowDeviceOf(m_value.portNumber);  // takes the box's text for the port shown
+        m_value.devicePaths = m_shownDevices;
         QDialog::accept();
       }
       return;
     }
-    value_.timeBetweenSaving = interval;
+    m_value.timeBetweenSaving = interval;
   });
 }
 
 bool CSettingsDlg::TakeAlarmLimits() {
   logformat::AlarmLimits typed;
-  for (auto [edit, limit] : {std::pair{alarmHighEdit_, &typed.high}, std::pair{alarmLowEdit_, &typed.low}}) {
+  for (auto [edit, limit] :
+       {std::pair{m_alarmHighEdit, &typed.high}, std::pair{m_alarmLowEdit, &typed.low}}) {
     if (!settings::ParseLimitText(edit->text().toStdString(), *limit)) {
-      prompts_.ShowMessage(kAlarmLimitNumberText, kProgramName, platform::MessageIcon::Exclamation);
+      m_prompts.ShowMessage(kAlarmLimitNumberText, kProgramName, platform::MessageIcon::Exclamation);
       edit->setFocus();
       edit->selectAll();
       return false;
@@ -116,29 +117,29 @@ bool CSettingsDlg::TakeAlarmLimits() {
   }
   const std::string fault = settings::CheckAlarmLimits(typed);
   if (!fault.empty()) {
-    prompts_.ShowMessage(fault, kProgramName, platform::MessageIcon::Exclamation);
-    alarmHighEdit_->setFocus();
-    alarmHighEdit_->selectAll();
+    m_prompts.ShowMessage(fault, kProgramName, platform::MessageIcon::Exclamation);
+    m_alarmHighEdit->setFocus();
+    m_alarmHighEdit->selectAll();
     return false;
   }
-  value_.alarmLimits = typed;
+  m_value.alarmLimits = typed;
   return true;
 }
 
 void CSettingsDlg::ShowDeviceOf(int portNumber) {
-  if (shownPort_ == 0) return;
-  shownDevices_[static_cast<size_t>(shownPort_ - 1)] = deviceCombo_->currentText().trimmed().toStdString();
-  shownPort_ = portNumber;
-  deviceCombo_->setEditText(QString::fromStdString(shownDevices_[static_cast<size_t>(shownPort_ - 1)]));
+  if (m_shownPort == 0) return;
+  m_shownDevices[static_cast<size_t>(m_shownPort - 1)] = m_deviceCombo->currentText().trimmed().toStdString();
+  m_shownPort = portNumber;
+  m_deviceCombo->setEditText(QString::fromStdString(m_shownDevices[static_cast<size_t>(m_shownPort - 1)]));
 }
 
 void CSettingsDlg::RefreshDevices() {
-  const QString typed = deviceCombo_->currentText();
-  deviceCombo_->clear();
-  for (const std::string& device : platform::ListSerialDevices(deviceRoot_)) {
-    deviceCombo_->addItem(QString::fromStdString(device));
+  const QString typed = m_deviceCombo->currentText();
+  m_deviceCombo->clear();
+  for (const std::string& device : platform::ListSerialDevices(m_deviceRoot)) {
+    m_deviceCombo->addItem(QString::fromStdString(device));
   }
-  deviceCombo_->setEditText(typed);
+  m_deviceCombo->setEditText(typed);
 }
 
 }  // namespace monitor

@@ -26,7 +26,7 @@ class CSettingsDlg : public QDialog {
   // so they stay when the dialog is cancelled. Returns the dialog's result.
   int Edit(settings::MonitorSettings& settings);
   // The copy being edited; what OK left in it.
-  const settings::MonitorSettings& Value() const { return value_; }
+  const settings::MonitorSettings& Value() const { return m_value; }
 
   // Moves the control contents into the members (or back); false when the
   // interval is not an integer (the prompt has been shown).
@@ -39,35 +39,35 @@ class CSettingsDlg : public QDialog {
   void RefreshDevices();
 
   // Where the device list looks; /dev unless a test says otherwise.
-  void SetDeviceRoot(const std::string& root) { deviceRoot_ = root; }
+  void SetDeviceRoot(const std::string& root) { m_deviceRoot = root; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  platform::UserPrompts& prompts_;
-  settings::MonitorSettings value_;
+  platform::UserPrompts& m_prompts;
+  settings::MonitorSettings m_value;
   // Texts of the speed box and of the two hidden boxes, which are exchanged
   // and never used.
   std::string m_baudText = "9600";
   std::string m_dataBitsText;
   std::string m_parityText;
-  QRadioButton* com1_ = nullptr;
-  QRadioButton* com2_ = nullptr;
-  QComboBox* baudCombo_ = nullptr;
-  QComboBox* dataBitsCombo_ = nullptr;
-  QComboBox* parityCombo_ = nullptr;
-  QLineEdit* intervalEdit_ = nullptr;
-  QComboBox* deviceCombo_ = nullptr;
-  QLineEdit* alarmHighEdit_ = nullptr;
-  QLineEdit* alarmLowEdit_ = nullptr;
+  QRadioButton* m_com1 = nullptr;
+  QRadioButton* m_com2 = nullptr;
+  QComboBox* m_baudCombo = nullptr;
+  QComboBox* m_dataBitsCombo = nullptr;
+  QComboBox* m_parityCombo = nullptr;
+  QLineEdit* m_intervalEdit = nullptr;
+  QComboBox* m_deviceCombo = nullptr;
+  QLineEdit* m_alarmHighEdit = nullptr;
+  QLineEdit* m_alarmLowEdit = nullptr;
   // The two fields as limits; false, with the message shown, when they do not hold.
   bool TakeAlarmLimits();
   // The device box's text for port 1 and port 2 while the dialog is open;
   // taken into the members only by OK.
-  std::array<std::string, 2> shownDevices_;
-  int shownPort_ = 1;
-  std::string deviceRoot_ = "/dev";
+  std::array<std::string, 2> m_shownDevices;
+  int m_shownPort = 1;
+  std::string m_deviceRoot = "/dev";
 
   void ShowDeviceOf(int portNumber);
 };

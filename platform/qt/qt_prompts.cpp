@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QRegularExpression>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSpacerItem>
 
 namespace platform {
@@ -92,17 +92,24 @@ std::string QtPrompts::AskFilePath(const FileQuestion& question) {
   QFileDialog dialog(Owner(), QString::fromStdString(question.caption));
   dialog.setObjectName(QString::fromStdString(question.dialogName));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilter(QString::fromStdString(question.filter));
+  if (question.kind == FileQuestion::Kind::Folder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromStdString(question.filter));
+  }
+  if (!question.directory.empty()) dialog.setDirectory(QFile::decodeName(question.directory.c_str()));
   if (!question.defaultSuffix.empty()) {
     const QString suffix = QString::fromStdString(question.defaultSuffix);
     dialog.setDefaultSuffix(suffix);
     // A name typed without an extension takes the one of the chosen filter.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, suffix](const QString& filter) {
-      static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
-      const QRegularExpressionMatch match = pattern.match(filter);
-      dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : suffix);
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, suffix](const QString& filter) {
+                       static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+                       const QRegularExpressionMatch match = pattern.match(filter);
+                       dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : suffix);
+                     });
   }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();

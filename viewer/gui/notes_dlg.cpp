@@ -5,7 +5,7 @@
 
 #include "platform/c_numbers.h"
 #include "platform/calendar_time.h"
-#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_builder.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace display {
@@ -26,37 +26,15 @@ std::string NoteListText(const logformat::Note& note, int64_t startMs) {
 
 }  // namespace display
 
-namespace {
-QString Id(int id) { return QStringLiteral("id%1").arg(id); }
-}  // namespace
-
 CNotesDlg::CNotesDlg(const std::vector<logformat::Note>& notes, int64_t startMs, QWidget* parent)
     : QDialog(parent) {
-  setObjectName(Id(display::IDD_NOTES));
-  setWindowTitle(QString::fromUtf8(display::kNotesCaption));
-  setFont(platform::DialogFont());
-  const platform::DialogUnits du(font());
-  setFixedSize(du.Size(320, 135));
-
-  list_ = new QListWidget(this);
-  list_->setObjectName(Id(display::IDC_NOTES_LIST));
-  du.Place(list_, 7, 7, 250, 121);
+  const platform::DialogControls controls = platform::BuildDialog(this, display::resources::kNotesDialog);
+  list_ = controls.Get<QListWidget>(display::IDC_NOTES_LIST);
   for (const logformat::Note& note : notes) {
     list_->addItem(QString::fromStdString(display::NoteListText(note, startMs)));
   }
   if (list_->count() > 0) list_->setCurrentRow(0);
   connect(list_, &QListWidget::itemActivated, this, [this] { accept(); });
-
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(Id(display::IDOK));
-  ok->setDefault(true);
-  du.Place(ok, 263, 7, 50, 14);
-  connect(ok, &QPushButton::clicked, this, &CNotesDlg::accept);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(Id(display::IDCANCEL));
-  cancel->setAutoDefault(false);
-  du.Place(cancel, 263, 26, 50, 14);
-  connect(cancel, &QPushButton::clicked, this, &CNotesDlg::reject);
   list_->setFocus();
 }
 

@@ -73,7 +73,8 @@ inline constexpr int IDC_TEMP_LOW = 1002;
 inline constexpr int IDC_SCALE_FIRST = 1003;  // radio buttons 1003..1009
 
 // The comparison dialog, the notes list and the span's threshold dialog.
-inline constexpr int IDD_COMPARE = 131;
+// 131 is the open-folder dialog's.
+inline constexpr int IDD_COMPARE = 134;
 inline constexpr int IDD_NOTES = 132;
 inline constexpr int IDD_SPAN_THRESHOLD = 133;
 inline constexpr int IDC_COMPARE_FOLDER = 1010;
@@ -118,6 +119,8 @@ inline constexpr const char* kCompareBrowseText = "Обзор...";
 inline constexpr const char* kCompareAlignBox = "Совместить";
 inline constexpr const char* kAlignStartText = "по началу";
 inline constexpr const char* kAlignCrossingText = "по первому переходу через, °C:";
+// What a screen reader calls the crossing's temperature field, which no label names.
+inline constexpr const char* kCompareTemperatureName = "Температура перехода, °C";
 // Its failures; the folder or the temperature follows.
 inline constexpr const char* kCompareNoReadingsText = "В журнале для сравнения нет показаний: ";
 inline constexpr const char* kLogNeverCrossesText =
@@ -190,6 +193,40 @@ inline constexpr ControlTemplate kScaleControls[] = {
 };
 // Five units wider than first drawn, for the temperature frame's title.
 inline constexpr DialogTemplate kScaleDialog{IDD_SCALE, "Масштаб", 217, 159, kScaleControls};
+
+// The frame first, so the radio buttons inside it lie on top.
+inline constexpr ControlTemplate kCompareControls[] = {
+    {kNone, ControlKind::GroupBox, kCompareAlignBox, 7, 38, 176, 55},
+    {kNone, ControlKind::Label, kCompareFolderLabel, 7, 7, 176, 8, platform::kNoStyle, nullptr,
+     IDC_COMPARE_FOLDER},
+    {IDC_COMPARE_FOLDER, ControlKind::Edit, "", 7, 18, 176, 14},
+    {IDC_COMPARE_BROWSE, ControlKind::PushButton, kCompareBrowseText, 189, 18, 50, 14, platform::kNoAutoDefault},
+    {IDC_ALIGN_START, ControlKind::RadioButton, kAlignStartText, 14, 52, 120, 10},
+    {IDC_ALIGN_CROSSING, ControlKind::RadioButton, kAlignCrossingText, 14, 70, 125, 10},
+    {IDC_ALIGN_TEMP, ControlKind::Edit, "", 141, 68, 36, 14, platform::kNoStyle, nullptr, kNone, nullptr,
+     kCompareTemperatureName},
+    {IDOK, ControlKind::DefaultButton, "OK", 189, 60, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 189, 79, 50, 14, platform::kNoAutoDefault},
+};
+inline constexpr DialogTemplate kCompareDialog{IDD_COMPARE, kCompareCaption, 246, 100, kCompareControls};
+
+inline constexpr ControlTemplate kNotesControls[] = {
+    {IDC_NOTES_LIST, ControlKind::ListBox, "", 7, 7, 250, 121, platform::kNoStyle, nullptr, kNone, nullptr,
+     kNotesCaption},
+    {IDOK, ControlKind::DefaultButton, "OK", 263, 7, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 263, 26, 50, 14, platform::kNoAutoDefault},
+};
+inline constexpr DialogTemplate kNotesDialog{IDD_NOTES, kNotesCaption, 320, 135, kNotesControls};
+
+inline constexpr ControlTemplate kSpanThresholdControls[] = {
+    {kNone, ControlKind::Label, kSpanThresholdLabel, 7, 7, 130, 8, platform::kNoStyle, nullptr,
+     IDC_SPAN_THRESHOLD},
+    {IDC_SPAN_THRESHOLD, ControlKind::Edit, "", 7, 20, 60, 14},
+    {IDOK, ControlKind::DefaultButton, "OK", 143, 7, 50, 14},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 143, 24, 50, 14, platform::kNoAutoDefault},
+};
+inline constexpr DialogTemplate kSpanThresholdDialog{IDD_SPAN_THRESHOLD, kSpanThresholdCaption, 200, 44,
+                                                     kSpanThresholdControls};
 
 }  // namespace resources
 

@@ -24,9 +24,9 @@
 #include "monitor/core/session/rescue_folder.h"
 #include "monitor/core/settings/alarm_settings.h"
 #include "platform/c_numbers.h"
+#include "platform/command_guard.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
-#include "platform/command_guard.h"
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
@@ -314,8 +314,8 @@ SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
   const int error = errno;
   if (!m_notesFailing) {
     m_notesFailing = true;
-    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_settings.savingPath + "/" +
-                                            logformat::kNotesFileName + ": " + std::strerror(error) +
+    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_settings.savingPath +
+                                            "/" + logformat::kNotesFileName + ": " + std::strerror(error) +
                                             "; it is kept and tried again");
   }
   if (!m_noteMessageOpen && !m_unattended) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "logformat/reading.h"
-#include "monitor/core/acquisition/limit_watch.h"
-#include "monitor/core/session/note_book.h"
 #include "monitor/core/acquisition/device_watch.h"
+#include "monitor/core/acquisition/limit_watch.h"
 #include "monitor/core/acquisition/port_reader.h"
+#include "monitor/core/session/note_book.h"
 #include "monitor/core/session/recorder.h"
 #include "monitor/core/session/session_status.h"
 #include "monitor/core/settings/monitor_settings.h"

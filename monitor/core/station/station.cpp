@@ -8,8 +8,8 @@
 
 #include "logformat/logformat.h"
 #include "monitor/core/feed/feed_payload.h"
-#include "monitor/resources/resource_ids.h"
 #include "monitor/core/settings/alarm_settings.h"
+#include "monitor/resources/resource_ids.h"
 #include "platform/calendar_time.h"
 #include "platform/serial_port.h"
 #include "platform/session_record.h"

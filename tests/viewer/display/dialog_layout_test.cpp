@@ -10,13 +10,14 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/gui/about_dlg.h"
 #include "viewer/gui/compare_dlg.h"
 #include "viewer/gui/notes_dlg.h"
-#include "viewer/gui/span_threshold_dlg.h"
-#include "viewer/gui/about_dlg.h"
 #include "viewer/gui/open_fld.h"
 #include "viewer/gui/scale_dlg.h"
+#include "viewer/gui/span_threshold_dlg.h"
 
 namespace testing_support {
 namespace {
@@ -54,6 +55,30 @@ TEST(ViewerDialogLayout, EveryFocusableControlHasAName) {
   EXPECT_EQ(NamelessFocusableControls(&scale), "");
   CAboutDlg about;
   EXPECT_EQ(NamelessFocusableControls(&about), "");
+  CCompareDlg compare(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&compare), "");
+  CSpanThresholdDlg threshold(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&threshold), "");
+  CNotesDlg notes({{1141567260000, "дверь открыта"}}, 1141567200000);
+  EXPECT_EQ(NamelessFocusableControls(&notes), "");
+}
+
+// Browse asks for a folder where the field points and puts the answer in the
+// field; a cancelled question leaves the field as it was.
+TEST(ViewerDialogLayout, CompareBrowseAsksForAFolderFromTheField) {
+  ScriptedPrompts prompts;
+  CCompareDlg compare(prompts);
+  compare.FolderEdit()->setText(QStringLiteral("/var/log/печь"));
+  prompts.QueueFilePath("/srv/журналы/0412");
+  compare.BrowseButton()->click();
+  prompts.QueueFilePath("");
+  compare.BrowseButton()->click();
+  EXPECT_EQ(compare.FolderEdit()->text(), QStringLiteral("/srv/журналы/0412"));
+  const std::vector<platform::FileQuestion> asked = prompts.FileQuestions();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].kind, platform::FileQuestion::Kind::Folder);
+  EXPECT_EQ(asked[0].directory, "/var/log/печь");
+  EXPECT_EQ(asked[1].directory, "/srv/журналы/0412");
 }
 
 }  // namespace
