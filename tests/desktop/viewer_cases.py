@@ -14,6 +14,7 @@ from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find
 
 SOLVANTA = os.environ["SOLVANTA_BIN"]
 OPEN_TITLE = "Выбор папки протоколов"
+PLOT_NAME = "График температуры"
 
 
 def write_log(folder, header, comment=None):
@@ -47,6 +48,10 @@ class Viewer:
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, item)))
 
+    def plot(self):
+        """The plot's accessible: named, its description the status text."""
+        return wait_find(self.app, None, PLOT_NAME)
+
     def dialog(self, title):
         """The dialog window with the title, once it has the focus, and its accessible."""
         window = self.d.window(title)
@@ -71,7 +76,7 @@ class Viewer:
 
 
 def open_folder(v, entry):
-    v.menu("File", "Open Directory...\tCtrl+D")
+    v.menu("File", "Open Directory...")
     window, dialog = v.dialog(OPEN_TITLE)
     v.d.click(*centre(wait_find(dialog, pyatspi.ROLE_LIST_ITEM, entry)))
     ok = wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")
@@ -501,6 +506,54 @@ def export_svg_picture():
         check(not os.path.exists(os.path.join(d.home, "chosen.png")), "the PNG suffix despite the SVG filter")
 
 
+def checked_scale(v):
+    """The time scale the scale dialog shows checked (Ctrl+S, then Esc)."""
+    v.d.key("ctrl+s")
+    _, dialog = v.dialog("Масштаб")
+    radio = wait_until(lambda: next((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and
+                                     n.getState().contains(pyatspi.STATE_CHECKED)), None), "a checked scale")
+    name = radio.name
+    v.d.key("Escape")
+    v.d.wait_gone("Масштаб")
+    wait_until(lambda: v.d.active_window() == v.frame, "the main window back in front")
+    return name
+
+
+def keyboard_scale_and_screen_reader():
+    """+ (also = and the keypad's) and - step the time scale; the File menu
+    opens with Alt+F and a screen reader hears its items' words without the
+    key text; the plot has a name and reads the status text out."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+
+        d.key("alt+f")
+        opened = wait_until(lambda: [n.name for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                                     n.getState().contains(pyatspi.STATE_SHOWING) and n.name == "Reload"],
+                            "the File menu by Alt+F")
+        names = [n.name for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM]
+        check(opened and "Open Directory..." in names and "Print..." in names and "Exit" in names,
+              "menu item names %r" % names)
+        check(not [n for n in names if "\t" in (n or "")], "key text in menu item names %r" % names)
+        d.key("Escape", "Escape")
+
+        load(v, "[ramp]")
+        plot = v.plot()
+        wait_until(lambda: plot.description == "Начало: 14.12.2026 8:0:0",
+                   lambda: "the plot's description: %r" % plot.description)
+        d.key("Right")
+        wait_until(lambda: plot.description.startswith("Начало: 14.12.2026 8:0:0\nКурсор: Время 0:00:05.0"),
+                   lambda: "the cursor in the plot's description: %r" % plot.description)
+
+        check(checked_scale(v) == "1 Мин", "the first scale")
+        for keys, scale in ((("plus",), "10 сек"), (("minus", "minus", "KP_Subtract"), "20 Мин"),
+                            (("KP_Add", "equal"), "1 Мин"), (("minus",) * 8, "20 Часов")):
+            for key in keys:
+                d.key(key)
+            check(checked_scale(v) == scale, "after %s: %r, not %r" % (" ".join(keys), checked_scale(v), scale))
+
+
 def fit_range_and_widened_note():
     """View › Fit Range (F) fits a range of the user's own to the readings in
     view; Reload and End that bring new readings outside the user's range
@@ -746,6 +799,7 @@ CASES = {
     "bad_header_after_good_folder": bad_header_after_good_folder,
     "scale_dialog": scale_dialog,
     "export_reload_and_follow": export_reload_and_follow,
+    "keyboard_scale_and_screen_reader": keyboard_scale_and_screen_reader,
 }
 
 if __name__ == "__main__":

@@ -196,6 +196,15 @@ void ViewCore::AfterScaleDialog() {
   mSecPerDiv = kTimeScales[static_cast<size_t>(index)];
 }
 
+bool ViewCore::StepScale(int steps) {
+  const int from = std::clamp(scale_.mScaleIndex, 0, kScaleCount - 1);
+  const int to = std::clamp(from + steps, 0, kScaleCount - 1);
+  if (to == scale_.mScaleIndex) return false;
+  scale_.mScaleIndex = to;
+  AfterScaleDialog();
+  return true;
+}
+
 bool ViewCore::OnLButtonDown(int x, int clientWidth) {
   if (!HasData()) return false;
   keysMoveB_ = false;
