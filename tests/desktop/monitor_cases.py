@@ -165,6 +165,11 @@ def session_with_graph():
         wait_until(lambda: red_pixels(d, graph) == 0, "the marker to go after a right click")
         d.click(x + w // 3, y + h // 2)
         wait_until(lambda: red_pixels(d, graph) > h // 3, "the marker again")
+        # A screen reader finds the graph by its title and hears the newest reading and the range.
+        node = wait_until(lambda: find(m.app, None, "Ход температуры"), "the graph's accessible")
+        wait_until(lambda: node.description.split("\n")[0] == "Текущая температура 1000.0 °C" and
+                   node.description.endswith("Шкала 500…1500 °C, последние 10 минут"),
+                   lambda: "the graph's description: %r" % node.description)
 
         # Both windows come to the front when clicked.
         mx, my, mw, mh = d.geometry(m.window)
