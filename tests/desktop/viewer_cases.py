@@ -554,6 +554,52 @@ def keyboard_scale_and_screen_reader():
             check(checked_scale(v) == scale, "after %s: %r, not %r" % (" ".join(keys), checked_scale(v), scale))
 
 
+def print_to_pdf_file():
+    """File › Print… (Ctrl+P) through Qt's print dialog: with no printer on
+    the machine it offers printing to a PDF file; named in a folder of the
+    user's, the page is written there whole, with the log's folder, its
+    comment and the status text, and poppler renders it."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0", "Печь 2, плавка 7")
+        out = os.path.join(d.home, "printed")
+        os.makedirs(out)
+        v = Viewer(d, logs)
+        load(v, "[ramp]")
+        d.key("ctrl+p")
+        _, dialog = v.dialog("Print")
+        printer = wait_find(dialog, pyatspi.ROLE_COMBO_BOX, None, "the printer box")
+        check(printer.name == "Print to File (PDF)", "the printer offered is %r" % printer.name)
+        field = wait_until(lambda: next((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and
+                                         n.getState().contains(pyatspi.STATE_EDITABLE) and
+                                         n.getState().contains(pyatspi.STATE_SHOWING)), None), "the output file field")
+        path = os.path.join(out, "report.pdf")
+        d.click(*centre(field))
+        d.key("ctrl+a", "BackSpace")
+        d.type(path)
+        wait_until(lambda: text_of(field) == path, lambda: "the output file %r" % text_of(field))
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Print")))
+        d.wait_gone("Print")
+
+        def complete():
+            # Written aside and renamed over: once there, it is whole.
+            return os.path.exists(path) and open(path, "rb").read(5) == b"%PDF-"
+        wait_until(complete, "the PDF " + path)
+        check(os.listdir(out) == ["report.pdf"], "files left beside the PDF: %r" % os.listdir(out))
+        text = subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True, text=True).stdout
+        for wanted in ("ramp", "Печь 2, плавка 7", "Начало: 14.12.2026 8:0:0"):
+            check(wanted in text, "%r not on the page: %r" % (wanted, text[:500]))
+        page = subprocess.run(["pdftoppm", "-r", "60", "-singlefile", path], check=True, capture_output=True).stdout
+        check(page.startswith(b"P6"), "poppler drew no page")
+        # The header: P6, width, height, 255, each after white space.
+        fields = page.split(maxsplit=4)
+        width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
+        check(width > height > 100, "a landscape page expected, not %d x %d" % (width, height))
+        curve = sum(1 for i in range(0, len(pixels) - 2, 3)
+                    if pixels[i] < 60 and pixels[i + 1] < 60 and 90 < pixels[i + 2] < 170)
+        check(curve > 20, "the curve's colour on the page: %d pixels" % curve)
+
+
 def fit_range_and_widened_note():
     """View › Fit Range (F) fits a range of the user's own to the readings in
     view; Reload and End that bring new readings outside the user's range
@@ -800,6 +846,7 @@ CASES = {
     "scale_dialog": scale_dialog,
     "export_reload_and_follow": export_reload_and_follow,
     "keyboard_scale_and_screen_reader": keyboard_scale_and_screen_reader,
+    "print_to_pdf_file": print_to_pdf_file,
 }
 
 if __name__ == "__main__":
