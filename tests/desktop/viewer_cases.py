@@ -9,8 +9,8 @@ import xml.etree.ElementTree
 
 import pyatspi
 
-from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find, wait_until,
-                     walk)
+from desktop import (Desktop, centre, check, find, focusable, focused, run_cases, tab_walk, text_of,
+                     wait_find, wait_until, walk)
 
 SOLVANTA = os.environ["SOLVANTA_BIN"]
 OPEN_TITLE = "Выбор папки протоколов"
@@ -600,6 +600,30 @@ def print_to_pdf_file():
         check(curve > 20, "the curve's colour on the page: %d pixels" % curve)
 
 
+def tab_walk_main_window():
+    """The plot is the main window's one control that takes the focus (the
+    scroll bar is driven by keys on the plot, the status bar only shows), so
+    Tab and Shift+Tab keep the focus on it, and its keys go on working."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        load(v, "[ramp]")
+        frame = wait_until(lambda: find(v.app, pyatspi.ROLE_FRAME, "ramp - Solvanta"), "the main window's accessible")
+        plot = v.plot()
+
+        def label(node):
+            return node.name if node is not None else None
+        reachable = [label(n) for n in focusable(frame)]
+        check(reachable == [PLOT_NAME], "the controls that take the focus: %r" % reachable)
+        wait_until(lambda: label(focused(frame)) == PLOT_NAME, "the plot to have the focus")
+        tab_walk(d, frame, label, [PLOT_NAME] * 2)
+        tab_walk(d, frame, label, [PLOT_NAME] * 2, key="shift+Tab")
+        d.key("Right")
+        wait_until(lambda: "Курсор: Время 0:00:05.0" in plot.description,
+                   lambda: "Right after Tab to move the cursor: %r" % plot.description)
+
+
 def fit_range_and_widened_note():
     """View › Fit Range (F) fits a range of the user's own to the readings in
     view; Reload and End that bring new readings outside the user's range
@@ -847,6 +871,7 @@ CASES = {
     "export_reload_and_follow": export_reload_and_follow,
     "keyboard_scale_and_screen_reader": keyboard_scale_and_screen_reader,
     "print_to_pdf_file": print_to_pdf_file,
+    "tab_walk_main_window": tab_walk_main_window,
 }
 
 if __name__ == "__main__":
