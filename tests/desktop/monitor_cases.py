@@ -205,7 +205,8 @@ def tab_walk_main_dialog():
             if node is None:
                 return None
             if node.getRole() != pyatspi.ROLE_TEXT:
-                return node.name
+                # The about button reads "?", or what it is for once it is named.
+                return "about" if node.name in ("?", "About Quorrel") else node.name
             state = node.getState()
             if state.contains(pyatspi.STATE_READ_ONLY):
                 return "temperature"
@@ -214,7 +215,7 @@ def tab_walk_main_dialog():
             return {saving: "folder", "500": "from", "1500": "to"}.get(text_of(node), "note")
 
         order = ["Выбор папки...", "folder", "temperature", "from", "to", "Показ", "comment", "note",
-                 "OK(Start)", "Настройки", "Cancel", "?"]
+                 "OK(Start)", "Настройки", "Cancel", "about"]
         reachable = sorted(label(n) for n in focusable(dialog))
         check(reachable == sorted(order), "the controls that take the focus: %r" % reachable)
         # Into the folder field by a click (a text box: the click does nothing else).
