@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "viewer/core/display/cursor.h"
-#include "viewer/core/display/range_fit.h"
 #include "viewer/core/display/plot_overlays.h"
+#include "viewer/core/display/range_fit.h"
 
 namespace display {
 
