@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "monitor/core/acquisition/reading_buffer.h"
+#include "monitor/core/windows/graph_description.h"
 #include "platform/local_clock.h"
 #include "platform/qt/device_image.h"
 #include "platform/scope_guard.h"
@@ -23,6 +24,9 @@ void Call(const std::function<void()>& f) {
 CGraphWnd::CGraphWnd(GraphOwner owner) : QWidget(nullptr, Qt::Window), m_owner(std::move(owner)) {
   setObjectName(QStringLiteral("graphWnd"));
   setWindowTitle(QStringLiteral("Ход температуры"));
+  // A screen reader names the picture after the window; its description,
+  // set at every paint, reads the newest reading and the range out.
+  setAccessibleName(windowTitle());
   // The paint covers the whole client area; nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(kMinWidth, kMinHeight);
@@ -53,6 +57,8 @@ void CGraphWnd::Paint() {
     const platform::ScopeGuard unlock([this] { Call(m_owner.unlock); });
     sample = graph::SampleCurve(m_owner.buffer(), platform::Clock().Now(), view, w, h);
   }
+  const QString description = graph::DescribeGraph(view, sample);
+  if (description != accessibleDescription()) setAccessibleDescription(description);
 
   // Drawn off screen and copied in one piece, so the repaint every second does
   // not flicker; at the screen's pixel density, in the same logical coordinates.

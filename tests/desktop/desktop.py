@@ -372,6 +372,50 @@ def text_of(node):
         return node.name
 
 
+def focused(root):
+    """The control under root that has the keyboard focus (the box itself
+    when a text box's inner area reports the focus as well)."""
+    for node in walk(root):
+        try:
+            state = node.getState()
+            if state.contains(pyatspi.STATE_FOCUSED) and state.contains(pyatspi.STATE_FOCUSABLE):
+                return node
+        except RuntimeError:
+            continue
+    return None
+
+
+MENU_ROLES = (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)
+
+
+def focusable(root):
+    """The controls under root that can take the focus now: on screen,
+    enabled and focusable; the menus (reached with Alt, not Tab) left out."""
+    found = []
+    for node in walk(root):
+        try:
+            state = node.getState()
+            if (node.getRole() not in MENU_ROLES and state.contains(pyatspi.STATE_SHOWING) and
+                    state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_FOCUSABLE)):
+                found.append(node)
+        except RuntimeError:
+            continue
+    return found
+
+
+def tab_walk(d, root, label, expected, key="Tab"):
+    """Presses key once for each label in expected, and waits each time for
+    the focus to land on the control with that label (label(node) names a
+    control); fails with the walk so far when it lands elsewhere."""
+    walked = []
+    for want in expected:
+        d.key(key)
+        wait_until(lambda: label(focused(root)) == want,
+                   lambda: "%s to reach %r after %r; it is on %r" % (key, want, walked, label(focused(root))))
+        walked.append(want)
+    return walked
+
+
 def run_cases(cases):
     """Runs the named cases (all by default). Each case runs in a process of
     its own: the accessibility client binds to the first session bus it meets."""

@@ -11,8 +11,8 @@ import time
 
 import pyatspi
 
-from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find,
-                     wait_until, walk)
+from desktop import (Desktop, centre, check, find, focusable, focused, run_cases, tab_walk, text_of,
+                     wait_find, wait_until, walk)
 
 QUORREL = os.environ["QUORREL_BIN"]
 PYROSIM = os.environ["PYROSIM_BIN"]
@@ -165,6 +165,11 @@ def session_with_graph():
         wait_until(lambda: red_pixels(d, graph) == 0, "the marker to go after a right click")
         d.click(x + w // 3, y + h // 2)
         wait_until(lambda: red_pixels(d, graph) > h // 3, "the marker again")
+        # A screen reader finds the graph by its title and hears the newest reading and the range.
+        node = wait_until(lambda: find(m.app, None, "Ход температуры"), "the graph's accessible")
+        wait_until(lambda: node.description.split("\n")[0] == "Текущая температура 1000.0 °C" and
+                   node.description.endswith("Шкала 500…1500 °C, последние 10 минут"),
+                   lambda: "the graph's description: %r" % node.description)
 
         # Both windows come to the front when clicked.
         mx, my, mw, mh = d.geometry(m.window)
@@ -180,6 +185,44 @@ def session_with_graph():
         check(m.proc.poll() is None, "the monitor ended when the graph was closed")
 
         stop_and_quit(m, saving)
+
+
+def tab_walk_main_dialog():
+    """Tab alone reaches every control of the main dialog that takes the
+    focus, in reading order down the left side: the folder row, the
+    temperature and the graph's range, the comment, the note field under it
+    (its button is grey until a session runs); then the command buttons on
+    the right, top to bottom, and the about button last. Shift+Tab walks
+    back the same way."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs", "run")
+        os.makedirs(saving)
+        m = Monitor(d, saving)
+        dialog = wait_until(lambda: find(m.app, pyatspi.ROLE_DIALOG, "Quorrel") or
+                            find(m.app, pyatspi.ROLE_FRAME, "Quorrel"), "the main dialog's accessible")
+
+        def label(node):
+            if node is None:
+                return None
+            if node.getRole() != pyatspi.ROLE_TEXT:
+                # The about button reads "?", or what it is for once it is named.
+                return "about" if node.name in ("?", "About Quorrel") else node.name
+            state = node.getState()
+            if state.contains(pyatspi.STATE_READ_ONLY):
+                return "temperature"
+            if state.contains(pyatspi.STATE_MULTI_LINE):
+                return "comment"
+            return {saving: "folder", "500": "from", "1500": "to"}.get(text_of(node), "note")
+
+        order = ["Выбор папки...", "folder", "temperature", "from", "to", "Показ", "comment", "note",
+                 "OK(Start)", "Настройки", "Cancel", "about"]
+        reachable = sorted(label(n) for n in focusable(dialog))
+        check(reachable == sorted(order), "the controls that take the focus: %r" % reachable)
+        # Into the folder field by a click (a text box: the click does nothing else).
+        d.click(*centre(next(n for n in focusable(dialog) if label(n) == "folder")))
+        wait_until(lambda: label(focused(dialog)) == "folder", "the folder field to take the focus")
+        tab_walk(d, dialog, label, order[2:] + order[:2])
+        tab_walk(d, dialog, label, order[:1] + list(reversed(order[2:])) + ["folder"], key="shift+Tab")
 
 
 def child_dialog_messages():
@@ -537,6 +580,7 @@ CASES = {
     "russian_question": russian_question,
     "child_dialog_messages": child_dialog_messages,
     "session_with_graph": session_with_graph,
+    "tab_walk_main_dialog": tab_walk_main_dialog,
 }
 
 if __name__ == "__main__":

@@ -9,11 +9,12 @@ import xml.etree.ElementTree
 
 import pyatspi
 
-from desktop import (Desktop, centre, check, find, run_cases, text_of, wait_find, wait_until,
-                     walk)
+from desktop import (Desktop, centre, check, find, focusable, focused, run_cases, tab_walk, text_of,
+                     wait_find, wait_until, walk)
 
 SOLVANTA = os.environ["SOLVANTA_BIN"]
 OPEN_TITLE = "Выбор папки протоколов"
+PLOT_NAME = "График температуры"
 
 
 def write_log(folder, header, comment=None):
@@ -47,6 +48,10 @@ class Viewer:
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, menu)))
         self.d.click(*centre(wait_find(self.app, pyatspi.ROLE_MENU_ITEM, item)))
 
+    def plot(self):
+        """The plot's accessible: named, its description the status text."""
+        return wait_find(self.app, None, PLOT_NAME)
+
     def dialog(self, title):
         """The dialog window with the title, once it has the focus, and its accessible."""
         window = self.d.window(title)
@@ -71,7 +76,7 @@ class Viewer:
 
 
 def open_folder(v, entry):
-    v.menu("File", "Open Directory...\tCtrl+D")
+    v.menu("File", "Open Directory...")
     window, dialog = v.dialog(OPEN_TITLE)
     v.d.click(*centre(wait_find(dialog, pyatspi.ROLE_LIST_ITEM, entry)))
     ok = wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK")
@@ -501,6 +506,124 @@ def export_svg_picture():
         check(not os.path.exists(os.path.join(d.home, "chosen.png")), "the PNG suffix despite the SVG filter")
 
 
+def checked_scale(v):
+    """The time scale the scale dialog shows checked (Ctrl+S, then Esc)."""
+    v.d.key("ctrl+s")
+    _, dialog = v.dialog("Масштаб")
+    radio = wait_until(lambda: next((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and
+                                     n.getState().contains(pyatspi.STATE_CHECKED)), None), "a checked scale")
+    name = radio.name
+    v.d.key("Escape")
+    v.d.wait_gone("Масштаб")
+    wait_until(lambda: v.d.active_window() == v.frame, "the main window back in front")
+    return name
+
+
+def keyboard_scale_and_screen_reader():
+    """+ (also = and the keypad's) and - step the time scale; the File menu
+    opens with Alt+F and a screen reader hears its items' words without the
+    key text; the plot has a name and reads the status text out."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+
+        d.key("alt+f")
+        opened = wait_until(lambda: [n.name for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM and
+                                     n.getState().contains(pyatspi.STATE_SHOWING) and n.name == "Reload"],
+                            "the File menu by Alt+F")
+        names = [n.name for n in walk(v.app) if n.getRole() == pyatspi.ROLE_MENU_ITEM]
+        check(opened and "Open Directory..." in names and "Print..." in names and "Exit" in names,
+              "menu item names %r" % names)
+        check(not [n for n in names if "\t" in (n or "")], "key text in menu item names %r" % names)
+        d.key("Escape", "Escape")
+
+        load(v, "[ramp]")
+        plot = v.plot()
+        wait_until(lambda: plot.description == "Начало: 14.12.2026 8:0:0",
+                   lambda: "the plot's description: %r" % plot.description)
+        d.key("Right")
+        wait_until(lambda: plot.description.startswith("Начало: 14.12.2026 8:0:0\nКурсор: Время 0:00:05.0"),
+                   lambda: "the cursor in the plot's description: %r" % plot.description)
+
+        check(checked_scale(v) == "1 Мин", "the first scale")
+        for keys, scale in ((("plus",), "10 сек"), (("minus", "minus", "KP_Subtract"), "20 Мин"),
+                            (("KP_Add", "equal"), "1 Мин"), (("minus",) * 8, "20 Часов")):
+            for key in keys:
+                d.key(key)
+            check(checked_scale(v) == scale, "after %s: %r, not %r" % (" ".join(keys), checked_scale(v), scale))
+
+
+def print_to_pdf_file():
+    """File › Print… (Ctrl+P) through Qt's print dialog: with no printer on
+    the machine it offers printing to a PDF file; named in a folder of the
+    user's, the page is written there whole, with the log's folder, its
+    comment and the status text, and poppler renders it."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0", "Печь 2, плавка 7")
+        out = os.path.join(d.home, "printed")
+        os.makedirs(out)
+        v = Viewer(d, logs)
+        load(v, "[ramp]")
+        d.key("ctrl+p")
+        _, dialog = v.dialog("Print")
+        printer = wait_find(dialog, pyatspi.ROLE_COMBO_BOX, None, "the printer box")
+        check(printer.name == "Print to File (PDF)", "the printer offered is %r" % printer.name)
+        field = wait_until(lambda: next((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and
+                                         n.getState().contains(pyatspi.STATE_EDITABLE) and
+                                         n.getState().contains(pyatspi.STATE_SHOWING)), None), "the output file field")
+        path = os.path.join(out, "report.pdf")
+        d.click(*centre(field))
+        d.key("ctrl+a", "BackSpace")
+        d.type(path)
+        wait_until(lambda: text_of(field) == path, lambda: "the output file %r" % text_of(field))
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Print")))
+        d.wait_gone("Print")
+
+        def complete():
+            # Written aside and renamed over: once there, it is whole.
+            return os.path.exists(path) and open(path, "rb").read(5) == b"%PDF-"
+        wait_until(complete, "the PDF " + path)
+        check(os.listdir(out) == ["report.pdf"], "files left beside the PDF: %r" % os.listdir(out))
+        text = subprocess.run(["pdftotext", path, "-"], check=True, capture_output=True, text=True).stdout
+        for wanted in ("ramp", "Печь 2, плавка 7", "Начало: 14.12.2026 8:0:0"):
+            check(wanted in text, "%r not on the page: %r" % (wanted, text[:500]))
+        page = subprocess.run(["pdftoppm", "-r", "60", "-singlefile", path], check=True, capture_output=True).stdout
+        check(page.startswith(b"P6"), "poppler drew no page")
+        # The header: P6, width, height, 255, each after white space.
+        fields = page.split(maxsplit=4)
+        width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
+        check(width > height > 100, "a landscape page expected, not %d x %d" % (width, height))
+        curve = sum(1 for i in range(0, len(pixels) - 2, 3)
+                    if pixels[i] < 60 and pixels[i + 1] < 60 and 90 < pixels[i + 2] < 170)
+        check(curve > 20, "the curve's colour on the page: %d pixels" % curve)
+
+
+def tab_walk_main_window():
+    """The plot is the main window's one control that takes the focus (the
+    scroll bar is driven by keys on the plot, the status bar only shows), so
+    Tab and Shift+Tab keep the focus on it, and its keys go on working."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        write_log(os.path.join(logs, "ramp"), "14.12.2026 8:0:0")
+        v = Viewer(d, logs)
+        load(v, "[ramp]")
+        frame = wait_until(lambda: find(v.app, pyatspi.ROLE_FRAME, "ramp - Solvanta"), "the main window's accessible")
+        plot = v.plot()
+
+        def label(node):
+            return node.name if node is not None else None
+        reachable = [label(n) for n in focusable(frame)]
+        check(reachable == [PLOT_NAME], "the controls that take the focus: %r" % reachable)
+        wait_until(lambda: label(focused(frame)) == PLOT_NAME, "the plot to have the focus")
+        tab_walk(d, frame, label, [PLOT_NAME] * 2)
+        tab_walk(d, frame, label, [PLOT_NAME] * 2, key="shift+Tab")
+        d.key("Right")
+        wait_until(lambda: "Курсор: Время 0:00:05.0" in plot.description,
+                   lambda: "Right after Tab to move the cursor: %r" % plot.description)
+
+
 def fit_range_and_widened_note():
     """View › Fit Range (F) fits a range of the user's own to the readings in
     view; Reload and End that bring new readings outside the user's range
@@ -746,6 +869,9 @@ CASES = {
     "bad_header_after_good_folder": bad_header_after_good_folder,
     "scale_dialog": scale_dialog,
     "export_reload_and_follow": export_reload_and_follow,
+    "keyboard_scale_and_screen_reader": keyboard_scale_and_screen_reader,
+    "print_to_pdf_file": print_to_pdf_file,
+    "tab_walk_main_window": tab_walk_main_window,
 }
 
 if __name__ == "__main__":

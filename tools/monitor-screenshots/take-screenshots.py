@@ -75,7 +75,7 @@ def main(out, seconds):
         frame = d.window("Solvanta")
         app = d.app("Solvanta")
         d.click(*centre(wait_find(app, pyatspi.ROLE_MENU_ITEM, "File")))
-        d.click(*centre(wait_find(app, pyatspi.ROLE_MENU_ITEM, "Open Directory...\tCtrl+D")))
+        d.click(*centre(wait_find(app, pyatspi.ROLE_MENU_ITEM, "Open Directory...")))
         dialog = d.window("Выбор папки протоколов")
         wait_until(lambda: d.active_window() == dialog, "the open dialog in front")
         d.click(*centre(wait_find(app, pyatspi.ROLE_LIST_ITEM, "[furnace-1]")))

@@ -11,6 +11,7 @@
 
 #include "viewer/gui/app_icon.h"
 #include "viewer/gui/keyboard_locks.h"
+#include "viewer/resources/access_ids.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {
@@ -23,13 +24,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   SetDocumentTitle(QString());
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  // The text after the tab is shown as the item's key, as written.
+  // The text after the tab is shown as the item's key.
+  // Each item's letter differs within its menu (P is Print's, so Export Picture takes I).
   AddMenuItem(file, QStringLiteral("&Open Directory...\tCtrl+D"), display::ID_FILE_OPENDIR);
   AddMenuItem(file, QStringLiteral("&Reload\tF5"), display::ID_FILE_RELOAD);
   file->addSeparator();
   AddMenuItem(file, QStringLiteral("Export &CSV..."), display::ID_FILE_EXPORT_CSV);
   AddMenuItem(file, QStringLiteral("Export &Visible CSV..."), display::ID_FILE_EXPORT_SPAN_CSV);
-  AddMenuItem(file, QStringLiteral("Export &Picture..."), display::ID_FILE_EXPORT_PNG);
+  AddMenuItem(file, QStringLiteral("Export P&icture..."), display::ID_FILE_EXPORT_PNG);
   AddMenuItem(file, QStringLiteral("&Print...\tCtrl+P"), display::ID_FILE_PRINT);
   file->addSeparator();
   AddMenuItem(file, QString::fromUtf8(display::kCompareMenuText), display::ID_FILE_COMPARE);
@@ -41,7 +43,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddMenuItem(file, QStringLiteral("E&xit\tCtrl+Q"), display::ID_APP_EXIT);
   fileMenu_ = file;
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  AddMenuItem(view, QStringLiteral("Scale"), display::ID_VIEW_SCALE);
+  AddMenuItem(view, QStringLiteral("&Scale"), display::ID_VIEW_SCALE);
   AddMenuItem(view, QStringLiteral("&Follow"), display::ID_VIEW_FOLLOW)->setCheckable(true);
   AddMenuItem(view, QStringLiteral("Fit &Range\tF"), display::ID_VIEW_FIT_RANGE);
   AddMenuItem(view, QString::fromUtf8(display::kNotesMenuText), display::ID_VIEW_NOTES);
@@ -66,6 +68,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddAccelerator(QKeySequence(Qt::Key_End), display::ID_VIEW_END);
   AddAccelerator(QKeySequence(Qt::Key_PageUp), display::ID_VIEW_PAGE_UP);
   AddAccelerator(QKeySequence(Qt::Key_PageDown), display::ID_VIEW_PAGE_DOWN);
+  // "=" is "+" without Shift on most layouts. The keypad's keys match these
+  // too: Qt tries a keypad key again without its keypad modifier.
+  AddAccelerator({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)}, display::ID_VIEW_SCALE_FINER);
+  AddAccelerator(QKeySequence(Qt::Key_Minus), display::ID_VIEW_SCALE_COARSER);
 
   QStatusBar* bar = statusBar();
   bar->setObjectName(Id(display::AFX_IDW_STATUS_BAR));
@@ -105,16 +111,32 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 QAction* CMainFrame::AddMenuItem(QMenu* menu, const QString& text, int id) {
-  QAction* action = menu->addAction(text);
+  // The key after the tab becomes the item's shortcut, which the menu shows
+  // after the words just as the tab did; a screen reader then gets the words
+  // alone as the item's name and the key as its shortcut.
+  const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+  QAction* action = menu->addAction(tab < 0 ? text : text.left(tab));
+  if (tab >= 0) {
+    action->setShortcut(QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
   action->setObjectName(Id(id));
   menu_[id] = action;
   return action;
 }
 
 QAction* CMainFrame::AddAccelerator(const QKeySequence& key, int id) {
+  return AddAccelerator(QList<QKeySequence>{key}, id);
+}
+
+QAction* CMainFrame::AddAccelerator(const QList<QKeySequence>& keys, int id) {
   auto* action = new QAction(this);
   action->setObjectName(QStringLiteral("accel%1").arg(id));
-  action->setShortcut(key);
+  // A key that the command's menu item shows is bound there alone: bound
+  // twice, Qt would take the press as ambiguous and run neither.
+  QList<QKeySequence> own = keys;
+  if (const QAction* item = Menu(id)) own.removeAll(item->shortcut());
+  action->setShortcuts(own);
   action->setShortcutContext(Qt::WindowShortcut);
   addAction(action);
   accelerators_[id] = action;

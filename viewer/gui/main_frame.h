@@ -21,7 +21,8 @@ class CMainFrame final : public QMainWindow {
   explicit CMainFrame(QWidget* parent = nullptr);
 
   // The menu item or accelerator that sends a command id (ID_APP_ABOUT has
-  // both: Menu() gives the item, Accelerator() the key).
+  // both: Menu() gives the item, Accelerator() the key). A key that a menu
+  // item shows after its words is the item's; its accelerator has none.
   QAction* Menu(int id) const;
   QAction* Accelerator(int id) const;
 
@@ -63,6 +64,7 @@ class CMainFrame final : public QMainWindow {
  private:
   QAction* AddMenuItem(QMenu* menu, const QString& text, int id);
   QAction* AddAccelerator(const QKeySequence& key, int id);
+  QAction* AddAccelerator(const QList<QKeySequence>& keys, int id);
   void UpdateIndicators();
   void SetPaneText(QLabel* pane, const QString& text);
 

@@ -10,6 +10,7 @@
 #include "viewer/gui/app_icon.h"
 #include "viewer/gui/main_frame.h"
 #include "viewer/gui/solvanta_view.h"
+#include "viewer/resources/access_ids.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {
@@ -109,6 +110,10 @@ bool CSolvantaApp::InitInstance(const QStringList& arguments, bool followOpened)
   QAction* follow = frame_->Menu(display::ID_VIEW_FOLLOW);
   QObject::connect(follow, &QAction::toggled, [this](bool on) { view_->SetFollow(on); });
   QObject::connect(view_, &CSolvantaView::followChanged, follow, &QAction::setChecked);
+  QObject::connect(frame_->Accelerator(display::ID_VIEW_SCALE_FINER), &QAction::triggered,
+                   [this] { view_->OnScaleStep(-1); });
+  QObject::connect(frame_->Accelerator(display::ID_VIEW_SCALE_COARSER), &QAction::triggered,
+                   [this] { view_->OnScaleStep(1); });
   const std::pair<int, void (CSolvantaView::*)()> moves[] = {
       {display::ID_VIEW_HOME, &CSolvantaView::OnHome},
       {display::ID_VIEW_END, &CSolvantaView::OnEnd},

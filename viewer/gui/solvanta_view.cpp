@@ -31,14 +31,16 @@
 #include "viewer/core/data/folder_comment.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/text_file.h"
+#include "viewer/core/display/plot_description.h"
 #include "viewer/core/export/csv_export.h"
 #include "viewer/core/export/picture_file.h"
 #include "viewer/core/export/plot_export.h"
 #include "viewer/core/export/plot_report.h"
 #include "viewer/gui/compare_dlg.h"
-#include "viewer/gui/span_threshold_dlg.h"
 #include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/open_fld.h"
+#include "viewer/gui/span_threshold_dlg.h"
+#include "viewer/resources/access_ids.h"
 #include "viewer/resources/resource_ids.h"
 
 // The client area: the plot's pixels, the clicks on it.
@@ -107,6 +109,7 @@ CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, 
       session_(doc) {
   setObjectName(QStringLiteral("id%1").arg(display::AFX_IDW_PANE_FIRST));
   client_ = new PlotClient(this);
+  client_->setAccessibleName(QString::fromUtf8(display::kPlotAccessibleName));
   bar_ = new QScrollBar(Qt::Horizontal, this);
   bar_->setObjectName(QStringLiteral("hscroll"));
   bar_->setRange(display::kScrollMin, display::kScrollMax);
@@ -150,11 +153,23 @@ void CSolvantaView::Command(Handler&& handler) {
 }
 
 void CSolvantaView::SetStatus(const std::string& text) {
+  status_ = text;
   if (statusSink_) statusSink_(QString::fromStdString(text));
+  UpdatePlotDescription();
 }
 
 void CSolvantaView::SetCursorPair(const std::string& text) {
+  pair_ = text;
   if (pairSink_) pairSink_(QString::fromStdString(text));
+  UpdatePlotDescription();
+}
+
+void CSolvantaView::UpdatePlotDescription() {
+  // Without a log the plot shows nothing, and says nothing.
+  const QString description =
+      core_.HasData() ? QString::fromStdString(display::PlotDescription(status_, pair_)) : QString();
+  // Only a change is announced to a screen reader, not every paint.
+  if (description != client_->accessibleDescription()) client_->setAccessibleDescription(description);
 }
 
 void CSolvantaView::ReportLater(const std::string& text, const std::string& caption,
@@ -542,8 +557,9 @@ void CSolvantaView::OnExportCsv(bool visibleSpan) {
 }
 
 void CSolvantaView::OnExportPicture() {
-  const std::string path = AskExportPath(
-      "Export Picture", "PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)", "png");
+  const std::string path =
+      AskExportPath("Export Picture",
+                    "PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)", "png");
   if (!path.empty()) ExportPicture(path);
 }
 
@@ -556,6 +572,12 @@ void CSolvantaView::OnScale() {
     if (mScaleDlg.mTempLow != low || mScaleDlg.mTempHigh != high) core_.SetUserRange(true);
     client_->update();
     core_.AfterScaleDialog();
+  });
+}
+
+void CSolvantaView::OnScaleStep(int steps) {
+  Command([&] {
+    if (core_.StepScale(steps)) client_->update();
   });
 }
 

@@ -76,6 +76,9 @@ class CSolvantaView final : public QWidget {
   // loaded.
   bool OpenFolder(const std::string& path);
   void OnScale();
+  // + and - keys: the time scale one step finer (-1) or coarser (+1), as
+  // choosing the neighbouring scale in the scale dialog does.
+  void OnScaleStep(int steps);
   // View › Fit Range (F): the temperature range fitted to the readings in view.
   void OnFitRange();
   // File › Reload: the log folder read again, the view kept. False (the shown
@@ -184,6 +187,8 @@ class CSolvantaView final : public QWidget {
   // The caption and the recent folders after a log was loaded from folder_.
   void AnnounceLoaded();
   void SetCursorPair(const std::string& text);
+  // The plot's accessible description: the status text and the cursors' pane.
+  void UpdatePlotDescription();
   // Shows an error after the current event (never from inside a paint).
   void ReportLater(const std::string& text, const std::string& caption, platform::MessageIcon icon);
   template <typename Handler>
@@ -207,7 +212,9 @@ class CSolvantaView final : public QWidget {
   TextSink titleSink_;
   TextSink noteSink_;
   TextSink loadedSink_;
-  QImage frame_;  // the plot drawn off screen
+  QImage frame_;        // the plot drawn off screen
+  std::string status_;  // the last status text and cursor pair text written
+  std::string pair_;
   bool endScrollQueued_ = false;
   bool reportQueued_ = false;
   int wheelRest_ = 0;  // wheel movement short of a whole notch

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 #include <future>
@@ -126,6 +127,35 @@ TEST_F(GraphWndTest, LeftClickSetsTheMarkerRightClickRemovesIt) {
   EXPECT_EQ(wnd.CursorSec(), -1);
   image = wnd.grab().toImage();
   EXPECT_EQ(RedColumnPixels(image, middle) + RedColumnPixels(image, middle - 1), 0);
+}
+
+// A screen reader gets the window's title as the graph's name and, from its
+// description, the newest reading, the marker's reading and the range shown,
+// as of the last paint.
+TEST_F(GraphWndTest, TellsAScreenReaderTheNewestReadingAndTheRange) {
+  CGraphWnd wnd(owner_.Hooks());
+  wnd.resize(640, 480);
+  QAccessibleInterface* graph = QAccessible::queryAccessibleInterface(&wnd);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->text(QAccessible::Name), "Ход температуры");
+  wnd.grab();
+  EXPECT_EQ(graph->text(QAccessible::Description), "Шкала 500…4500 °C, последние 10 минут");
+
+  AddReadings(owner_.buffer);  // the newest 1000.0, then 2 °C more every second back
+  owner_.view.minT = 800;
+  owner_.view.maxT = 2400;
+  wnd.grab();
+  EXPECT_EQ(graph->text(QAccessible::Description),
+            "Текущая температура 1000.0 °C\nШкала 800…2400 °C, последние 10 минут");
+
+  // A marker 100 s back: the newest reading older than it is 105 s old.
+  const int w = wnd.width();
+  const int x = w / 10 + (100 * ((4 * w) / 5) + 599) / 600;
+  QTest::mouseClick(&wnd, Qt::LeftButton, {}, QPoint(x, 200));
+  ASSERT_EQ(wnd.CursorSec(), 100);
+  wnd.grab();
+  EXPECT_EQ(graph->text(QAccessible::Description),
+            "Текущая температура 1000.0 °C\nМаркер: 1210.0 °C\nШкала 800…2400 °C, последние 10 минут");
 }
 
 TEST_F(GraphWndTest, CloseHidesAndTellsTheOwnerAndKeepsTheMarker) {

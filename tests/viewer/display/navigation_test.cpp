@@ -78,3 +78,25 @@ TEST_F(NavigationFixture, EndPutsTheNewestReadingAtTheRightEdge) {
   ASSERT_TRUE(view.ShowEnd());
   EXPECT_EQ(Edge(), 0);
 }
+
+// The + and - keys: one scale at a time, the left edge and the cursors kept
+// as the scale dialog keeps them, nothing past either end; a scale index
+// outside the table (none the dialog gives) steps from its nearer end.
+TEST_F(NavigationFixture, StepScaleMovesOneScaleAndKeepsTheEdge) {
+  view.mViewStart += 1000;
+  view.mCursorDT = 1100;
+  view.mCursorB = 1200;
+  const std::pair<int, int> steps[] = {{-1, 0}, {-1, 0}, {1, 1}, {1, 2}, {9, 6}, {1, 6}, {-2, 4}};
+  for (const auto& [step, index] : steps) {
+    const bool changes = scale.mScaleIndex != index;
+    EXPECT_EQ(view.StepScale(step), changes) << step << " to " << index;
+    EXPECT_EQ(scale.mScaleIndex, index);
+    EXPECT_EQ(view.mSecPerDiv, display::kTimeScales[static_cast<size_t>(index)]);
+    EXPECT_EQ(Edge(), 1000);
+    EXPECT_EQ(view.mCursorDT, 1100.0);
+    EXPECT_EQ(view.mCursorB, 1200.0);
+  }
+  scale.mScaleIndex = 9;
+  EXPECT_TRUE(view.StepScale(-1));
+  EXPECT_EQ(scale.mScaleIndex, 5);
+}

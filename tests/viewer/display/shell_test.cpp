@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -10,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -31,6 +34,7 @@
 #include "viewer/gui/open_fld.h"
 #include "viewer/gui/solvanta_app.h"
 #include "viewer/gui/solvanta_view.h"
+#include "viewer/resources/access_ids.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {
@@ -88,15 +92,14 @@ TEST_F(ShellTest, StartsWithMenusStatusBarAndCaption) {
   EXPECT_EQ(menus[1]->text(), "&View");
   EXPECT_EQ(menus[2]->text(), "&Help");
   const std::pair<QAction*, const char*> items[] = {
-      {menus[0]->menu()->actions().value(0), "&Open Directory...\tCtrl+D"},
-      {menus[1]->menu()->actions().value(0), "Scale"},
+      {menus[0]->menu()->actions().value(0), "&Open Directory..."},
+      {menus[1]->menu()->actions().value(0), "&Scale"},
       {menus[2]->menu()->actions().value(0), "&About Solvanta..."}};
   const char* ids[] = {"id32773", "id32771", "id57664"};
   for (int i = 0; i < 3; ++i) {
     ASSERT_NE(items[i].first, nullptr);
     EXPECT_EQ(items[i].first->text(), items[i].second);
     EXPECT_EQ(items[i].first->objectName(), ids[i]);
-    EXPECT_TRUE(items[i].first->shortcut().isEmpty());  // keys are accelerators only
   }
 
   // Panes in order: message, CAP, NUM, SCRL.
@@ -112,6 +115,62 @@ TEST_F(ShellTest, StartsWithMenusStatusBarAndCaption) {
     EXPECT_GT(pane->geometry().left(), lastX) << id;
     lastX = pane->geometry().right();
   }
+}
+
+// A menu item shows its key after its words, as written in the menu's table,
+// and a screen reader gets the words alone as its name and the key apart.
+TEST_F(ShellTest, MenuItemsNameTheirWordsAndShowTheirKeysApart) {
+  ASSERT_TRUE(app->InitInstance({}));
+  struct Item {
+    int id;
+    const char* name;  // what a screen reader says
+    const char* key;   // what the menu shows right of the words
+  };
+  const Item items[] = {{display::ID_FILE_OPENDIR, "Open Directory...", "Ctrl+D"},
+                        {display::ID_FILE_RELOAD, "Reload", "F5"},
+                        {display::ID_FILE_EXPORT_PNG, "Export Picture...", ""},
+                        {display::ID_FILE_PRINT, "Print...", "Ctrl+P"},
+                        {display::ID_APP_EXIT, "Exit", "Ctrl+Q"},
+                        {display::ID_VIEW_SCALE, "Scale", ""},
+                        {display::ID_VIEW_FIT_RANGE, "Fit Range", "F"},
+                        {display::ID_APP_ABOUT, "About Solvanta...", ""}};
+  for (const Item& item : items) {
+    QAction* action = Frame()->Menu(item.id);
+    ASSERT_NE(action, nullptr) << item.id;
+    EXPECT_FALSE(action->text().contains(QLatin1Char('\t'))) << item.id;
+    EXPECT_EQ(action->shortcut().toString(QKeySequence::NativeText), item.key) << item.id;
+    QMenu* menu = nullptr;
+    for (QAction* top : Frame()->menuBar()->actions()) {
+      if (top->menu()->actions().contains(action)) menu = top->menu();
+    }
+    ASSERT_NE(menu, nullptr) << item.id;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* entry = list->child(static_cast<int>(menu->actions().indexOf(action)));
+    ASSERT_NE(entry, nullptr) << item.id;
+    EXPECT_EQ(entry->text(QAccessible::Name), item.name) << item.id;
+    if (*item.key) {
+      EXPECT_EQ(entry->text(QAccessible::Accelerator), item.key) << item.id;
+    }
+  }
+
+  // The key stays the frame's: one press, one command, also with the menu
+  // bar in keyboard mode (Alt pressed and let go).
+  Activate();
+  int prints = 0;
+  QObject::connect(Frame()->Menu(display::ID_FILE_PRINT), &QAction::triggered, [&] { ++prints; });
+  QObject::connect(Frame()->Accelerator(display::ID_FILE_PRINT), &QAction::triggered, [&] { ++prints; });
+  QObject::connect(Frame()->Menu(display::ID_APP_EXIT), &QAction::triggered, [&] { ++prints; });
+  for (bool altFirst : {false, true}) {
+    if (altFirst) QTest::keyClick(Frame(), Qt::Key_Alt);
+    bool seen = false;
+    OnNextModal<QPrintDialog>([](QPrintDialog*) {}, &seen);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Frame(), Qt::Key_P,
+                    Qt::ControlModifier);
+    EXPECT_TRUE(seen) << altFirst;
+    Activate();
+  }
+  EXPECT_EQ(prints, 2);
 }
 
 TEST_F(ShellTest, F1AndTheHelpMenuOpenTheAboutBox) {
@@ -163,6 +222,90 @@ TEST_F(ShellTest, KeysReachTheView) {
   EXPECT_TRUE(seen);
 }
 
+// + (also = and the keypad's) and - step the time scale as the scale dialog
+// would: the left edge and the cursor stay, the ends do not wrap.
+TEST_F(ShellTest, PlusAndMinusStepTheTimeScale) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  testing_support::FillDoc(app->Document(), {{0, 1000}, {100000, 1100}});
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  QTest::keyClick(Frame(), Qt::Key_PageDown);
+  display::ViewCore& core = app->View()->Core();
+  const platform::CalendarTime edge = core.mViewStart;
+  core.mCursorDT = 400;
+  ASSERT_EQ(app->View()->ScaleDialog().mScaleIndex, 1);
+
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int index;  // the scale index after the press
+  };
+  const Press presses[] = {
+      {Qt::Key_Plus, Qt::NoModifier, 0},     {Qt::Key_Plus, Qt::NoModifier, 0},  // no wrap
+      {Qt::Key_Minus, Qt::NoModifier, 1},    {Qt::Key_Minus, Qt::KeypadModifier, 2},
+      {Qt::Key_Plus, Qt::KeypadModifier, 1}, {Qt::Key_Equal, Qt::NoModifier, 0},
+      {Qt::Key_Plus, Qt::NoModifier, 0},     {Qt::Key_Minus, Qt::NoModifier, 1},
+      {Qt::Key_Minus, Qt::NoModifier, 2},    {Qt::Key_Minus, Qt::NoModifier, 3},
+      {Qt::Key_Minus, Qt::NoModifier, 4},    {Qt::Key_Minus, Qt::NoModifier, 5},
+      {Qt::Key_Minus, Qt::NoModifier, 6},    {Qt::Key_Minus, Qt::KeypadModifier, 6}};
+  int step = 0;
+  for (const Press& press : presses) {
+    QTest::keyClick(Frame(), press.key, press.modifiers);
+    const int index = app->View()->ScaleDialog().mScaleIndex;
+    EXPECT_EQ(index, press.index) << "press " << step;
+    EXPECT_EQ(core.mSecPerDiv, display::kTimeScales[static_cast<size_t>(index)]) << "press " << step;
+    EXPECT_EQ(core.mViewStart, edge) << "press " << step;
+    EXPECT_EQ(core.mCursorDT, 400.0) << "press " << step;
+    ++step;
+  }
+  // The scale dialog opens on the scale the keys chose.
+  bool seen = false;
+  OnNextModal<CScaleDlg>(
+      [](CScaleDlg* dlg) {
+        auto* radio = dlg->findChild<QAbstractButton*>("id1009");
+        ASSERT_NE(radio, nullptr);
+        EXPECT_TRUE(radio->isChecked());
+      },
+      &seen);
+  QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(seen);
+}
+
+// Without a log the keys change the scale all the same, as the dialog does.
+TEST_F(ShellTest, PlusAndMinusWorkBeforeALogIsOpen) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  QTest::keyClick(Frame(), Qt::Key_Minus);
+  EXPECT_EQ(app->View()->ScaleDialog().mScaleIndex, 2);
+  EXPECT_EQ(app->View()->Core().mSecPerDiv, 300);
+  EXPECT_TRUE(prompts.All().empty());
+}
+
+// Every item of every menu has its own letter within its menu.
+TEST_F(ShellTest, MenusAndTheirItemsHaveDistinctMnemonics) {
+  ASSERT_TRUE(app->InitInstance({}));
+  auto mnemonic = [](const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+  };
+  QSet<QChar> bar;
+  for (QAction* menu : Frame()->menuBar()->actions()) {
+    const QChar letter = mnemonic(menu->text());
+    EXPECT_FALSE(letter.isNull()) << menu->text().toStdString();
+    EXPECT_FALSE(bar.contains(letter)) << menu->text().toStdString();
+    bar.insert(letter);
+    QSet<QChar> items;
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      const QChar key = mnemonic(item->text());
+      EXPECT_FALSE(key.isNull()) << item->text().toStdString();
+      EXPECT_FALSE(items.contains(key)) << item->text().toStdString();
+      items.insert(key);
+    }
+  }
+}
+
 TEST_F(ShellTest, SecondCursorByShiftClickAndKeysWithItsPaneLast) {
   ASSERT_TRUE(app->InitInstance({}));
   Activate();
@@ -210,6 +353,53 @@ TEST_F(ShellTest, SecondCursorByShiftClickAndKeysWithItsPaneLast) {
   EXPECT_DOUBLE_EQ(app->View()->Core().mCursorB, 150.0);
   client->grab();
   EXPECT_EQ(Frame()->CursorPairText(), "Δt 0:01:24.0   ΔT +84.0   +60.0 °C/min");
+}
+
+// A screen reader finds the plot by name and reads the status text from its
+// description: the start, cursor A's time and temperature, the cursors' Δ.
+TEST_F(ShellTest, ThePlotDescribesItselfWithTheStatusText) {
+  ASSERT_TRUE(app->InitInstance({}));
+  Activate();
+  QWidget* client = app->View()->ClientArea();
+  QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(client);
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->text(QAccessible::Name), QString::fromUtf8(display::kPlotAccessibleName));
+  client->grab();
+  EXPECT_EQ(plot->text(QAccessible::Description), "");  // no log, nothing to tell
+
+  std::vector<std::pair<double, double>> ramp;
+  for (int s = 0; s <= 600; s += 5) ramp.push_back({s, 1000.0 + s});
+  testing_support::FillDoc(app->Document(), ramp);
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return true; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  const int width = client->width() - 50;
+  struct Step {
+    std::function<void()> act;
+    const char* description;
+  };
+  const Step steps[] = {
+      {[] {}, "Начало: 5.3.2006 14:7:9"},
+      {[&] { QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(50 + width / 5, 100)); },
+       "Начало: 5.3.2006 14:7:9\nКурсор: Время 0:01:00.0   Температура 1060.0"},
+      {[&] { QTest::keyClick(Frame(), Qt::Key_Right); },
+       "Начало: 5.3.2006 14:7:9\nКурсор: Время 0:01:06.0   Температура 1066.0"},
+      {[&] { QTest::mouseClick(client, Qt::LeftButton, Qt::ShiftModifier, QPoint(50 + width * 3 / 5, 100)); },
+       "Начало: 5.3.2006 14:7:9\nКурсор: Время 0:01:06.0   Температура 1066.0\n"
+       "Δt 0:01:54.0   ΔT +114.0   +60.0 °C/min"},
+      {[&] { QTest::mouseClick(client, Qt::RightButton, {}, QPoint(100, 100)); }, "Начало: 5.3.2006 14:7:9"},
+  };
+  int i = 0;
+  for (const Step& step : steps) {
+    step.act();
+    client->grab();
+    EXPECT_EQ(plot->text(QAccessible::Description).toStdString(), step.description) << "step " << i++;
+  }
+  // A load that brings nothing leaves the plot without a description.
+  app->Document().ClearSeries();
+  app->View()->SetOpenDialog([](CSolvantaDoc&) { return false; });
+  Frame()->Menu(display::ID_FILE_OPENDIR)->trigger();
+  client->grab();
+  EXPECT_EQ(plot->text(QAccessible::Description), "");
 }
 
 TEST_F(ShellTest, HomeEndAndPageKeysReachTheView) {
@@ -312,7 +502,6 @@ TEST_F(ShellTest, ThePictureFormatFollowsTheChosenFileType) {
 TEST_F(ShellTest, PrintOpensThePrintDialog) {
   ASSERT_TRUE(app->InitInstance({}));
   Activate();
-  EXPECT_EQ(Frame()->Menu(display::ID_FILE_PRINT)->text(), "&Print...\tCtrl+P");
   for (bool key : {false, true}) {
     Activate();  // again after the first dialog
     bool seen = false;
@@ -349,7 +538,7 @@ TEST_F(ShellTest, CtrlDOpensTheFolderDialogAndADataFileItsFolder) {
   // The recent folders are in the File menu, and Exit after them.
   ASSERT_EQ(Frame()->RecentFolderItems().size(), 1);
   EXPECT_EQ(Frame()->RecentFolderItems()[0]->text(), QString::fromStdString("&1 " + log));
-  EXPECT_EQ(Frame()->Menu(display::ID_APP_EXIT)->text(), "E&xit\tCtrl+Q");
+  EXPECT_EQ(Frame()->Menu(display::ID_APP_EXIT)->text(), "E&xit");
   EXPECT_TRUE(prompts.All().empty());
 }
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "viewer/core/display/cursor.h"
-#include "viewer/core/display/range_fit.h"
 #include "viewer/core/display/plot_overlays.h"
+#include "viewer/core/display/range_fit.h"
 
 namespace display {
 
@@ -194,6 +194,15 @@ ViewCore::RangeChange ViewCore::KeepReadingsInView() {
 void ViewCore::AfterScaleDialog() {
   const int index = std::clamp(scale_.mScaleIndex, 0, kScaleCount - 1);
   mSecPerDiv = kTimeScales[static_cast<size_t>(index)];
+}
+
+bool ViewCore::StepScale(int steps) {
+  const int from = std::clamp(scale_.mScaleIndex, 0, kScaleCount - 1);
+  const int to = std::clamp(from + steps, 0, kScaleCount - 1);
+  if (to == scale_.mScaleIndex) return false;
+  scale_.mScaleIndex = to;
+  AfterScaleDialog();
+  return true;
 }
 
 bool ViewCore::OnLButtonDown(int x, int clientWidth) {

@@ -87,6 +87,10 @@ class ViewCore {
 
   // After the scale dialog, whatever its result.
   void AfterScaleDialog();
+  // + and - keys: `steps` scales coarser (negative: finer), as choosing that
+  // scale in the dialog does: the left edge stays, the ends do not wrap.
+  // False when the scale is already at that end.
+  bool StepScale(int steps);
 
   // Left click at column x in a client `clientWidth` wide: places the cursor.
   // False (nothing changes) without data or without a plot to click in.
