@@ -36,15 +36,25 @@ platform::SystemTime PlacedReadingTime(platform::CalendarTime placed, uint16_t m
 PlacedTime PlaceReading(platform::CalendarTime base, double offset) {
   PlacedTime at;
   if (!std::isfinite(offset)) return at;
-  double seconds = std::floor(offset);
+  // -2^63 and 2^63 are exact doubles: inside them the casts are defined.
+  // The casts give floor and trunc exactly, without a call into libm for
+  // every reading of a load (the build targets processors without SSE4.1's
+  // rounding instruction).
+  constexpr double kLimit = 9223372036854775808.0;
+  double seconds;
+  if (offset > -kLimit && offset < kLimit) {
+    int64_t whole = static_cast<int64_t>(offset);
+    if (static_cast<double>(whole) > offset) --whole;
+    seconds = static_cast<double>(whole);
+  } else {
+    seconds = std::floor(offset);
+  }
   // Truncated, not rounded, as the format has always been read: "10.1" gives
   // 99 ms. A fraction that is 1 after the subtraction (a tiny negative
-  // offset) stays inside the second.
-  double milliseconds = std::trunc((offset - seconds) * 1000.0);
-  if (milliseconds > 999.0) milliseconds = 999.0;
+  // offset) stays inside the second. It lies in 0..1000, where the cast truncates.
+  int milliseconds = static_cast<int>((offset - seconds) * 1000.0);
+  if (milliseconds > 999) milliseconds = 999;
   at.ms = static_cast<uint16_t>(milliseconds);
-  // -2^63 and 2^63 are exact doubles: inside them the cast is defined.
-  constexpr double kLimit = 9223372036854775808.0;
   if (seconds < -kLimit || seconds >= kLimit) return at;
   platform::CalendarTime time;
   if (__builtin_add_overflow(base, static_cast<int64_t>(seconds), &time)) return at;
