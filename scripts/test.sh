@@ -9,6 +9,7 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR="${CCACHE_NOHA
 "$root/scripts/install-deps.sh"
 "$root/scripts/check-no-chdir.sh"
 "$root/scripts/check-includes.sh"
+"$root/scripts/check-doc-paths.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUORREL_CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 "$root/scripts/check-core-links.sh" "$build"
