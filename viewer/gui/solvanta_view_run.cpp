@@ -3,9 +3,8 @@
 #include <QFile>
 
 #include "platform/command_guard.h"
-#include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/compare_dlg.h"
-#include "viewer/gui/compare_run.h"
+#include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/notes_dlg.h"
 #include "viewer/gui/solvanta_view.h"
 #include "viewer/gui/span_threshold_dlg.h"
@@ -44,10 +43,10 @@ bool CSolvantaView::CompareWith(const std::string& folder, const analysis::Align
   bool compared = false;
   Run(prompts_, [&] {
     if (!core_.HasData()) return;
-    display::ReferenceRun run;
+    viewer::ReferenceRun run;
     {
       LoadProgressDialog progress(this, prompts_);
-      run = display::LoadReferenceRun(folder, doc_, how, progress.Prompts(), progress.Callback());
+      run = session_.LoadReference(folder, how, progress.Prompts(), progress.Callback());
     }
     if (!run.aligned) {
       if (!run.error.empty()) {

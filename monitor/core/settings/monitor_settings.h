@@ -23,9 +23,10 @@ inline constexpr int kMinTimeBetweenSaving = 1;
 
 // The monitor's settings as one value: what the registry key and conf.cnfg
 // hold, what the settings dialog edits a copy of, and what the session reads.
-// A new setting is one more member with its default here, one more line in
-// the registry's table (settings_store.cpp) and, when the user edits it, in
-// the dialog that does.
+// A new setting is one more member with its default here, read and written
+// in settings_store.cpp after the six, as the device paths are (without a
+// write-back, so that a key from before it reads as before), and, when the
+// user edits it, a row of the dialog that does.
 struct MonitorSettings {
   // The six of conf.cnfg, in its order.
   int baudRate = kDefaultBaudRate;

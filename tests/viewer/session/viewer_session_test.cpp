@@ -14,6 +14,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
@@ -302,3 +303,50 @@ TEST_F(SessionTest, FollowTakesInALogSteppingBackInTime) {
 }
 
 }  // namespace
+
+// File › Compare With… reads its run through the session: laid over the log
+// at its start or at a crossing, or a message naming why there is no run.
+TEST_F(SessionTest, ACompareRunIsReadThroughTheSessionAndLaidOverTheLog) {
+  MakeLog({Header(14, 0) + "0 900\r\n10 1000\r\n20 1100\r\n"});
+  ASSERT_EQ(session_.Load(Log(), prompts_).outcome, viewer::LoadResult::Outcome::Complete);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(dir_.Path(name));
+    WriteFileBytes(dir_.Path(name + "/0000"), bytes);
+    return dir_.Path(name);
+  };
+  // An hour later, crossing 1000 after 30 s instead of 10 s.
+  const std::string later = write("later", Header(15, 0) + "0 800\r\n20 950\r\n40 1050\r\n");
+  const std::string flat = write("flat", Header(15, 0) + "0 500\r\n10 500\r\n");
+  const std::string empty = write("empty", Header(15, 0));
+
+  analysis::Alignment atStart;
+  viewer::ReferenceRun run = session_.LoadReference(later, atStart, prompts_);
+  ASSERT_TRUE(run.aligned);
+  EXPECT_EQ(run.aligned->CalendarMsAt(0), doc_.CalendarMsAt(0));
+  EXPECT_EQ(run.aligned->ReadingCount(), 3u);
+
+  const analysis::Alignment atThousand{true, 1000.0};
+  run = session_.LoadReference(later, atThousand, prompts_);
+  ASSERT_TRUE(run.aligned);
+  // The reference crosses 1000 at 30 s, the log at 10 s: its start goes 20 s before the log's.
+  EXPECT_EQ(run.aligned->CalendarMsAt(0), doc_.CalendarMsAt(0) - 20000);
+
+  struct Case {
+    std::string folder;
+    analysis::Alignment how;
+    std::string messageStart;
+  };
+  const Case cases[] = {
+      {dir_.Path("nowhere"), atStart, display::kNoLogFolderText},
+      {empty, atStart, display::kCompareNoReadingsText},
+      {flat, atThousand, display::kReferenceNeverCrossesText},
+      {later, analysis::Alignment{true, 2000.0}, display::kLogNeverCrossesText},
+  };
+  for (const Case& c : cases) {
+    run = session_.LoadReference(c.folder, c.how, prompts_);
+    EXPECT_FALSE(run.aligned) << c.folder;
+    EXPECT_EQ(run.error.rfind(c.messageStart, 0), 0u) << run.error;
+  }
+  // The log shown stays as it was.
+  EXPECT_EQ(doc_.ReadingCount(), 3u);
+}

@@ -1,22 +1,24 @@
-#include "viewer/gui/compare_run.h"
+#include "viewer/core/session/compare_run.h"
 
 #include "logformat/logformat.h"
 #include "platform/c_numbers.h"
 #include "viewer/core/data/text_file.h"
 #include "viewer/resources/resource_ids.h"
 
-namespace display {
+namespace viewer {
+
+using namespace display;
 
 ReferenceRun LoadReferenceRun(const std::string& folder, const CSolvantaDoc& log,
-                              const analysis::Alignment& how, platform::UserPrompts& prompts,
-                              const viewer::LoadProgressCallback& progress) {
+                              const analysis::Alignment& how,
+                              const std::function<LoadResult(CSolvantaDoc&)>& read) {
   ReferenceRun run;
-  if (folder.empty() || !viewer::CanOpenForReading(folder + "/" + logformat::kFirstDataFile)) {
+  if (folder.empty() || !CanOpenForReading(folder + "/" + logformat::kFirstDataFile)) {
     run.error = std::string(kNoLogFolderText) + ": " + folder;
     return run;
   }
   CSolvantaDoc reference;
-  const viewer::LoadResult loaded = viewer::LoadLogFolder(folder, reference, prompts, progress);
+  const LoadResult loaded = read(reference);
   if (loaded.outcome == viewer::LoadResult::Outcome::FormatError) return run;
   if (reference.Empty() || log.Empty()) {
     run.error = std::string(kCompareNoReadingsText) + folder;
@@ -38,4 +40,4 @@ ReferenceRun LoadReferenceRun(const std::string& folder, const CSolvantaDoc& log
   return run;
 }
 
-}  // namespace display
+}  // namespace viewer

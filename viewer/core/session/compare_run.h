@@ -1,13 +1,13 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/user_prompts.h"
 #include "viewer/core/analysis/compare_alignment.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/solvanta_doc.h"
 
-namespace display {
+namespace viewer {
 
 // A reference run read for File › Compare With…: its readings moved onto
 // the log's time axis, or why there are none.
@@ -17,12 +17,12 @@ struct ReferenceRun {
   std::string error;
 };
 
-// Loads the log folder at `folder` with the viewer's loader (a calendar
-// error propagates as the loader throws it) and lays it over `log` as `how`
-// asks. A folder without "0000", one without readings or a temperature
-// either run never passes give an error and no run.
+// Reads the log folder at `folder` into a document with `read` (the
+// session's loader; a calendar error propagates as the loader throws it) and
+// lays it over `log` as `how` asks. A folder without "0000", one without
+// readings or a temperature either run never passes give an error and no run.
 ReferenceRun LoadReferenceRun(const std::string& folder, const CSolvantaDoc& log,
-                              const analysis::Alignment& how, platform::UserPrompts& prompts,
-                              const viewer::LoadProgressCallback& progress = {});
+                              const analysis::Alignment& how,
+                              const std::function<LoadResult(CSolvantaDoc&)>& read);
 
-}  // namespace display
+}  // namespace viewer

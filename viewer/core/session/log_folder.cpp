@@ -10,6 +10,7 @@
 
 #include "logformat/logformat.h"
 #include "platform/regular_file.h"
+#include "platform/unique_fd.h"
 
 namespace viewer {
 
@@ -30,13 +31,12 @@ LogFolderLook LookAtLogFolder(const std::string& path) {
   std::string first = look.folder;
   if (!first.ends_with('/')) first += '/';
   first += logformat::kFirstDataFile;
-  const int fd = platform::OpenRegularFileForReading(AT_FDCWD, first);
-  if (fd < 0) {
+  const platform::UniqueFd fd(platform::OpenRegularFileForReading(AT_FDCWD, first));
+  if (!fd.Valid()) {
     look.error = errno;
     look.kind = errno == EACCES ? LogFolderLook::Kind::NoAccess : LogFolderLook::Kind::NoDataFile;
     return look;
   }
-  ::close(fd);
   look.kind = LogFolderLook::Kind::LogFolder;
   return look;
 }

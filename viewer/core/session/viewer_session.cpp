@@ -77,6 +77,14 @@ LoadResult ViewerSession::ReadFolder(const std::string& folder, CSolvantaDoc& in
   return LoadLogFolder(folder, into, prompts, progress, growing);
 }
 
+ReferenceRun ViewerSession::LoadReference(const std::string& folder, const analysis::Alignment& how,
+                                          platform::UserPrompts& prompts,
+                                          const LoadProgressCallback& progress) {
+  return LoadReferenceRun(folder, doc_, how, [&](CSolvantaDoc& into) {
+    return ReadFolder(folder, into, prompts, progress, false);
+  });
+}
+
 void ViewerSession::WaitForBackground() {
   if (background_.valid()) background_.wait();
 }
@@ -286,9 +294,10 @@ void ViewerSession::ExportPicture(const std::string& path, const viewer_export::
       viewer_export::MakePictureFile(doc_, options, viewer_export::PictureFormatFor(path));
   if (picture.error) throw std::invalid_argument(*picture.error);
   if (picture.bytes.isEmpty() ||
-      !platform::ReplaceFile(AT_FDCWD, path,
-                             std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
-                             platform::TargetRule::UserOutput)) {
+      !platform::ReplaceFile(
+          AT_FDCWD, path,
+          std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
+          platform::TargetRule::UserOutput)) {
     throw std::runtime_error(display::kExportFailedText + path);
   }
 }

@@ -11,6 +11,7 @@
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/export/csv_export.h"
 #include "viewer/core/export/plot_export.h"
+#include "viewer/core/session/compare_run.h"
 #include "viewer/core/session/log_folder.h"
 
 namespace viewer {
@@ -47,6 +48,10 @@ class ViewerSession {
   // the document empty. Throws as Open.
   LoadResult Load(const std::string& folder, platform::UserPrompts& prompts,
                   const LoadProgressCallback& progress = {});
+  // File › Compare With…: the log folder at `folder` read with the same
+  // loader and laid over the log shown as `how` asks (LoadReferenceRun).
+  ReferenceRun LoadReference(const std::string& folder, const analysis::Alignment& how,
+                             platform::UserPrompts& prompts, const LoadProgressCallback& progress = {});
 
   enum class ReadOutcome {
     Unchanged,  // nothing new, or nothing read (no folder, a folder out of reach, a read under way)
