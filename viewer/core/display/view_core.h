@@ -20,7 +20,7 @@ namespace display {
 // position, status text).
 class ViewCore {
  public:
-  ViewCore(CSolvantaDoc& doc, ScaleSettings& scale) : doc_(doc), scale_(scale) {}
+  ViewCore(CSolvantaDoc& doc, ScaleSettings& scale) : mDoc(doc), mScale(scale) {}
 
   // Cursor time from the log's start; -1: no cursor.
   double mCursorDT = -1;
@@ -79,11 +79,11 @@ class ViewCore {
   RangeChange KeepReadingsInView();
   // The range was set by the user in the scale dialog: kept until readings
   // fall outside it.
-  void SetUserRange(bool user) { userRange_ = user; }
-  bool UserRange() const { return userRange_; }
+  void SetUserRange(bool user) { mUserRange = user; }
+  bool UserRange() const { return mUserRange; }
   // The client's rows the fits leave free of labels; every paint sets it too.
-  void SetPlotBand(const PlotBand& band) { band_ = band; }
-  const PlotBand& Band() const { return band_; }
+  void SetPlotBand(const PlotBand& band) { mBand = band; }
+  const PlotBand& Band() const { return mBand; }
 
   // After the scale dialog, whatever its result.
   void AfterScaleDialog();
@@ -98,7 +98,7 @@ class ViewCore {
   // Right click: no cursor.
   void OnRButtonDown() {
     mCursorDT = -1;
-    keysMoveB_ = false;
+    mKeysMoveB = false;
   }
   // Arrow keys: a tenth of a division earlier or later, never below 0. They
   // move the cursor set last: B from when it is set until A is placed or
@@ -113,9 +113,9 @@ class ViewCore {
   // Esc: no B; the keys move A again.
   void ClearCursorB() {
     mCursorB = -1;
-    keysMoveB_ = false;
+    mKeysMoveB = false;
   }
-  bool KeysMoveB() const { return keysMoveB_; }
+  bool KeysMoveB() const { return mKeysMoveB; }
   // The second cursor's pane: Δt, ΔT and the rate from A to B; empty unless
   // both are placed and some reading has a place in time.
   std::string CursorPairText();
@@ -123,7 +123,7 @@ class ViewCore {
   // A reference run to draw with the log, already on the log's time axis
   // (analysis::ShiftedCopy); nullptr: none. The view does not own it.
   void SetCompare(const CSolvantaDoc* reference);
-  bool HasCompare() const { return compare_ != nullptr; }
+  bool HasCompare() const { return mCompare != nullptr; }
   // The comparison pane at cursor A: both temperatures and their
   // difference; empty without a reference, a cursor, or a temperature of
   // either there.
@@ -142,7 +142,7 @@ class ViewCore {
   // Paints a client area of the given size; nothing without data.
   std::optional<PaintResult> Paint(QPainter& painter, int width, int height);
 
-  bool HasData() const { return !doc_.Empty(); }
+  bool HasData() const { return !mDoc.Empty(); }
 
  private:
   // The document's end time (the latest reading's).
@@ -150,22 +150,22 @@ class ViewCore {
   // The temperature at c seconds from the log's start, as the cursor text
   // reads it off; nothing when no reading has a place in time.
   std::optional<double> TemperatureAtCursor(double c);
-  double& KeyCursor() { return keysMoveB_ ? mCursorB : mCursorDT; }
+  double& KeyCursor() { return mKeysMoveB ? mCursorB : mCursorDT; }
 
   // Lowest and highest finite temperature among the readings within the
   // plot's span; nothing when none is.
   std::optional<SeriesTimes::Extremes> ExtremesInView();
   void SetRange(const TempRange& range);
 
-  bool keysMoveB_ = false;
-  bool userRange_ = false;
-  PlotBand band_;
+  bool mKeysMoveB = false;
+  bool mUserRange = false;
+  PlotBand mBand;
 
-  CSolvantaDoc& doc_;
-  ScaleSettings& scale_;
-  SeriesTimes times_;
-  const CSolvantaDoc* compare_ = nullptr;
-  SeriesTimes compareTimes_;
+  CSolvantaDoc& mDoc;
+  ScaleSettings& mScale;
+  SeriesTimes mTimes;
+  const CSolvantaDoc* mCompare = nullptr;
+  SeriesTimes mCompareTimes;
 };
 
 }  // namespace display
