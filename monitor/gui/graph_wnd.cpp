@@ -1,6 +1,7 @@
 #include "monitor/gui/graph_wnd.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +23,7 @@ void Call(const std::function<void()>& f) {
 
 CGraphWnd::CGraphWnd(GraphOwner owner) : QWidget(nullptr, Qt::Window), m_owner(std::move(owner)) {
   setObjectName(QStringLiteral("graphWnd"));
-  setWindowTitle(QStringLiteral("Ход температуры"));
+  setWindowTitle(QCoreApplication::translate("monitor::CGraphWnd", "Ход температуры"));
   // The paint covers the whole client area; nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(kMinWidth, kMinHeight);

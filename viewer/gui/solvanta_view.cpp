@@ -28,6 +28,7 @@
 #include "platform/qt/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "platform/replace_file.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/folder_comment.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/text_file.h"
@@ -36,9 +37,9 @@
 #include "viewer/core/export/plot_export.h"
 #include "viewer/core/export/plot_report.h"
 #include "viewer/gui/compare_dlg.h"
-#include "viewer/gui/span_threshold_dlg.h"
 #include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/open_fld.h"
+#include "viewer/gui/span_threshold_dlg.h"
 #include "viewer/resources/resource_ids.h"
 
 // The client area: the plot's pixels, the clicks on it.
@@ -202,7 +203,9 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
       },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
-    ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption, platform::MessageIcon::Warning);
+    ReportLater(platform::Translate("display::PlotRenderer", display::kOutOfMemoryText),
+                platform::Translate("display::PlotRenderer", display::kOutOfMemoryCaption),
+                platform::MessageIcon::Warning);
   }
 }
 
@@ -542,8 +545,9 @@ void CSolvantaView::OnExportCsv(bool visibleSpan) {
 }
 
 void CSolvantaView::OnExportPicture() {
-  const std::string path = AskExportPath(
-      "Export Picture", "PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)", "png");
+  const std::string path =
+      AskExportPath("Export Picture",
+                    "PNG images (*.png);;SVG pictures (*.svg);;PDF documents (*.pdf);;All Files (*)", "png");
   if (!path.empty()) ExportPicture(path);
 }
 

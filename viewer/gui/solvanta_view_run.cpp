@@ -3,9 +3,10 @@
 #include <QFile>
 
 #include "platform/qt/command_guard.h"
-#include "viewer/gui/load_progress_dialog.h"
+#include "platform/text_translation.h"
 #include "viewer/gui/compare_dlg.h"
 #include "viewer/gui/compare_run.h"
+#include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/notes_dlg.h"
 #include "viewer/gui/solvanta_view.h"
 #include "viewer/gui/span_threshold_dlg.h"
@@ -135,7 +136,8 @@ void CSolvantaView::AfterRunLoaded(bool newLog) {
   }
   const int unread = doc_.m_runFiles.unreadNoteLines;
   if (unread > 0 && unread != unreadNotesTold_ && noteSink_) {
-    noteSink_(QString::fromUtf8(viewer::kUnreadNotesText) + QString::number(unread));
+    noteSink_(QString::fromStdString(platform::Translate("viewer::RunFiles", viewer::kUnreadNotesText)) +
+              QString::number(unread));
   }
   unreadNotesTold_ = unread;
 }
