@@ -3,8 +3,7 @@
 
 // Marks a fixed text for the translation files without translating it
 // where it is defined; Translate() with the same context turns it into the
-// user's language where it is shown. The resource headers, which include
-// nothing of the platform, define the same.
+// user's language where it is shown.
 #ifndef QUORREL_TR_NOOP
 #define QUORREL_TR_NOOP(context, text) text
 #endif
@@ -24,6 +23,11 @@ std::string TranslateFormat(const char* context, const char* format);
 
 // A format's conversions as written ("%.1f", "%lld"), "%%" left out.
 std::string FormatConversions(const std::string& format);
+
+// The context of the texts in the programs' resource headers (their dialog
+// tables, messages and captions), marked QUORREL_TR_NOOP("Resources", ...).
+inline constexpr const char* kResourceContext = "Resources";
+inline std::string TranslateResource(const char* text) { return Translate(kResourceContext, text); }
 
 using TranslateFunction = std::string (*)(const char* context, const char* text);
 

@@ -48,9 +48,15 @@ def literals(text):
     return result
 
 
+def ts_text(text):
+    """A text as a .ts file writes it: XML escapes, and control bytes as elements."""
+    text = re.sub(r'<byte value="x([0-9a-f]+)"/>', lambda m: chr(int(m.group(1), 16)), text)
+    return html.unescape(text)
+
+
 def ts_sources(path):
     with open(path, encoding="utf-8") as f:
-        return {html.unescape(s) for s in re.findall(r"<source>(.*?)</source>", f.read(), re.S)}
+        return {ts_text(s) for s in re.findall(r"<source>(.*?)</source>", f.read(), re.S)}
 
 
 def main():
@@ -66,8 +72,8 @@ def main():
         known = ts_sources(os.path.join(root, ts))
         with open(os.path.join(root, ts), encoding="utf-8") as f:
             for translation in re.findall(r"<translation>(.*?)</translation>", f.read(), re.S):
-                if CYRILLIC.search(html.unescape(translation)):
-                    print("%s: a translation is not English: %r" % (ts, html.unescape(translation)))
+                if CYRILLIC.search(ts_text(translation)):
+                    print("%s: a translation is not English: %r" % (ts, ts_text(translation)))
                     failures += 1
         for folder in folders.split(","):
             for base, _, files in os.walk(os.path.join(root, folder)):

@@ -25,12 +25,7 @@ programs=(
 )
 
 # Files whose texts are not marked for translation yet.
-pending=(
-  monitor/gui/choose_fld.cpp monitor/gui/file_name_dlg.cpp monitor/gui/quorrel_dlg.cpp
-  monitor/gui/settings_dlg.cpp monitor/resources/resource_ids.h monitor/core/settings/connection_settings.h
-  monitor/core/settings/settings_store.cpp viewer/gui/open_fld.cpp viewer/gui/scale_dlg.cpp
-  viewer/resources/resource_ids.h
-)
+pending=()
 
 failures=0
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/quorrel-ts.XXXXXX")"

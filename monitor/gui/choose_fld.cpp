@@ -9,60 +9,24 @@
 #include <QShowEvent>
 
 #include "monitor/core/settings/settings_store.h"
-#include "platform/qt/command_guard.h"
-#include "platform/qt/control_name.h"
+#include "platform/command_guard.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
 
 namespace monitor {
 
-namespace {
-
-template <typename T>
-T* Control(QWidget* parent, int id, const platform::DialogUnits& du, int x, int y, int w, int h) {
-  auto* c = new T(parent);
-  c->setObjectName(platform::ControlName(id));
-  du.Place(c, x, y, w, h);
-  return c;
-}
-
-}  // namespace
-
 CChooseFld::CChooseFld(platform::UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_browser(prompts), m_prompts(prompts) {
-  setObjectName(platform::ControlName(kChooserDialogId));
-  setWindowTitle(QStringLiteral("Выбор папки протоколов"));
-  setFont(platform::DialogFont());
-  const platform::DialogUnits du(font());
-  setFixedSize(du.Size(213, 162));
+  const platform::DialogControls controls = platform::BuildDialog(this, resources::kChooserDialog);
+  m_subfolderBox = controls.Get<QCheckBox>(kSubfolderCheck);
+  m_subfolderEdit = controls.Get<QLineEdit>(kSubfolderEdit);
+  m_currentLabel = controls.Get<QLabel>(kCurrentFolderLabel);
+  m_folderList = controls.Get<QListWidget>(kFolderList);
+  m_rootCombo = controls.Get<QComboBox>(kRootCombo);
+  auto* create = controls.Get<QPushButton>(kCreateFolderButton);
+  m_newFolderEdit = controls.Get<QLineEdit>(kNewFolderEdit);
 
-  auto* label = new QLabel(QStringLiteral("Текущая папка"), this);
-  du.Place(label, 7, 7, 55, 9);
-  m_subfolderBox = Control<QCheckBox>(this, kSubfolderCheck, du, 67, 7, 53, 10);
-  m_subfolderBox->setText(QStringLiteral("в подпапку"));
-  m_subfolderEdit = Control<QLineEdit>(this, kSubfolderEdit, du, 125, 7, 81, 13);
-  m_subfolderEdit->setReadOnly(true);
-  m_currentLabel = Control<QLabel>(this, kCurrentFolderLabel, du, 7, 23, 199, 8);
-  m_currentLabel->setText(QStringLiteral("Static"));
-  m_folderList = Control<QListWidget>(this, kFolderList, du, 7, 37, 140, 98);
-  auto* rootLabel = new QLabel(QStringLiteral("Сменить диск"), this);
-  du.Place(rootLabel, 149, 37, 50, 8);
-  m_rootCombo = Control<QComboBox>(this, kRootCombo, du, 155, 50, 51, 12);
-  m_rootCombo->setEditable(true);
-  m_rootCombo->setInsertPolicy(QComboBox::NoInsert);
-  auto* ok = Control<QPushButton>(this, kOkButton, du, 155, 104, 51, 14);
-  ok->setText(QStringLiteral("OK"));
-  ok->setDefault(true);
-  auto* cancel = Control<QPushButton>(this, kCancelButton, du, 156, 121, 50, 14);
-  cancel->setText(QStringLiteral("Cancel"));
-  cancel->setAutoDefault(false);
-  auto* create = Control<QPushButton>(this, kCreateFolderButton, du, 7, 140, 54, 15);
-  create->setText(QStringLiteral("Создать папку"));
-  create->setAutoDefault(false);
-  m_newFolderEdit = Control<QLineEdit>(this, kNewFolderEdit, du, 67, 142, 139, 13);
-
-  connect(ok, &QPushButton::clicked, this, &CChooseFld::accept);
-  connect(cancel, &QPushButton::clicked, this, &CChooseFld::reject);
   connect(create, &QPushButton::clicked, this, &CChooseFld::OnCreateFolder);
   connect(m_folderList, &QListWidget::itemDoubleClicked, this, &CChooseFld::OnEnterFolder);
   connect(m_rootCombo, &QComboBox::activated, this, &CChooseFld::OnChangeRoot);

@@ -22,28 +22,22 @@
 #include "monitor/gui/choose_fld.h"
 #include "monitor/gui/file_name_dlg.h"
 #include "platform/c_numbers.h"
+#include "platform/command_guard.h"
 #include "platform/dir_listing.h"
-#include "platform/qt/command_guard.h"
-#include "platform/qt/control_name.h"
-#include "platform/qt/dialog_units.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
 #include "platform/session_record.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+// A text of the monitor's resources in the user's language.
+QString Text(const char* text) { return QString::fromStdString(platform::TranslateResource(text)); }
 
 // The temperature box's ground while an alarm limit is crossed.
 constexpr QColor kAlarmBoxColor{204, 0, 0};
-
-QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
-  auto* button = new QPushButton(Text(text), parent);
-  button->setObjectName(platform::ControlName(id));
-  button->setAutoDefault(false);
-  return button;
-}
 
 // The comment box shows line breaks as LF; the member keeps them as CR LF.
 std::string ToMemberLineBreaks(const QString& text) {
@@ -58,97 +52,34 @@ QString ToControlLineBreaks(const std::string& text) {
   return copy;
 }
 
-// The raised small "o" that makes a degree sign with the "C" beside it; in a
-// smaller font, so that it fits the low label drawn for it.
-QLabel* DegreeSign(QWidget* parent) {
-  auto* label = new QLabel(QStringLiteral("o"), parent);
-  QFont font = parent->font();
-  font.setPointSizeF(font.pointSizeF() * 0.75);
-  label->setFont(font);
-  return label;
-}
-
 }  // namespace
 
 CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
     : QDialog(parent),
       m_settingsDlg(prompts),
       m_reader(prompts),
-      m_session(m_reader, m_settingsDlg, *this, prompts),
+      m_session(m_reader, *this, prompts),
       m_graphWnd(GraphHooks()),
       m_prompts(prompts) {
-  m_settingsDlg.BindAlarmLimits(m_session.m_alarmLimits);
-  setObjectName(platform::ControlName(kMainDialogId));
-  setWindowTitle(QString::fromLatin1(kProgramName));
+  // The window's kind first: setting it later would lose the dialog font.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setWindowIcon(QuorrelIcon());
   m_graphWnd.setWindowIcon(QuorrelIcon());
-  setFont(platform::DialogFont());
-  platform::FrameGroupBoxTitles(this);
-  const platform::DialogUnits du(font());
-  // Below the controls first drawn for it: two status lines and the note row.
-  setFixedSize(du.Size(320, 204));
+  const platform::DialogControls controls = platform::BuildDialog(this, resources::kMainDialog);
 
-  auto* chooseFolder = MakeButton(this, "Выбор папки...", kChooseFolderButton);
-  du.Place(chooseFolder, 7, 7, 85, 14);
-  m_pathEdit = new QLineEdit(this);
-  m_pathEdit->setObjectName(platform::ControlName(kSavingPathEdit));
-  du.Place(m_pathEdit, 103, 7, 210, 15);
-
-  du.Place(new QLabel(Text("Температура"), this), 17, 30, 46, 8);
-  m_temperatureEdit = new QLineEdit(this);
-  m_temperatureEdit->setObjectName(platform::ControlName(kTemperatureEdit));
-  m_temperatureEdit->setReadOnly(true);
-  // Wider than the 40 units first drawn for it: our dialog font is wider, and
-  // "1285.400000" must show whole. It still ends left of the graph group.
-  du.Place(m_temperatureEdit, 67, 28, 52, 14);
-
-  du.Place(new QGroupBox(Text("График"), this), 122, 25, 191, 26);
-  du.Place(new QLabel(Text("От"), this), 125, 39, 10, 8);
-  m_minEdit = new QLineEdit(this);
-  m_minEdit->setObjectName(platform::ControlName(kMinTEdit));
-  du.Place(m_minEdit, 137, 36, 40, 12);
-  du.Place(DegreeSign(this), 177, 33, 8, 7);
-  du.Place(new QLabel(QStringLiteral("C"), this), 181, 39, 8, 8);
-  du.Place(new QLabel(Text("До"), this), 201, 39, 11, 8);
-  m_maxEdit = new QLineEdit(this);
-  m_maxEdit->setObjectName(platform::ControlName(kMaxTEdit));
-  m_maxEdit->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_maxEdit));
-  du.Place(m_maxEdit, 215, 36, 41, 12);
-  // Right of where first drawn, clear of the edit before it.
-  du.Place(DegreeSign(this), 257, 33, 8, 8);
-  du.Place(new QLabel(QStringLiteral("C"), this), 259, 40, 9, 8);
-  auto* showGraph = MakeButton(this, "Показ", kShowGraphButton);
-  du.Place(showGraph, 271, 34, 36, 14);
-
-  du.Place(new QLabel(Text("Комментарий"), this), 7, 46, 53, 8);
-  m_commentEdit = new QPlainTextEdit(this);
-  m_commentEdit->setObjectName(platform::ControlName(kCommentEdit));
-  m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_commentEdit->setTabChangesFocus(true);
-  du.Place(m_commentEdit, 7, 55, 219, 100);
-
-  m_deviceStatus = new QLabel(this);
-  m_deviceStatus->setObjectName(platform::ControlName(kDeviceStatusLabel));
-  du.Place(m_deviceStatus, 7, 160, 306, 9);
-  m_sessionStatus = new QLabel(this);
-  m_sessionStatus->setObjectName(platform::ControlName(kSessionStatusLabel));
-  du.Place(m_sessionStatus, 7, 171, 306, 9);
-
-  // A note during the run: its field under the status lines, its button under Cancel.
-  auto* noteLabel = new QLabel(Text(kNoteLabelText), this);
-  du.Place(noteLabel, 7, 187, 30, 8);
-  m_noteEdit = new QLineEdit(this);
-  m_noteEdit->setObjectName(platform::ControlName(kNoteEdit));
-  m_noteEdit->setAccessibleName(Text(kNoteLabelText));
+  auto* chooseFolder = controls.Get<QPushButton>(kChooseFolderButton);
+  m_pathEdit = controls.Get<QLineEdit>(kSavingPathEdit);
+  m_temperatureEdit = controls.Get<QLineEdit>(kTemperatureEdit);
+  m_minEdit = controls.Get<QLineEdit>(kMinTEdit);
+  m_maxEdit = controls.Get<QLineEdit>(kMaxTEdit);
+  auto* showGraph = controls.Get<QPushButton>(kShowGraphButton);
+  m_commentEdit = controls.Get<QPlainTextEdit>(kCommentEdit);
+  m_deviceStatus = controls.Get<QLabel>(kDeviceStatusLabel);
+  m_sessionStatus = controls.Get<QLabel>(kSessionStatusLabel);
+  m_noteEdit = controls.Get<QLineEdit>(kNoteEdit);
   m_noteEdit->installEventFilter(this);
-  noteLabel->setBuddy(m_noteEdit);
-  du.Place(m_noteEdit, 39, 185, 187, 14);
-  m_noteButton = MakeButton(this, kNoteButtonText, kNoteButton);
-  m_noteButton->setEnabled(false);
-  du.Place(m_noteButton, 234, 185, 79, 14);
+  m_noteButton = controls.Get<QPushButton>(kNoteButton);
   connect(m_noteButton, &QPushButton::clicked, this, [this] { OnNote(); });
   // Ctrl+N writes what the field holds, or takes the cursor there when it is empty.
   auto* noteKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
@@ -158,38 +89,20 @@ CQuorrelDlg::CQuorrelDlg(platform::UserPrompts& prompts, QWidget* parent)
     else
       OnNote();
   });
-
-  m_startButton = MakeButton(this, "OK(Start)", kStartButton);
-  m_startButton->setDefault(true);
-  du.Place(m_startButton, 234, 79, 79, 14);
-  m_stopButton = MakeButton(this, "Stop", kStopButton);
-  m_stopButton->setEnabled(false);
-  du.Place(m_stopButton, 234, 101, 79, 14);
-  auto* settingsButton = MakeButton(this, "Настройки", kSettingsButton);
-  du.Place(settingsButton, 234, 121, 79, 14);
-  m_cancelButton = MakeButton(this, "Cancel", kCancelButton);
-  du.Place(m_cancelButton, 234, 141, 79, 14);
-
-  // The about command (16) also has a small button of its own in the free corner.
-  auto* about = MakeButton(this, "?", kAboutCommand);
-  about->setToolTip(QStringLiteral("About Quorrel"));
-  du.Place(about, 299, 58, 14, 14);
+  m_startButton = controls.Get<QPushButton>(kStartButton);
+  m_stopButton = controls.Get<QPushButton>(kStopButton);
+  auto* settingsButton = controls.Get<QPushButton>(kSettingsButton);
+  m_cancelButton = controls.Get<QPushButton>(kCancelButton);
+  auto* about = controls.Get<QPushButton>(kAboutCommand);
   connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
 
   connect(chooseFolder, &QPushButton::clicked, this, [this] { OnChooseFolder(); });
   connect(showGraph, &QPushButton::clicked, this, [this] { OnShowGraph(); });
-  connect(m_startButton, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(m_stopButton, &QPushButton::clicked, this, [this] { OnStop(); });
   connect(settingsButton, &QPushButton::clicked, this, [this] { OnSettings(); });
-  connect(m_cancelButton, &QPushButton::clicked, this, [this] { OnCancel(); });
-
-  connect(&m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
-  connect(&m_saveTimer, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
 }
 
 CQuorrelDlg::~CQuorrelDlg() {
-  m_refreshTimer.stop();
-  m_saveTimer.stop();
   if (m_feed) {
     m_feed->SetStatus(feed::kStatusStopped);
     m_feed->Finish(std::chrono::seconds(5));
@@ -202,13 +115,13 @@ void CQuorrelDlg::Command(Handler&& handler) {
 }
 
 bool CQuorrelDlg::DoDataExchange(bool toMembers) {
-  platform::ExchangeText(m_pathEdit, m_session.m_savingPath, toMembers);
+  platform::ExchangeText(m_pathEdit, m_session.m_settings.savingPath, toMembers);
   if (toMembers)
     m_session.m_comment = ToMemberLineBreaks(m_commentEdit->toPlainText());
   else
     m_commentEdit->setPlainText(ToControlLineBreaks(m_session.m_comment));
-  return platform::ExchangeInt(m_minEdit, m_session.m_minT, toMembers, m_prompts, kProgramName) &&
-         platform::ExchangeInt(m_maxEdit, m_session.m_maxT, toMembers, m_prompts, kProgramName);
+  return platform::ExchangeInt(m_minEdit, m_session.m_settings.minT, toMembers, m_prompts, kProgramName) &&
+         platform::ExchangeInt(m_maxEdit, m_session.m_settings.maxT, toMembers, m_prompts, kProgramName);
 }
 
 void CQuorrelDlg::showEvent(QShowEvent* event) {
@@ -223,7 +136,7 @@ void CQuorrelDlg::OnInitDialog() {
   DoDataExchange(false);
   m_session.m_startDir = platform::CurrentDirectory();
   m_session.ReadSettingsFromRegistry();
-  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  m_session.StartRefresh();
   DoDataExchange(false);
   StartFeed();
 }
@@ -235,7 +148,8 @@ void CQuorrelDlg::StartFeed() {
   m_feed = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
   if (!m_feed) {
     platform::RecordEvent(kProgramName, "feed: " + error);
-    m_prompts.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage("MQTT: " + error, platform::TranslateResource(kErrorCaption),
+                          platform::MessageIcon::Error);
     return;
   }
   UpdateFeedStatus();
@@ -245,9 +159,9 @@ void CQuorrelDlg::UpdateFeedStatus() {
   if (!m_feed) return;
   const limits::Alarm alarm = m_session.Status().alarm;
   m_feed->SetStatus(feed::StatusOf(m_session.m_recording, m_reader.LineLost(),
-                                  alarm == limits::Alarm::High  ? feed::AlarmState::High
-                                  : alarm == limits::Alarm::Low ? feed::AlarmState::Low
-                                                                : feed::AlarmState::None));
+                                   alarm == limits::Alarm::High  ? feed::AlarmState::High
+                                   : alarm == limits::Alarm::Low ? feed::AlarmState::Low
+                                                                 : feed::AlarmState::None));
 }
 
 void CQuorrelDlg::OnNote() {
@@ -285,11 +199,16 @@ void CQuorrelDlg::LimitCrossed(const limits::LimitEvent& event) {
   const std::string limit = platform::FormatC("%.10g", event.limit);
   QString body;
   if (event.alarm == limits::Alarm::High)
-    body = QString::fromStdString(platform::FormatC(kAlarmHighText, t.c_str(), limit.c_str()));
+    body = QString::fromStdString(
+        platform::FormatC(platform::TranslateFormat(platform::kResourceContext, kAlarmHighText).c_str(),
+                          t.c_str(), limit.c_str()));
   else if (event.alarm == limits::Alarm::Low)
-    body = QString::fromStdString(platform::FormatC(kAlarmLowText, t.c_str(), limit.c_str()));
+    body = QString::fromStdString(
+        platform::FormatC(platform::TranslateFormat(platform::kResourceContext, kAlarmLowText).c_str(),
+                          t.c_str(), limit.c_str()));
   else
-    body = QString::fromStdString(platform::FormatC(kAlarmClearedText, t.c_str()));
+    body = QString::fromStdString(platform::FormatC(
+        platform::TranslateFormat(platform::kResourceContext, kAlarmClearedText).c_str(), t.c_str()));
   const bool alarm = event.alarm != limits::Alarm::None;
   // The bell only for a crossing; the return within the limits is news, no alarm.
   if (alarm) QApplication::beep();
@@ -319,9 +238,7 @@ void CQuorrelDlg::OnStop() {
   });
 }
 
-void CQuorrelDlg::OnCancel() {
-  Command([this] { m_session.Cancel(); });
-}
+void CQuorrelDlg::accept() { OnOK(); }
 
 void CQuorrelDlg::reject() {
   Command([this] { m_session.CancelRequest(); });
@@ -341,14 +258,14 @@ void CQuorrelDlg::closeEvent(QCloseEvent* event) {
 
 void CQuorrelDlg::OnSettings() {
   Command([this] {
-    if (m_settingsDlg.exec() == QDialog::Accepted) m_session.WriteSettingsFile();
+    if (m_settingsDlg.Edit(m_session.m_settings) == QDialog::Accepted) m_session.WriteSettingsFile();
   });
 }
 
 void CQuorrelDlg::OnChooseFolder() {
   Command([this] {
     m_session.BeginFolderChoice();
-    EnterChooserStart(m_session.m_savingPath);
+    EnterChooserStart(m_session.m_settings.savingPath);
     DoDataExchange(false);
     DoDataExchange(true);
     RunFolderChooser();
@@ -361,11 +278,8 @@ void CQuorrelDlg::OnShowGraph() {
   });
 }
 
-void CQuorrelDlg::OnTimer(int id) {
-  Command([this, id] {
-    m_session.OnTimer(id);
-    if (id == kRefreshTimer) UpdateFeedStatus();
-  });
+void CQuorrelDlg::TimerTicked(int id) {
+  if (id == kRefreshTimer) UpdateFeedStatus();
 }
 
 void CQuorrelDlg::OnAbout() {
@@ -398,7 +312,7 @@ void CQuorrelDlg::RunFolderChooser() {
     return ChooserOutcome{accepted, chooser.Browser().m_subfolder, chooser.Browser().m_subfolderName};
   };
   hooks.writeRegistry = [this] { m_session.WriteSettingsToRegistry(); };
-  ChooseLogFolder(m_session.m_savingPath, hooks, m_prompts);
+  ChooseLogFolder(m_session.m_settings.savingPath, hooks, m_prompts);
 }
 
 void CQuorrelDlg::RepaintGraph() { m_graphWnd.update(); }
@@ -407,8 +321,8 @@ GraphOwner CQuorrelDlg::GraphHooks() {
   GraphOwner owner;
   owner.view = [this] {
     graph::GraphView view;
-    view.minT = m_session.m_minT;
-    view.maxT = m_session.m_maxT;
+    view.minT = m_session.m_settings.minT;
+    view.maxT = m_session.m_settings.maxT;
     view.periodStartMs = m_session.m_periodStart.wMilliseconds;
     view.notes = m_session.Notes();
     view.limits = m_session.SessionLimits();
@@ -417,8 +331,8 @@ GraphOwner CQuorrelDlg::GraphHooks() {
   owner.lock = [this] { m_reader.Lock(); };
   owner.unlock = [this] { m_reader.Unlock(); };
   owner.buffer = [this]() -> const ReadingBuffer& { return m_reader.Shared(); };
-  owner.pauseRefresh = [this] { KillTimer(kRefreshTimer); };
-  owner.resumeRefresh = [this] { ArmTimer(kRefreshTimer, kRefreshMilliseconds); };
+  owner.pauseRefresh = [this] { m_session.StopRefresh(); };
+  owner.resumeRefresh = [this] { m_session.StartRefresh(); };
   owner.closed = [this] { m_session.m_graphShown = false; };
   return owner;
 }
@@ -431,20 +345,6 @@ void CQuorrelDlg::EnableControl(int id, bool enabled) {
   if (control != nullptr) control->setEnabled(enabled);
   // Notes go with the session: the note button follows Stop.
   if (id == kStopButton) m_noteButton->setEnabled(enabled);
-}
-
-QTimer* CQuorrelDlg::Timer(int id) {
-  if (id == kRefreshTimer) return &m_refreshTimer;
-  if (id == kSaveTimer) return &m_saveTimer;
-  return nullptr;
-}
-
-void CQuorrelDlg::ArmTimer(int id, int milliseconds) {
-  if (QTimer* timer = Timer(id)) timer->start(milliseconds);
-}
-
-void CQuorrelDlg::KillTimer(int id) {
-  if (QTimer* timer = Timer(id)) timer->stop();
 }
 
 std::optional<std::string> CQuorrelDlg::AskFileName() {
@@ -480,8 +380,8 @@ void CQuorrelDlg::StyleTemperatureBox(DeviceWatch::State device, limits::Alarm a
   // Restyled only when the state changes, not at every tick.
   if (device == m_shownDevice && alarm == m_shownAlarm) return;
   if (device != m_shownDevice) {
-    m_deviceStatus->setStyleSheet(device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000")
-                                                                            : QString());
+    m_deviceStatus->setStyleSheet(
+        device == DeviceWatch::State::NotAnswering ? QStringLiteral("color: #b00000") : QString());
   }
   m_shownDevice = device;
   m_shownAlarm = alarm;
@@ -508,8 +408,6 @@ void CQuorrelDlg::StyleTemperatureBox(DeviceWatch::State device, limits::Alarm a
 
 void CQuorrelDlg::EndDialog() {
   m_ending = true;
-  m_refreshTimer.stop();
-  m_saveTimer.stop();
   done(QDialog::Rejected);
 }
 

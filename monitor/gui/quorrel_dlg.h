@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +34,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // comment, from, to; stops at a field that does not hold an integer.
   bool DoDataExchange(bool toMembers);
 
-  // Esc and every other cancel request.
+  // Start: the button and Enter.
+  void accept() override;
+  // Cancel, Esc and every other cancel request.
   void reject() override;
 
   // Start, as its button does: for Quorrel --start.
@@ -45,13 +46,13 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   // session, stamped now; the field empties once the note is kept.
   void OnNote();
 
-  // The connection settings dialog: its members hold BaudRate, PortNumber and
-  // TimeBetweenSaving.
+  // The connection settings dialog; it edits a copy of m_session.m_settings.
   CSettingsDlg m_settingsDlg;
   // The pyrometer's port, the buffer lock and the shared buffer.
   PortReader m_reader;
-  // The dialog's state and session rules (folder, comment, range, recording
-  // state, file number, last-saved marker, period start, start-up folder).
+  // The dialog's state and session rules (the settings, comment, recording
+  // state, file number, last-saved marker, period start, start-up folder, the
+  // two timers).
   SessionControl m_session;
   // The live graph window, hidden until the show button.
   CGraphWnd m_graphWnd;
@@ -68,11 +69,9 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void OnInitDialog();
   void OnOK();  // Start
   void OnStop();
-  void OnCancel();
   void OnSettings();
   void OnChooseFolder();
   void OnShowGraph();
-  void OnTimer(int id);
   void OnAbout();
   // Runs a handler; an exception that leaves it is reported and the program goes on.
   template <typename Handler>
@@ -87,8 +86,6 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   bool ExchangeData(bool toMembers) override { return DoDataExchange(toMembers); }
   // Start, Stop and Cancel: the buttons the session enables and disables.
   void EnableControl(int id, bool enabled) override;
-  void ArmTimer(int id, int milliseconds) override;
-  void KillTimer(int id) override;
   std::optional<std::string> AskFileName() override;
   void ShowTemperature(const std::string& text) override;
   void ShowStatus(const SessionStatus& status) override;
@@ -97,6 +94,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
   void LimitCrossed(const limits::LimitEvent& event) override;
   void NotesChanged() override;
+  void TimerTicked(int id) override;
   // The temperature box: greyed after Stop, red while an alarm limit is crossed.
   void StyleTemperatureBox(DeviceWatch::State device, limits::Alarm alarm);
 
@@ -107,11 +105,7 @@ class CQuorrelDlg : public QDialog, private SessionHost {
   std::unique_ptr<feed::MqttFeed> m_feed;
   DesktopNotifier m_notifier;
 
-  QTimer* Timer(int id);
-
   platform::UserPrompts& m_prompts;
-  QTimer m_refreshTimer;
-  QTimer m_saveTimer;
   bool m_initialised = false;
   bool m_ending = false;
 

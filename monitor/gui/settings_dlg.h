@@ -3,8 +3,7 @@
 #include <array>
 #include <string>
 
-#include "logformat/limits_file.h"
-#include "monitor/core/settings/connection_settings.h"
+#include "monitor/core/settings/monitor_settings.h"
 #include "platform/user_prompts.h"
 
 class QComboBox;
@@ -13,14 +12,21 @@ class QRadioButton;
 
 namespace monitor {
 
-// The connection settings dialog (129, "Настройки"): serial speed, COM port and
-// the interval between saves. Its members are where those three settings live
-// for the whole run; showing it corrects them, OK takes the controls over.
-class CSettingsDlg : public QDialog, public ConnectionSettings {
+// The connection settings dialog (129, "Настройки"): serial speed, COM port,
+// the interval between saves, the device of each port and the alarm limits,
+// edited on a copy of the settings.
+class CSettingsDlg : public QDialog {
   Q_OBJECT
 
  public:
   explicit CSettingsDlg(platform::UserPrompts& prompts);
+
+  // Runs the dialog on a copy of settings and puts the copy back on OK. The
+  // corrections of showing (CorrectedForShowing) go into settings at once,
+  // so they stay when the dialog is cancelled. Returns the dialog's result.
+  int Edit(settings::MonitorSettings& settings);
+  // The copy being edited; what OK left in it.
+  const settings::MonitorSettings& Value() const { return value_; }
 
   // Moves the control contents into the members (or back); false when the
   // interval is not an integer (the prompt has been shown).
@@ -31,10 +37,6 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
 
   // Lists the serial devices present again, keeping the text in the device box.
   void RefreshDevices();
-  // Where the alarm limits live (the main dialog's session); until bound,
-  // in the dialog itself. OK takes the two fields over when they hold.
-  void BindAlarmLimits(logformat::AlarmLimits& limits) { alarmLimits_ = &limits; }
-  const logformat::AlarmLimits& AlarmLimits() const { return *alarmLimits_; }
 
   // Where the device list looks; /dev unless a test says otherwise.
   void SetDeviceRoot(const std::string& root) { deviceRoot_ = root; }
@@ -44,6 +46,12 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
 
  private:
   platform::UserPrompts& prompts_;
+  settings::MonitorSettings value_;
+  // Texts of the speed box and of the two hidden boxes, which are exchanged
+  // and never used.
+  std::string m_baudText = "9600";
+  std::string m_dataBitsText;
+  std::string m_parityText;
   QRadioButton* com1_ = nullptr;
   QRadioButton* com2_ = nullptr;
   QComboBox* baudCombo_ = nullptr;
@@ -53,8 +61,6 @@ class CSettingsDlg : public QDialog, public ConnectionSettings {
   QComboBox* deviceCombo_ = nullptr;
   QLineEdit* alarmHighEdit_ = nullptr;
   QLineEdit* alarmLowEdit_ = nullptr;
-  logformat::AlarmLimits ownAlarmLimits_;
-  logformat::AlarmLimits* alarmLimits_ = &ownAlarmLimits_;
   // The two fields as limits; false, with the message shown, when they do not hold.
   bool TakeAlarmLimits();
   // The device box's text for port 1 and port 2 while the dialog is open;

@@ -32,7 +32,7 @@ class MonitorFaultTest : public MonitorFixture {
   void StartSession() {
     std::filesystem::create_directories(Log());
     OpenDialog();
-    dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+    dlg->m_session.m_settings.timeBetweenSaving = 1;
     SetText(1003, Log());
     // The port opens within the click; frames sent before it are discarded.
     startClickedMs = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -7,11 +7,13 @@
 
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
+#include "platform/text_translation.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {
 QString Id(int id) { return QStringLiteral("id%1").arg(id); }
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+// A text of the viewer's resources in the user's language.
+QString Text(const char* text) { return QString::fromStdString(platform::TranslateResource(text)); }
 }  // namespace
 
 CCompareDlg::CCompareDlg(platform::UserPrompts& prompts, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "platform/c_numbers.h"
 #include "platform/calendar_time.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/text_translation.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace display {
@@ -33,7 +34,7 @@ QString Id(int id) { return QStringLiteral("id%1").arg(id); }
 CNotesDlg::CNotesDlg(const std::vector<logformat::Note>& notes, int64_t startMs, QWidget* parent)
     : QDialog(parent) {
   setObjectName(Id(display::IDD_NOTES));
-  setWindowTitle(QString::fromUtf8(display::kNotesCaption));
+  setWindowTitle(QString::fromStdString(platform::TranslateResource(display::kNotesCaption)));
   setFont(platform::DialogFont());
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(320, 135));

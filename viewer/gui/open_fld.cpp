@@ -9,21 +9,24 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/command_guard.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/folder_browsing.h"
-#include "platform/qt/command_guard.h"
+#include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/folder_comment.h"
-#include "viewer/resources/resource_ids.h"
 #include "viewer/core/session/log_folder.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
 constexpr int kRawRole = Qt::UserRole;  // an entry's bytes, as the file system has them
 // Follows a comment read only in part.
-constexpr const char* kCommentCutNote = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
+constexpr const char* kCommentCutNote =
+    QUORREL_TR_NOOP("COpenFld", "\r\n\r\n[…показаны только первые 64 КБ комментария]");
 
 QString FromPath(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
@@ -52,48 +55,15 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
   }
   m_prompts = prompts;
 
-  setObjectName(QStringLiteral("id131"));
-  setWindowTitle(QStringLiteral("Выбор папки протоколов"));
-  setFont(platform::DialogFont());
-  const platform::DialogUnits du(font());
-  setFixedSize(du.Size(430, 157));
-
-  auto* curLabel = new QLabel(QStringLiteral("Текущая папка"), this);
-  du.Place(curLabel, 7, 7, 55, 9);
-  m_curFolderLabel = new QLabel(this);
-  m_curFolderLabel->setObjectName(QStringLiteral("id1016"));
-  du.Place(m_curFolderLabel, 7, 23, 185, 8);
-
-  m_folders = new QListWidget(this);
-  m_folders->setObjectName(QStringLiteral("id1014"));
+  using namespace display;
+  const platform::DialogControls controls = platform::BuildDialog(this, resources::kOpenFolderDialog);
+  m_curFolderLabel = controls.Get<QLabel>(IDC_CUR_FOLDER);
+  m_folders = controls.Get<QListWidget>(IDC_FOLDERS);
   m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
-  du.Place(m_folders, 7, 34, 140, 88);
-
-  auto* driveLabel = new QLabel(QStringLiteral("Сменить диск"), this);
-  driveLabel->setWordWrap(true);
-  // Ends before the comment pane (first drawn two units into it).
-  du.Place(driveLabel, 155, 36, 43, 16);
-  m_drives = new QComboBox(this);
-  m_drives->setObjectName(QStringLiteral("id1018"));
-  m_drives->setEditable(true);
-  m_drives->setInsertPolicy(QComboBox::NoInsert);
-  du.Place(m_drives, 154, 57, 43, 12);
-
-  m_ok = new QPushButton(QStringLiteral("OK"), this);
-  m_ok->setObjectName(QStringLiteral("id1"));
-  m_ok->setDefault(true);
-  du.Place(m_ok, 155, 90, 41, 14);
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(QStringLiteral("id2"));
-  du.Place(m_cancel, 156, 107, 40, 14);
-
-  auto* commentLabel = new QLabel(QStringLiteral("Комментарий к папке"), this);
-  du.Place(commentLabel, 199, 8, 78, 8);
-  m_commentEdit = new QPlainTextEdit(this);
-  m_commentEdit->setObjectName(QStringLiteral("id1000"));
-  m_commentEdit->setReadOnly(true);
-  m_commentEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  du.Place(m_commentEdit, 199, 24, 225, 120);
+  m_drives = controls.Get<QComboBox>(IDC_DRIVES);
+  m_ok = controls.Get<QPushButton>(IDOK);
+  m_cancel = controls.Get<QPushButton>(IDCANCEL);
+  m_commentEdit = controls.Get<QPlainTextEdit>(IDC_COMMENT);
 
   setTabOrder(m_ok, m_cancel);
   setTabOrder(m_cancel, m_folders);
@@ -113,11 +83,11 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
     }
   });
   connect(m_drives, &QComboBox::activated, this, [this] { OnSelendokDrives(); });
-  connect(m_ok, &QPushButton::clicked, this, &COpenFld::OnOK);
-  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 COpenFld::~COpenFld() = default;
+
+void COpenFld::accept() { OnOK(); }
 
 void COpenFld::StartNextIn(const std::string& folder) { platform::SetCurrentDirectory(folder); }
 
@@ -155,7 +125,7 @@ void COpenFld::OnSelchangeFolders() {
     EnableOk(true);
     const viewer::FolderComment comment = viewer::ReadFolderComment(folder);
     m_comment = platform::Cp1251ToUtf8(comment.bytes);
-    if (comment.cut) m_comment += kCommentCutNote;
+    if (comment.cut) m_comment += platform::Translate("COpenFld", kCommentCutNote);
     UpdateData(false);
   }
 }

@@ -61,6 +61,8 @@ class COpenFld : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // OK and Enter: OnOK.
+  void accept() override;
 
  private:
   void OnShowWindow();

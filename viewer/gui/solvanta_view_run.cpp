@@ -2,7 +2,7 @@
 // and the figures of a span: kept apart from the view's own commands.
 #include <QFile>
 
-#include "platform/qt/command_guard.h"
+#include "platform/command_guard.h"
 #include "platform/text_translation.h"
 #include "viewer/gui/compare_dlg.h"
 #include "viewer/gui/compare_run.h"
@@ -86,7 +86,8 @@ void CSolvantaView::OnNotes() {
     if (!core_.HasData()) return;
     const std::vector<logformat::Note>& notes = doc_.m_runFiles.notes;
     if (notes.empty()) {
-      prompts_.ShowMessage(display::kNoNotesText, display::kAppTitle, platform::MessageIcon::Information);
+      prompts_.ShowMessage(platform::TranslateResource(display::kNoNotesText), display::kAppTitle,
+                           platform::MessageIcon::Information);
       return;
     }
     CNotesDlg dialog(notes, doc_.GetStartTime() * 1000, this);

@@ -5,6 +5,7 @@
 
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/exchange.h"
+#include "platform/text_translation.h"
 #include "viewer/resources/resource_ids.h"
 
 namespace {
@@ -14,12 +15,13 @@ QString Id(int id) { return QStringLiteral("id%1").arg(id); }
 CSpanThresholdDlg::CSpanThresholdDlg(platform::UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts) {
   setObjectName(Id(display::IDD_SPAN_THRESHOLD));
-  setWindowTitle(QString::fromUtf8(display::kSpanThresholdCaption));
+  setWindowTitle(QString::fromStdString(platform::TranslateResource(display::kSpanThresholdCaption)));
   setFont(platform::DialogFont());
   const platform::DialogUnits du(font());
   setFixedSize(du.Size(200, 44));
 
-  auto* label = new QLabel(QString::fromUtf8(display::kSpanThresholdLabel), this);
+  auto* label =
+      new QLabel(QString::fromStdString(platform::TranslateResource(display::kSpanThresholdLabel)), this);
   du.Place(label, 7, 7, 130, 8);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(Id(display::IDC_SPAN_THRESHOLD));

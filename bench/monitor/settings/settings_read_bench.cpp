@@ -38,17 +38,14 @@ void ReadSettings(benchmark::State& state) {
   std::filesystem::create_directories(dir + "/Quorrel");
   const std::string path = monitor::settings::RegistryPath();
   const std::string text = RegistryText(static_cast<size_t>(state.range(0)));
-  int baud, port, interval, minT, maxT;
-  std::string savingPath;
-  std::array<std::string, 2> devicePaths;
+  monitor::settings::MonitorSettings read;
   QuietPrompts prompts;
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     state.ResumeTiming();
-    monitor::settings::ReadSettingsFromRegistry({baud, port, interval, savingPath, minT, maxT, devicePaths},
-                                                prompts);
-    benchmark::DoNotOptimize(interval);
+    monitor::settings::ReadSettingsFromRegistry(read, prompts);
+    benchmark::DoNotOptimize(read.timeBetweenSaving);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   std::error_code ec;

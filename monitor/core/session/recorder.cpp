@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "logformat/logformat.h"
-#include "monitor/core/settings/connection_settings.h"
 #include "platform/calendar_time.h"
 #include "platform/local_clock.h"
 #include "platform/replace_file.h"
@@ -21,12 +20,6 @@ namespace {
 constexpr size_t kWriteBlock = 64 * 1024;
 
 }  // namespace
-
-int SaveTimerMilliseconds(int seconds) {
-  if (seconds < settings::kMinTimeBetweenSaving) seconds = settings::kMinTimeBetweenSaving;
-  const long long ms = static_cast<long long>(seconds) * 1000;
-  return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
 
 platform::SystemTime CurrentSecond() {
   platform::SystemTime now = platform::Clock().Now();

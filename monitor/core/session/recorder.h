@@ -9,11 +9,6 @@
 
 namespace monitor {
 
-// The save timer's period for an interval in seconds: an interval below the
-// shortest counts as the shortest, and one beyond the timer's range as the
-// longest period.
-int SaveTimerMilliseconds(int seconds);
-
 // The most readings one data file takes: a backlog larger than this is
 // written as a run of files.
 inline constexpr int32_t kMaxReadingsPerFile = 65536;

@@ -24,11 +24,13 @@
 #include "monitor/core/session/rescue_folder.h"
 #include "monitor/core/settings/alarm_settings.h"
 #include "platform/c_numbers.h"
+#include "platform/command_guard.h"
 #include "platform/cp1251.h"
 #include "platform/local_clock.h"
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
+#include "platform/text_translation.h"
 #include "platform/write_all.h"
 
 namespace monitor {
@@ -95,11 +97,11 @@ bool HasFirstDataFile(int folderFd) {
 std::string FailureReason(int error) {
   switch (error) {
     case ELOOP:
-      return kLinkInTheWayText;
+      return platform::TranslateResource(kLinkInTheWayText);
     case EMLINK:
-      return kHardLinkInTheWayText;
+      return platform::TranslateResource(kHardLinkInTheWayText);
     case EINVAL:
-      return kNotAFileInTheWayText;
+      return platform::TranslateResource(kNotAFileInTheWayText);
     default:
       return std::strerror(error);
   }
@@ -123,33 +125,21 @@ std::string LimitRecord(const limits::LimitEvent& e) {
 
 }  // namespace
 
-SessionControl::SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
-                               platform::UserPrompts& prompts)
-    : m_reader(reader),
-      m_connection(connection),
-      m_host(host),
-      m_prompts(prompts),
-      m_recorder(reader.Shared()) {}
-
-settings::SettingsRefs SessionControl::Settings() {
-  return {m_connection.m_baudRate,
-          m_connection.m_portNumber,
-          m_connection.m_timeBetweenSaving,
-          m_savingPath,
-          m_minT,
-          m_maxT,
-          m_connection.m_devicePaths};
+SessionControl::SessionControl(PortReader& reader, SessionHost& host, platform::UserPrompts& prompts)
+    : m_reader(reader), m_host(host), m_prompts(prompts), m_recorder(reader.Shared()) {
+  QObject::connect(&m_refreshTimer, &QTimer::timeout, [this] { Tick(kRefreshTimer); });
+  QObject::connect(&m_saveTimer, &QTimer::timeout, [this] { Tick(kSaveTimer); });
 }
 
 void SessionControl::ReadSettingsFromRegistry() {
-  settings::ReadSettingsFromRegistry(Settings(), m_prompts);
-  m_alarmLimits = settings::ReadAlarmSettings();
+  settings::ReadSettingsFromRegistry(m_settings, m_prompts);
+  m_settings.alarmLimits = settings::ReadAlarmSettings();
 }
 void SessionControl::WriteSettingsToRegistry() {
-  settings::WriteSettingsToRegistry(Settings());
-  settings::WriteAlarmSettings(m_alarmLimits);
+  settings::WriteSettingsToRegistry(m_settings);
+  settings::WriteAlarmSettings(m_settings.alarmLimits);
 }
-bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(Settings(), m_startDir); }
+bool SessionControl::WriteSettingsFile() { return settings::WriteSettingsFile(m_settings, m_startDir); }
 
 void SessionControl::Start() {
   if (m_recording) return;  // the button is disabled then; a session runs once
@@ -161,23 +151,26 @@ void SessionControl::Start() {
   // First the questions, which change nothing.
   bool createFolder = false;
   platform::UniqueFd folder;
-  switch (EnterFolder(m_savingPath, folder)) {
+  switch (EnterFolder(m_settings.savingPath, folder)) {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
-      if (!m_prompts.AskYesNo(kCreateFolderText, kProgramName, platform::MessageIcon::Exclamation)) {
+      if (!m_prompts.AskYesNo(platform::TranslateResource(kCreateFolderText), kProgramName,
+                              platform::MessageIcon::Exclamation)) {
         return;
       }
       createFolder = true;
       break;
     case FolderChange::Failed:
-      m_prompts.ShowMessage(kChangeFolderFailedText, kErrorCaption, platform::MessageIcon::Error);
+      m_prompts.ShowMessage(platform::TranslateResource(kChangeFolderFailedText),
+                            platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
       return;
   }
   // Yes moves the earlier recording aside, so that none of its files is read
   // as part of the new one; Enter and Esc keep it and end Start.
   const bool moveEarlier = !createFolder && !m_startedOnce && HasFirstDataFile(folder.Get());
-  if (moveEarlier && !m_prompts.AskYesNoDefaultNo(kEarlierSessionText, kWarningCaption,
+  if (moveEarlier && !m_prompts.AskYesNoDefaultNo(platform::TranslateResource(kEarlierSessionText),
+                                                  platform::TranslateResource(kWarningCaption),
                                                   platform::MessageIcon::Exclamation)) {
     return;
   }
@@ -186,23 +179,25 @@ void SessionControl::Start() {
   // a folder chosen during the session must not take its data files.
   if (folder.Valid()) m_folder = std::move(folder);
   m_periodStart = CurrentSecond();  // before the first reading can arrive
-  m_reader.m_baudRate = m_connection.m_baudRate;
-  m_reader.m_portNumber = m_connection.m_portNumber;
-  m_reader.m_devicePath = settings::DevicePathFor(m_connection, m_connection.m_portNumber);
+  m_reader.m_baudRate = m_settings.baudRate;
+  m_reader.m_portNumber = m_settings.portNumber;
+  m_reader.m_devicePath = settings::DevicePathFor(m_settings, m_settings.portNumber);
   if (!m_reader.Open()) return;  // it has said why; the folder is untouched
   if (!m_reader.StartThread()) {
-    m_prompts.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage(platform::TranslateResource(kThreadFailedText),
+                          platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     return;
   }
 
   // Only now the folder changes.
   if (createFolder) {
-    if (::mkdir(m_savingPath.c_str(), 0777) != 0 || !(m_folder = OpenFolder(m_savingPath)).Valid()) {
+    if (::mkdir(m_settings.savingPath.c_str(), 0777) != 0 ||
+        !(m_folder = OpenFolder(m_settings.savingPath)).Valid()) {
       const int error = errno;
       AbandonStart();
-      m_prompts.ShowMessage(
-          kCreateFolderFailedText + std::string(" ") + m_savingPath + ": " + std::strerror(error),
-          kErrorCaption, platform::MessageIcon::Error);
+      m_prompts.ShowMessage(platform::TranslateResource(kCreateFolderFailedText) + std::string(" ") +
+                                m_settings.savingPath + ": " + std::strerror(error),
+                            platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
       return;
     }
   }
@@ -211,15 +206,16 @@ void SessionControl::Start() {
     const MoveAsideResult moved = MoveEarlierRecording(m_folder.Get());
     if (!moved.failure.empty()) {
       AbandonStart();
-      m_prompts.ShowMessage(kMoveFailedText + std::string(" ") + moved.failure, kErrorCaption,
-                            platform::MessageIcon::Error);
+      m_prompts.ShowMessage(platform::TranslateResource(kMoveFailedText) + std::string(" ") + moved.failure,
+                            platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
       return;
     }
-    movedTo =
-        m_savingPath + (m_savingPath.empty() || m_savingPath.back() == '/' ? "" : "/") + moved.subfolder;
+    movedTo = m_settings.savingPath +
+              (m_settings.savingPath.empty() || m_settings.savingPath.back() == '/' ? "" : "/") +
+              moved.subfolder;
   }
   WriteComment(m_folder.Get());
-  m_limits.Reset(m_alarmLimits);
+  m_limits.Reset(m_settings.alarmLimits);
   m_limitEvents.clear();
   WriteLimits(m_folder.Get());
   m_notes.SetFolder(m_folder.Get(), true);
@@ -235,7 +231,7 @@ void SessionControl::Start() {
   m_sessionStart = platform::Clock().NowInstant();
   m_figures = SessionFigures{};
   m_figures.recording = true;
-  m_figures.folder = m_savingPath;
+  m_figures.folder = m_settings.savingPath;
   {
     BufferLock buffer(m_reader);
     const std::lock_guard lock(buffer);
@@ -245,8 +241,8 @@ void SessionControl::Start() {
 
   if (!movedTo.empty()) {
     platform::RecordEvent(kProgramName, "earlier recording moved to " + movedTo);
-    m_prompts.ShowMessage(kMovedAsideText + std::string(" ") + movedTo, kProgramName,
-                          platform::MessageIcon::Information);
+    m_prompts.ShowMessage(platform::TranslateResource(kMovedAsideText) + std::string(" ") + movedTo,
+                          kProgramName, platform::MessageIcon::Information);
   }
 }
 
@@ -274,11 +270,13 @@ void SessionControl::WriteComment(int folderFd) {
   try {
     bytes = platform::Utf8ToCp1251(logformat::CommentBytes(m_comment));
   } catch (const std::bad_alloc&) {
-    m_prompts.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
+    m_prompts.ShowMessage(platform::TranslateResource(kCommentNoMemoryText), "",
+                          platform::MessageIcon::Exclamation);
     return;
   }
   if (!platform::WriteNewFile(folderFd, logformat::kCommentFileName, bytes))
-    m_prompts.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+    m_prompts.ShowMessage(platform::TranslateResource(kCommentFailedText), "",
+                          platform::MessageIcon::Exclamation);
 }
 
 void SessionControl::WriteLimits(int folderFd) {
@@ -295,7 +293,7 @@ void SessionControl::WriteLimits(int folderFd) {
     platform::RecordEvent(kProgramName,
                           std::string("could not write the limits file: ") + std::strerror(error));
     // Built by appending: GCC 12 at -O3 warns falsely about "text" + temporary.
-    std::string message = kLimitsFailedText;
+    std::string message = platform::TranslateResource(kLimitsFailedText);
     message += '\n';
     message += FailureReason(error);
     m_prompts.ShowMessage(message, "", platform::MessageIcon::Exclamation);
@@ -323,18 +321,18 @@ SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
   const int error = errno;
   if (!m_notesFailing) {
     m_notesFailing = true;
-    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_savingPath + "/" +
-                                            logformat::kNotesFileName + ": " + std::strerror(error) +
+    platform::RecordEvent(kProgramName, std::string("could not write a note to ") + m_settings.savingPath +
+                                            "/" + logformat::kNotesFileName + ": " + std::strerror(error) +
                                             "; it is kept and tried again");
   }
   if (!m_noteMessageOpen && !m_unattended) {
     m_noteMessageOpen = true;
-    std::string message = kNoteFailedText;
+    std::string message = platform::TranslateResource(kNoteFailedText);
     message += '\n';
     message += logformat::kNotesFileName;
     message += ": ";
     message += FailureReason(error);
-    m_prompts.ShowMessage(message, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage(message, platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     m_noteMessageOpen = false;
   }
   return NoteOutcome::Waiting;
@@ -380,7 +378,8 @@ void SessionControl::LastSave() {
     // With nobody to answer, or a question that a signal closed: the rest
     // goes to the rescue folder.
     if (m_unattended ||
-        !m_prompts.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
+        !m_prompts.AskRetryCancel(platform::TranslateResource(kLastSaveFailedText),
+                                  platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error)) {
       if (m_unattended) {
         Rescue();
       } else {
@@ -455,6 +454,8 @@ void SessionControl::Close() {
 
 void SessionControl::Cancel() {
   WriteSettingsToRegistry();
+  m_refreshTimer.stop();
+  m_saveTimer.stop();
   m_host.EndDialog();
 }
 
@@ -518,8 +519,10 @@ void SessionControl::TimedSave() {
   // quietly, and the readings stay until a save succeeds.
   if (!saved && !m_saveMessageOpen && !m_unattended) {
     m_saveMessageOpen = true;
-    m_prompts.ShowMessage(m_failure.empty() ? kSaveFailedText : kSaveFailedText + ("\n" + m_failure),
-                          kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage(m_failure.empty()
+                              ? platform::TranslateResource(kSaveFailedText)
+                              : platform::TranslateResource(kSaveFailedText) + ("\n" + m_failure),
+                          platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     m_saveMessageOpen = false;
   }
 }
@@ -569,9 +572,26 @@ void SessionControl::ClearBuffer() {
 
 void SessionControl::SetSaveTimer(bool armed) {
   if (armed)
-    m_host.ArmTimer(kSaveTimer, SaveTimerMilliseconds(m_connection.m_timeBetweenSaving));
+    m_saveTimer.start(settings::SaveTimerMilliseconds(m_settings.timeBetweenSaving));
   else
-    m_host.KillTimer(kSaveTimer);
+    m_saveTimer.stop();
+}
+
+void SessionControl::StartRefresh() { m_refreshTimer.start(kRefreshMilliseconds); }
+
+void SessionControl::StopRefresh() { m_refreshTimer.stop(); }
+
+std::optional<int> SessionControl::TimerPeriod(int id) const {
+  const QTimer* timer = id == kRefreshTimer ? &m_refreshTimer : id == kSaveTimer ? &m_saveTimer : nullptr;
+  if (timer == nullptr || !timer->isActive()) return std::nullopt;
+  return timer->interval();
+}
+
+void SessionControl::Tick(int id) {
+  platform::RunCommand(m_prompts, kProgramName, [this, id] {
+    OnTimer(id);
+    m_host.TimerTicked(id);
+  });
 }
 
 int32_t SessionControl::UnsavedCount() const {
@@ -675,7 +695,7 @@ SessionControl::SaveOutcome SessionControl::Save() {
 void SessionControl::BeginFolderChoice() {
   m_host.ExchangeData(true);
   m_startedOnce = false;
-  m_savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_savingPath));
+  m_settings.savingPath = settings::StripSessionFolder(settings::TrimTrailingBlanks(m_settings.savingPath));
 }
 
 bool SessionControl::ContinueInFolder(const std::string& path) {
@@ -692,9 +712,9 @@ bool SessionControl::ContinueInFolder(const std::string& path) {
 
 bool SessionControl::PrepareGraphRange() {
   m_host.ExchangeData(true);
-  if (m_minT > m_maxT) std::swap(m_minT, m_maxT);
-  if (m_minT == m_maxT) {
-    m_prompts.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
+  if (m_settings.minT > m_settings.maxT) std::swap(m_settings.minT, m_settings.maxT);
+  if (m_settings.minT == m_settings.maxT) {
+    m_prompts.ShowMessage(platform::TranslateResource(kEqualBoundsText), "", platform::MessageIcon::Warning);
     return false;
   }
   m_host.ExchangeData(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 #include "monitor/core/acquisition/port_reader.h"
 #include "monitor/core/session/recorder.h"
 #include "monitor/core/session/session_status.h"
-#include "monitor/core/settings/connection_settings.h"
+#include "monitor/core/settings/monitor_settings.h"
 #include "monitor/core/settings/settings_store.h"
 #include "monitor/resources/resource_ids.h"
 #include "platform/local_clock.h"
@@ -29,9 +30,6 @@ class SessionHost {
   // false when an integer field failed (its prompt has been shown).
   virtual bool ExchangeData(bool toMembers) = 0;
   virtual void EnableControl(int id, bool enabled) = 0;
-  // Starts the window timer id, restarting it when it runs already.
-  virtual void ArmTimer(int id, int milliseconds) = 0;
-  virtual void KillTimer(int id) = 0;
   // The file-name dialog for saves after "9999": the typed name on OK,
   // nullopt when it ends any other way.
   virtual std::optional<std::string> AskFileName() = 0;
@@ -44,6 +42,8 @@ class SessionHost {
   virtual void RepaintGraph() = 0;
   // Ends the dialog, and with it the program.
   virtual void EndDialog() = 0;
+  // The session's timer id has run its tick.
+  virtual void TimerTicked(int id) { (void)id; }
 
   // The numbered names of the log folder are used up ("9999" written). A
   // host that carries on in another folder calls ContinueInFolder and
@@ -70,15 +70,15 @@ class SessionHost {
 };
 
 // The main dialog's state and the rules that start, stop and close a
-// recording session, dispatch its two timers, save the readings and keep its
-// settings. Only this class arms and kills the save timer, moves the
-// last-saved marker, picks a data file's name and asks the questions on
-// those paths; the Recorder writes the file it is given. The dialog holds
-// one for its whole life and binds its controls to the members here.
+// recording session, run its two timers, save the readings and keep its
+// settings. This class owns both timers (the host only hears of their ticks),
+// moves the last-saved marker, picks a data file's name and asks the
+// questions on those paths; the Recorder writes the file it is given. The
+// dialog holds one for its whole life and binds its controls to the members
+// here. The timers need the thread's Qt event loop.
 class SessionControl {
  public:
-  SessionControl(PortReader& reader, ConnectionSettings& connection, SessionHost& host,
-                 platform::UserPrompts& prompts);
+  SessionControl(PortReader& reader, SessionHost& host, platform::UserPrompts& prompts);
 
   // "OK(Start)": the questions, then the port and the reader thread, and only
   // then any change to the log folder (created, an earlier recording moved
@@ -95,6 +95,12 @@ class SessionControl {
   // reader thread must not outlive the dialog; Cancel otherwise.
   void CancelRequest();
   void OnTimer(int id);
+  // The refresh timer: runs from the dialog's initialisation to its end;
+  // painting the graph stops and restarts it. Starting restarts a running one.
+  void StartRefresh();
+  void StopRefresh();
+  // A timer's period while it runs; nullopt while it does not.
+  std::optional<int> TimerPeriod(int id) const;
   // The periodic save: writes the readings newer than the last-saved marker
   // (every reading, while the marker is null) into the next data file of the
   // session's log folder. A save with nothing new writes no file; a file that
@@ -140,7 +146,6 @@ class SessionControl {
   void ReadSettingsFromRegistry();
   void WriteSettingsToRegistry();
   bool WriteSettingsFile();
-  settings::SettingsRefs Settings();
 
   // The status lines as the last refresh tick left them.
   SessionStatus Status() const;
@@ -158,13 +163,9 @@ class SessionControl {
   // a program whose settings come from its command line (the headless
   // recorder), which must not change what the monitor stores.
   bool m_storesSettings = true;
-  // Settings held by the main dialog, bound to its edits 1003, 1024, 1025.
-  std::string m_savingPath;
-  int m_minT = 0;
-  int m_maxT = 0;
-  // The alarm limits (settings "AlarmHigh", "AlarmLow"), set in the settings
-  // dialog; Start takes them for the session.
-  logformat::AlarmLimits m_alarmLimits;
+  // The settings: the main dialog binds savingPath, minT and maxT to its
+  // edits 1003, 1024 and 1025; the settings dialog replaces the value on OK.
+  settings::MonitorSettings m_settings;
   // The folder comment (edit 1005), line breaks as CR LF; UTF-8.
   std::string m_comment;
   // Number of the next numbered data file.
@@ -188,6 +189,8 @@ class SessionControl {
   // The one place that starts and stops the save timer; the interval setting
   // is read at every arming.
   void SetSaveTimer(bool armed);
+  // A timer's tick, guarded like a command, then told to the host.
+  void Tick(int id);
   // Empties the shared buffer, and with it the marker that pointed into it.
   void ClearBuffer();
   void RefreshTick();
@@ -224,7 +227,6 @@ class SessionControl {
   // Records a failed save, and the first good one after failures, on stderr.
   void RecordSave(bool saved);
   PortReader& m_reader;
-  ConnectionSettings& m_connection;
   SessionHost& m_host;
   platform::UserPrompts& m_prompts;
   Recorder m_recorder;
@@ -247,6 +249,8 @@ class SessionControl {
   SessionFigures m_figures;
   platform::Instant m_sessionStart{};
   std::string m_device;
+  QTimer m_refreshTimer;
+  QTimer m_saveTimer;
 };
 
 }  // namespace monitor

@@ -4,15 +4,15 @@
 #include <iterator>
 #include <optional>
 
-#include "monitor/core/settings/connection_settings.h"
 #include "platform/registry_file.h"
+#include "platform/text_translation.h"
 #include "platform/write_all.h"
 
 namespace monitor::settings {
 namespace {
 
-constexpr const char* kReadFailedText =
-    "Не удалось прочесть настройки из реестра \n \t\t\t\t\t\tвыставлены настройки по умолчанию";
+constexpr const char* kReadFailedText = QUORREL_TR_NOOP(
+    "Resources", "Не удалось прочесть настройки из реестра \n \t\t\t\t\t\tвыставлены настройки по умолчанию");
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -45,7 +45,7 @@ void AppendInt32(std::string& out, int value) {
 // One setting of the registry: a number, or the path when number is null.
 struct Setting {
   const char* name;
-  int* number;
+  int MonitorSettings::*number;
   int fallback;
 };
 
@@ -55,24 +55,26 @@ std::string DevicePathName(size_t index) { return "DevicePath" + std::to_string(
 
 std::string RegistryPath() { return platform::RegistryFilePath(kProgramName); }
 
-void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prompts) {
-  const Setting order[] = {{"BaudRate", &s.baudRate, kDefaultBaudRate},
-                           {"PortNumber", &s.portNumber, kDefaultPortNumber},
-                           {"TimeBetweenSaving", &s.timeBetweenSaving, kDefaultTimeBetweenSaving},
-                           {"SavingPath", nullptr, 0},
-                           {"MinT", &s.minT, kDefaultMinT},
-                           {"MaxT", &s.maxT, kDefaultMaxT}};
+void ReadSettingsFromRegistry(MonitorSettings& s, platform::UserPrompts& prompts) {
+  const Setting order[] = {
+      {"BaudRate", &MonitorSettings::baudRate, kDefaultBaudRate},
+      {"PortNumber", &MonitorSettings::portNumber, kDefaultPortNumber},
+      {"TimeBetweenSaving", &MonitorSettings::timeBetweenSaving, kDefaultTimeBetweenSaving},
+      {"SavingPath", nullptr, 0},
+      {"MinT", &MonitorSettings::minT, kDefaultMinT},
+      {"MaxT", &MonitorSettings::maxT, kDefaultMaxT}};
   size_t next = 0;  // the first setting not read yet
 
   // Every setting not read yet takes its default; those read keep their values.
   const auto fail = [&] {
     for (; next < std::size(order); ++next) {
       if (order[next].number)
-        *order[next].number = order[next].fallback;
+        s.*order[next].number = order[next].fallback;
       else
         s.savingPath.clear();
     }
-    prompts.ShowMessage(kReadFailedText, kWarningCaption, platform::MessageIcon::Warning);
+    prompts.ShowMessage(platform::TranslateResource(kReadFailedText),
+                        platform::TranslateResource(kWarningCaption), platform::MessageIcon::Warning);
   };
 
   std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
@@ -83,13 +85,11 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
     const auto value = key->Query(setting.name);
     if (setting.number) {
       if (value && value->type == platform::RegistryType::Dword) {
-        *setting.number = static_cast<int>(value->dword);
-        // A shorter interval would write a data file for every few readings.
-        if (setting.number == &s.timeBetweenSaving && *setting.number < kMinTimeBetweenSaving) {
-          *setting.number = kMinTimeBetweenSaving;
-        }
+        s.*setting.number = static_cast<int>(value->dword);
+        if (setting.number == &MonitorSettings::timeBetweenSaving)
+          s.timeBetweenSaving = UsableSaveInterval(s.timeBetweenSaving);
       } else {
-        *setting.number = setting.fallback;
+        s.*setting.number = setting.fallback;
         if (!key->SetDword(setting.name, static_cast<uint32_t>(setting.fallback))) return fail();
       }
       continue;
@@ -111,7 +111,7 @@ void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prom
   }
 }
 
-void WriteSettingsToRegistry(const SettingsRefs& s) {
+void WriteSettingsToRegistry(const MonitorSettings& s) {
   std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);
   if (!key) return;
   const auto dword = [](int v) {
@@ -128,7 +128,7 @@ void WriteSettingsToRegistry(const SettingsRefs& s) {
                   {DevicePathName(1), {platform::RegistryType::String, 0, s.devicePaths[1]}}});
 }
 
-std::string SettingsFileBytes(const SettingsRefs& s) {
+std::string SettingsFileBytes(const MonitorSettings& s) {
   std::string out;
   out.reserve(24 + s.savingPath.size());
   AppendInt32(out, s.baudRate);
@@ -141,7 +141,7 @@ std::string SettingsFileBytes(const SettingsRefs& s) {
   return out;
 }
 
-bool WriteSettingsFile(const SettingsRefs& s, const std::string& startDir) {
+bool WriteSettingsFile(const MonitorSettings& s, const std::string& startDir) {
   return platform::WriteNewFile(startDir + "/" + kSettingsFileName, SettingsFileBytes(s));
 }
 

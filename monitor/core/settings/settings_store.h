@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "logformat/temperature_range.h"
 #include "monitor/resources/resource_ids.h"
+#include "monitor/core/settings/monitor_settings.h"
 #include "platform/user_prompts.h"
 
 // The monitor's six persistent settings: the registry key (read once at
@@ -11,54 +11,36 @@
 // start-up folder (written, never read).
 namespace monitor::settings {
 
-inline constexpr int kDefaultBaudRate = 9600;
-inline constexpr int kDefaultPortNumber = 1;
-inline constexpr int kDefaultTimeBetweenSaving = 300;
-inline constexpr int kDefaultMinT = logformat::kDefaultLowTemperature;
-inline constexpr int kDefaultMaxT = logformat::kDefaultHighTemperature;
-
 // The longest path the registry reader takes back, in characters.
 inline constexpr size_t kMaxSavingPath = 259;
 
 inline constexpr const char* kRegistryKeyName = "HKEY_CURRENT_USER\\SOFTWARE\\Quorrel";
 inline constexpr const char* kSettingsFileName = "conf.cnfg";
 
-// Where the six settings live: three in the connection settings dialog, three
-// in the main dialog.
-struct SettingsRefs {
-  int& baudRate;
-  int& portNumber;
-  int& timeBetweenSaving;
-  std::string& savingPath;
-  int& minT;
-  int& maxT;
-  // Not one of the six: the device chosen for port 1 and port 2, kept as the
-  // strings "DevicePath1" and "DevicePath2" of the key and not in conf.cnfg.
-  std::array<std::string, 2>& devicePaths;
-};
-
 // The key's file for the current user.
 std::string RegistryPath();
 
 // Fills the settings from the registry; a missing or mistyped value takes its
-// default, which is written back at once. A device path that is missing or
+// default, which is written back at once, and a stored interval is read as
+// UsableSaveInterval makes it. The device paths are the strings "DevicePath1"
+// and "DevicePath2" of the key. A device path that is missing or
 // not a string reads as empty (the default device), without a write-back, so
 // a key written before the choice existed reads as before. When the key cannot be opened or a
 // write-back fails, shows the warning and gives every setting not read yet its
 // default.
-void ReadSettingsFromRegistry(const SettingsRefs& s, platform::UserPrompts& prompts);
+void ReadSettingsFromRegistry(MonitorSettings& s, platform::UserPrompts& prompts);
 
 // Writes the six settings, the path without its session subfolder, and the
 // two device paths, all at once; a failure is silent and leaves the stored values as they were.
-void WriteSettingsToRegistry(const SettingsRefs& s);
+void WriteSettingsToRegistry(const MonitorSettings& s);
 
 // Writes startDir + "/conf.cnfg": BaudRate, PortNumber, TimeBetweenSaving, the
 // path's length L, the L path bytes as held, MinT, MaxT; 32-bit little-endian.
 // True when the file was opened, written and closed without error.
-bool WriteSettingsFile(const SettingsRefs& s, const std::string& startDir);
+bool WriteSettingsFile(const MonitorSettings& s, const std::string& startDir);
 
 // The bytes WriteSettingsFile writes.
-std::string SettingsFileBytes(const SettingsRefs& s);
+std::string SettingsFileBytes(const MonitorSettings& s);
 
 // A path whose last component is a session subfolder name (six digits, a
 // Latin letter, a digit) gives its parent, keeping the separator before the

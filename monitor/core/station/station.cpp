@@ -33,27 +33,26 @@ std::string WithCrLf(const std::string& text) {
 }  // namespace
 
 Station::Station(platform::UserPrompts& prompts, feed::ReadingFeed* feed)
-    : feed_(feed), reader_(prompts), session_(reader_, connection_, *this, prompts) {
+    : feed_(feed), reader_(prompts), session_(reader_, *this, prompts) {
   // The options must not change what the monitor stores.
   session_.m_storesSettings = false;
-  connect(&refreshTimer_, &QTimer::timeout, this, [this] { OnTimer(kRefreshTimer); });
-  connect(&saveTimer_, &QTimer::timeout, this, [this] { OnTimer(kSaveTimer); });
 }
 
 Station::~Station() { Stop(); }
 
 bool Station::Start(const StationOptions& options) {
   session_.ReadSettingsFromRegistry();
-  if (options.speed) connection_.m_baudRate = *options.speed;
-  if (options.interval) connection_.m_timeBetweenSaving = *options.interval;
+  settings::MonitorSettings& s = session_.m_settings;
+  if (options.speed) s.baudRate = *options.speed;
+  if (options.interval) s.timeBetweenSaving = *options.interval;
   if (options.device) {
-    if (connection_.m_portNumber < 1 || connection_.m_portNumber > 2) connection_.m_portNumber = 1;
-    connection_.m_devicePaths[static_cast<size_t>(connection_.m_portNumber - 1)] = *options.device;
+    if (s.portNumber < 1 || s.portNumber > 2) s.portNumber = 1;
+    s.devicePaths[static_cast<size_t>(s.portNumber - 1)] = *options.device;
     // The device named on the command line wins over the one in the environment.
-    ::unsetenv(("QUORREL_COM" + std::to_string(connection_.m_portNumber)).c_str());
+    ::unsetenv(("QUORREL_COM" + std::to_string(s.portNumber)).c_str());
   }
-  if (options.folder) session_.m_savingPath = *options.folder;
-  logformat::AlarmLimits& limits = session_.m_alarmLimits;
+  if (options.folder) s.savingPath = *options.folder;
+  logformat::AlarmLimits& limits = s.alarmLimits;
   if ((options.highLimit && !settings::ParseLimitText(*options.highLimit, limits.high)) ||
       (options.lowLimit && !settings::ParseLimitText(*options.lowLimit, limits.low))) {
     Record("--high-limit, --low-limit: a number of °C, or empty for none");
@@ -64,28 +63,25 @@ bool Station::Start(const StationOptions& options) {
     return false;
   }
   session_.m_comment = WithCrLf(options.comment);
-  if (session_.m_savingPath.empty()) {
+  if (s.savingPath.empty()) {
     Record("no log folder: give --folder, or choose one in the monitor");
     return false;
   }
-  firstFolder_ = session_.m_savingPath;
+  firstFolder_ = s.savingPath;
   while (firstFolder_.size() > 1 && firstFolder_.back() == '/') firstFolder_.pop_back();
   folder_ = firstFolder_;
   nextSuffix_ = 2;
 
-  ArmTimer(kRefreshTimer, kRefreshMilliseconds);
+  session_.StartRefresh();
   session_.Start();
   if (!session_.m_recording) {
-    KillTimer(kRefreshTimer);
-    KillTimer(kSaveTimer);
+    session_.StopRefresh();
     Record("no recording started");
     return false;
   }
   Record("recording into " + folder_ + " from " +
-         platform::SerialDevicePath(connection_.m_portNumber,
-                                    settings::DevicePathFor(connection_, connection_.m_portNumber)) +
-         " at " + std::to_string(connection_.m_baudRate) + " bit/s, saving every " +
-         std::to_string(connection_.m_timeBetweenSaving) + " s");
+         platform::SerialDevicePath(s.portNumber, settings::DevicePathFor(s, s.portNumber)) + " at " +
+         std::to_string(s.baudRate) + " bit/s, saving every " + std::to_string(s.timeBetweenSaving) + " s");
   if (limits.Any()) {
     Record("alarm limits: high " + (limits.high ? settings::LimitText(limits.high) + " °C" : "none") +
            ", low " + (limits.low ? settings::LimitText(limits.low) + " °C" : "none"));
@@ -97,13 +93,12 @@ bool Station::Start(const StationOptions& options) {
 void Station::Stop() {
   if (!session_.m_recording) return;
   session_.Stop();
-  KillTimer(kRefreshTimer);
+  session_.StopRefresh();
   Record("recording stopped");
   if (feed_) feed_->SetStatus(feed::kStatusStopped);
 }
 
-void Station::OnTimer(int id) {
-  session_.OnTimer(id);
+void Station::TimerTicked(int id) {
   if (id == kRefreshTimer) WatchDevice();
 }
 
@@ -136,16 +131,6 @@ std::string Station::AddNote(const std::string& text) {
       return "error: the clock gives no date-time for the note";
   }
   return "error";
-}
-
-void Station::ArmTimer(int id, int milliseconds) {
-  if (id == kRefreshTimer) refreshTimer_.start(milliseconds);
-  if (id == kSaveTimer) saveTimer_.start(milliseconds);
-}
-
-void Station::KillTimer(int id) {
-  if (id == kRefreshTimer) refreshTimer_.stop();
-  if (id == kSaveTimer) saveTimer_.stop();
 }
 
 bool Station::ContinueInNextFolder() {

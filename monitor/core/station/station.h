@@ -1,13 +1,11 @@
 #pragma once
 #include <QObject>
-#include <QTimer>
 #include <optional>
 #include <string>
 
 #include "monitor/core/acquisition/port_reader.h"
 #include "monitor/core/feed/reading_feed.h"
 #include "monitor/core/session/session_control.h"
-#include "monitor/core/settings/connection_settings.h"
 #include "monitor/core/station/station_options.h"
 #include "platform/user_prompts.h"
 
@@ -42,7 +40,6 @@ class Station final : public QObject, private SessionHost {
   const std::string& Folder() const { return folder_; }
 
  private:
-  void OnTimer(int id);
   // Whether the device is lost now; the feed's state follows it.
   bool DeviceLost() const;
   void WatchDevice();
@@ -50,8 +47,6 @@ class Station final : public QObject, private SessionHost {
   // SessionHost
   bool ExchangeData(bool) override { return true; }
   void EnableControl(int, bool) override {}
-  void ArmTimer(int id, int milliseconds) override;
-  void KillTimer(int id) override;
   std::optional<std::string> AskFileName() override { return std::nullopt; }
   void ShowTemperature(const std::string&) override {}
   void RepaintGraph() override {}
@@ -59,13 +54,11 @@ class Station final : public QObject, private SessionHost {
   bool ContinueInNextFolder() override;
   void Saved(const std::string& name, int32_t count) override;
   void ReadingsArrived(const ReadingBuffer& buffer, int32_t count) override;
+  void TimerTicked(int id) override;
 
   feed::ReadingFeed* feed_;
-  ConnectionSettings connection_;
   PortReader reader_;
   SessionControl session_;
-  QTimer refreshTimer_;
-  QTimer saveTimer_;
   std::string firstFolder_;  // the folder given, without a trailing "/"
   std::string folder_;
   int nextSuffix_ = 2;

@@ -37,7 +37,7 @@ void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platf
   savingPath = previous;
   if (!platform::SetCurrentDirectory(previous)) {
     prompts.ShowMessage(platform::Translate("monitor::LogFolderSelection", kCannotRestoreFolderText),
-                        kErrorCaption, platform::MessageIcon::Error);
+                        platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     return;
   }
   hooks.exchange(false);

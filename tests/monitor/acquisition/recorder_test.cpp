@@ -182,13 +182,6 @@ TEST_F(RecorderTest, NumbersKeepTheirFullStopUnderARussianLocale) {
   EXPECT_EQ(File("0000"), "7.3.2006 9:5:0\r\n0.75 883.5\r\n");
 }
 
-TEST(SaveTimerMilliseconds, IntervalToTimerPeriod) {
-  // Below one second (a stored 0 or a negative number) counts as one second.
-  const std::pair<int, int> cases[] = {{300, 300000}, {1, 1000},          {0, 1000},
-                                       {-1, 1000},    {INT_MAX, INT_MAX}, {2147483, 2147483000}};
-  for (const auto& [seconds, ms] : cases) EXPECT_EQ(SaveTimerMilliseconds(seconds), ms) << seconds;
-}
-
 namespace {
 
 // The readings of a run of data files, read back line by line: each file's

@@ -24,6 +24,7 @@
 #include "platform/local_clock.h"
 #include "platform/registry_file.h"
 #include "tests/support/pyrosim_process.h"
+#include "tests/support/qt_core_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_env_var.h"
 #include "tests/support/scripted_prompts.h"
@@ -39,25 +40,37 @@ using testing_support::WriteFileBytes;
 
 namespace {
 
-// Records what the session tells the dialog; answers the file-name dialog
-// from a queue (Cancel when it is empty).
+// Records what the session tells the dialog, and the save timer's state
+// whenever it differs from what the last record saw ("arm 2 <ms>", "kill 2");
+// answers the file-name dialog from a queue (Cancel when it is empty).
 class ScriptedHost final : public SessionHost {
  public:
   std::vector<std::string> events;
   std::deque<std::optional<std::string>> names;
   // Runs while the file-name dialog is open.
   std::function<void()> whileAsking;
+  const SessionControl* session = nullptr;
+
+  // Records the save timer's state when it changed.
+  void NoteTimer() {
+    const std::optional<int> period = session ? session->TimerPeriod(kSaveTimer) : std::nullopt;
+    if (period == savePeriod_) return;
+    savePeriod_ = period;
+    events.push_back(period ? platform::FormatC("arm %d %d", kSaveTimer, *period)
+                            : platform::FormatC("kill %d", kSaveTimer));
+  }
 
   bool ExchangeData(bool toMembers) override {
+    NoteTimer();
     events.push_back(toMembers ? "exchange in" : "exchange out");
     return true;
   }
   void EnableControl(int id, bool enabled) override {
+    NoteTimer();
     events.push_back(platform::FormatC("%s %d", enabled ? "enable" : "disable", id));
   }
-  void ArmTimer(int id, int ms) override { events.push_back(platform::FormatC("arm %d %d", id, ms)); }
-  void KillTimer(int id) override { events.push_back(platform::FormatC("kill %d", id)); }
   std::optional<std::string> AskFileName() override {
+    NoteTimer();
     events.push_back("ask");
     if (whileAsking) whileAsking();
     if (names.empty()) return std::nullopt;
@@ -67,11 +80,17 @@ class ScriptedHost final : public SessionHost {
   }
   void ShowTemperature(const std::string&) override {}
   void RepaintGraph() override {}
-  void EndDialog() override { events.push_back("end"); }
+  void EndDialog() override {
+    NoteTimer();
+    events.push_back("end");
+  }
   void LimitCrossed(const limits::LimitEvent& e) override {
     events.push_back(platform::FormatC("limit %d %.1f", static_cast<int>(e.alarm), e.limit));
   }
   void NotesChanged() override { events.push_back("notes"); }
+
+ private:
+  std::optional<int> savePeriod_;
 };
 
 using Events = std::vector<std::string>;
@@ -98,9 +117,10 @@ class SessionControlTest : public ::testing::Test {
  protected:
   SessionControlTest() {
     std::filesystem::create_directories(log);
-    session.m_savingPath = log;
+    session.m_settings.savingPath = log;
     session.m_startDir = dir.path();
-    connection.m_timeBetweenSaving = 300;
+    session.m_settings.timeBetweenSaving = 300;
+    host.session = &session;
     clock.Set(MakeSystemTime(2006, 3, 7, 9, 5, 0, 400));
   }
   ~SessionControlTest() override {
@@ -157,9 +177,8 @@ class SessionControlTest : public ::testing::Test {
   std::unique_ptr<testing_support::ScopedEnvVar> com1;
   ScriptedPrompts prompts;
   ScriptedHost host;
-  ConnectionSettings connection;
   PortReader reader{prompts};
-  SessionControl session{reader, connection, host, prompts};
+  SessionControl session{reader, host, prompts};
 };
 
 }  // namespace
@@ -177,16 +196,18 @@ TEST_F(SessionControlTest, SaveWritesEveryUnsavedReadingAndMovesOn) {
   EXPECT_EQ(session.m_lastSaved, reader.Shared().At(0));
   EXPECT_EQ(session.m_fileNumber, 1);
   EXPECT_EQ(session.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 25, 0));
-  EXPECT_EQ(host.events, (Events{"kill 2", "arm 2 300000"}));
+  host.NoteTimer();
+  EXPECT_EQ(host.events, (Events{"arm 2 300000"}));
 
   // The next file starts after the newest reading written, under the new period start.
   Push(MakeSystemTime(2006, 3, 7, 9, 24, 59, 900), 1.5);  // began before the save, arrived after
   Push(MakeSystemTime(2006, 3, 7, 9, 25, 2, 5), 2.5);
-  connection.m_timeBetweenSaving = 60;  // read at every arming
+  session.m_settings.timeBetweenSaving = 60;  // read at every arming
   EXPECT_TRUE(session.SaveReadings());
   // A reading older than the period start heads the file with its own
   // second, so that no offset is negative.
   EXPECT_EQ(File("0001"), "7.3.2006 9:24:59\r\n0.9 1.5\r\n3.005 2.5\r\n");
+  host.NoteTimer();
   EXPECT_EQ(host.events.back(), "arm 2 60000");
 }
 
@@ -234,7 +255,8 @@ TEST_F(SessionControlTest, FailedFileIsWrittenAgainUnderTheSameNumber) {
   EXPECT_EQ(session.m_fileNumber, 0);
   EXPECT_EQ(session.m_lastSaved, nullptr);
   EXPECT_EQ(session.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 6, 0));
-  EXPECT_EQ(host.events, (Events{"kill 2", "arm 2 300000"}));
+  host.NoteTimer();
+  EXPECT_EQ(host.events, (Events{"arm 2 300000"}));
 
   std::filesystem::remove(log + "/0000");
   Push(MakeSystemTime(2006, 3, 7, 9, 6, 30), 3.0);
@@ -273,6 +295,7 @@ TEST_F(SessionControlTest, AfterFile9999TheTypedNameIsAskedForEverySave) {
   EXPECT_EQ(session.m_fileNumber, 10000);
 
   // Nothing new: no question.
+  host.NoteTimer();
   host.events.clear();
   EXPECT_TRUE(session.SaveReadings());
   EXPECT_TRUE(host.events.empty());
@@ -283,6 +306,7 @@ TEST_F(SessionControlTest, AfterFile9999TheTypedNameIsAskedForEverySave) {
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 7, 0));
   EXPECT_TRUE(session.SaveReadings());
   EXPECT_EQ(File("extra"), "7.3.2006 9:6:0\r\n10 3\r\n");
+  host.NoteTimer();
   EXPECT_EQ(host.events, (Events{"kill 2", "ask", "arm 2 300000"}));
 
   // Cancel: nothing written, nothing moves, the timer runs again.
@@ -292,6 +316,7 @@ TEST_F(SessionControlTest, AfterFile9999TheTypedNameIsAskedForEverySave) {
   host.events.clear();
   clock.Set(MakeSystemTime(2006, 3, 7, 9, 8, 0));
   EXPECT_TRUE(session.SaveReadings());
+  host.NoteTimer();
   EXPECT_EQ(host.events, (Events{"kill 2", "ask", "arm 2 300000"}));
   EXPECT_EQ(session.m_periodStart, MakeSystemTime(2006, 3, 7, 9, 7, 0));
   EXPECT_EQ(session.m_lastSaved, marker);
@@ -369,7 +394,7 @@ TEST_F(SessionControlTest, FolderThatCannotBeEnteredEndsStart) {
     prompts.Clear();
     host.events.clear();
     if (c.createAnswer) prompts.QueueAnswer(*c.createAnswer);
-    session.m_savingPath = c.path;
+    session.m_settings.savingPath = c.path;
     session.Start();
     EXPECT_FALSE(session.m_recording);
     EXPECT_EQ(host.events, Events{"exchange in"});  // no timer, no button
@@ -395,7 +420,7 @@ TEST_F(SessionControlTest, FolderThatCannotBeEnteredEndsStart) {
 
 TEST_F(SessionControlTest, MissingFolderAnsweredYesIsCreatedOrNamed) {
   // A port that cannot be opened: the folder is not made.
-  session.m_savingPath = dir.Path("new");
+  session.m_settings.savingPath = dir.Path("new");
   session.m_comment = "c";
   session.Start();
   ASSERT_EQ(prompts.All().size(), 2u);  // the question, and the missing port
@@ -415,7 +440,7 @@ TEST_F(SessionControlTest, MissingFolderAnsweredYesIsCreatedOrNamed) {
   std::filesystem::create_symlink(dir.Path("nowhere"), link);
   prompts.Clear();
   session.BeginFolderChoice();
-  session.m_savingPath = link;
+  session.m_settings.savingPath = link;
   session.Start();
   EXPECT_FALSE(session.m_recording);
   EXPECT_FALSE(reader.ThreadRunning());
@@ -463,17 +488,19 @@ TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
   ASSERT_TRUE(WaitForUnsavedReadings());
   host.events.clear();
   session.OnTimer(kSaveTimer);
-  EXPECT_EQ(host.events, (Events{"kill 2", "arm 2 300000"}));
+  host.NoteTimer();
+  EXPECT_TRUE(host.events.empty());  // stopped while writing, then the period again
+  EXPECT_EQ(session.TimerPeriod(kSaveTimer), 300000);
   EXPECT_FALSE(File("0000").empty());
 
   ASSERT_TRUE(WaitForUnsavedReadings());
   host.events.clear();
   session.Stop();
+  host.NoteTimer();
   EXPECT_FALSE(session.m_recording);
   EXPECT_FALSE(reader.ThreadRunning());
   // The last save, then the timer stopped for good.
-  EXPECT_EQ(host.events,
-            (Events{"enable 2", "enable 1", "disable 1029", "kill 2", "arm 2 300000", "kill 2"}));
+  EXPECT_EQ(host.events, (Events{"enable 2", "enable 1", "disable 1029", "kill 2"}));
   EXPECT_FALSE(File("0001").empty());
   EXPECT_EQ(reader.Shared().Size(), 0);
   EXPECT_EQ(session.m_lastSaved, nullptr);
@@ -495,7 +522,7 @@ TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
   EXPECT_FALSE(session.m_startedOnce);
   prompts.QueueAnswer(false);
   session.m_comment = "third";
-  session.m_savingPath = log;
+  session.m_settings.savingPath = log;
   host.events.clear();
   session.Start();
   EXPECT_FALSE(session.m_recording);
@@ -534,7 +561,7 @@ TEST_F(SessionControlTest, StartSaveStopStartInOrder) {
 TEST_F(SessionControlTest, FolderChosenDuringASessionAppliesFromTheNextStart) {
   std::filesystem::create_directories(dir.Path("other"));
   StartSession();
-  session.m_savingPath = dir.Path("other");
+  session.m_settings.savingPath = dir.Path("other");
   session.BeginFolderChoice();
   ASSERT_EQ(::chdir(dir.Path("other").c_str()), 0);  // as the chooser leaves it
   ASSERT_TRUE(WaitForUnsavedReadings());
@@ -555,14 +582,13 @@ TEST_F(SessionControlTest, CloseDuringASessionInOrder) {
   ASSERT_TRUE(WaitForUnsavedReadings());
   std::filesystem::remove(dir.Path("config/Quorrel/Quorrel.reg"));
   host.events.clear();
-  session.m_minT = 700;
+  session.m_settings.minT = 700;
   session.Close();
   EXPECT_FALSE(session.m_recording);
   EXPECT_FALSE(reader.ThreadRunning());
-  EXPECT_EQ(host.events, (Events{"enable 1", "disable 1029", "enable 2", "kill 2", "arm 2 300000", "kill 2",
-                                 "exchange in", "end"}));
+  EXPECT_EQ(host.events, (Events{"enable 1", "disable 1029", "enable 2", "kill 2", "exchange in", "end"}));
   EXPECT_FALSE(File("0000").empty());
-  EXPECT_EQ(ReadFileBytes(dir.Path("conf.cnfg")), settings::SettingsFileBytes(session.Settings()));
+  EXPECT_EQ(ReadFileBytes(dir.Path("conf.cnfg")), settings::SettingsFileBytes(session.m_settings));
   EXPECT_EQ(Registry().Query("MinT")->dword, 700u);
   EXPECT_TRUE(prompts.All().empty());
 }
@@ -587,6 +613,7 @@ TEST_F(SessionControlTest, FailedSavesAreReported) {
   session.Stop();
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{kLastSaveFailedText, kLastSaveFailedText}));
   EXPECT_EQ(reader.Shared().Size(), 0);
+  host.NoteTimer();
   EXPECT_EQ(host.events.back(), "kill 2");
   EXPECT_TRUE(std::filesystem::is_directory(log + "/0000"));
 }
@@ -708,7 +735,7 @@ TEST_F(SessionControlTest, NotesGoToTheFolderAtOnceAndWaitWhileTheyCannot) {
 }
 
 TEST_F(SessionControlTest, LimitsFileAtStartAndTheAlarmFromTheReadings) {
-  session.m_alarmLimits = logformat::AlarmLimits{990.0, std::nullopt};
+  session.m_settings.alarmLimits = logformat::AlarmLimits{990.0, std::nullopt};
   sim = std::make_unique<testing_support::PyrosimProcess>(
       std::vector<std::string>{"--rate", "20", "--constant", "12732"});  // 1000.0 °C
   com1 = std::make_unique<testing_support::ScopedEnvVar>("QUORREL_COM1", sim->Device());
@@ -716,7 +743,7 @@ TEST_F(SessionControlTest, LimitsFileAtStartAndTheAlarmFromTheReadings) {
   ASSERT_TRUE(session.m_recording) << ::testing::PrintToString(prompts.Texts());
   EXPECT_EQ(File("limits"), "high 990\n");
   // Changed settings do not move the running session's limits.
-  session.m_alarmLimits = {};
+  session.m_settings.alarmLimits = {};
   EXPECT_EQ(session.SessionLimits(), (logformat::AlarmLimits{990.0, std::nullopt}));
 
   // The readings are stamped by the manual clock: it moves 200 ms a round.

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "monitor/core/settings/connection_settings.h"
+#include "platform/qt/control_name.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
@@ -31,42 +32,48 @@ class SettingsDlgTest : public ::testing::Test {
  protected:
   ScriptedPrompts prompts;
   CSettingsDlg dlg{prompts};
+  // The settings the dialog edits a copy of.
+  settings::MonitorSettings value;
 
   template <typename T>
-  T* Control(const char* id) {
-    T* control = dlg.findChild<T*>(QString::fromLatin1(id));
-    EXPECT_NE(control, nullptr) << id;
+  T* Control(const QString& name) {
+    T* control = dlg.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
     return control;
   }
-  QComboBox* Speed() { return Control<QComboBox>("id1007"); }
-  QLineEdit* Interval() { return Control<QLineEdit>("id1028"); }
-  QRadioButton* Com1() { return Control<QRadioButton>("id1011"); }
-  QRadioButton* Com2() { return Control<QRadioButton>("id1012"); }
-  QComboBox* Device() { return Control<QComboBox>("devicePath"); }
+  template <typename T>
+  T* Control(int id) {
+    return Control<T>(platform::ControlName(id));
+  }
+  QComboBox* Speed() { return Control<QComboBox>(kBaudRateCombo); }
+  QLineEdit* Interval() { return Control<QLineEdit>(kIntervalEdit); }
+  QRadioButton* Com1() { return Control<QRadioButton>(kCom1Radio); }
+  QRadioButton* Com2() { return Control<QRadioButton>(kCom2Radio); }
+  QComboBox* Device() { return Control<QComboBox>(QStringLiteral("devicePath")); }
   QStringList DeviceList() {
     QStringList items;
     for (int i = 0; i < Device()->count(); ++i) items << Device()->itemText(i);
     return items;
   }
-  void ClickOk() { Control<QPushButton>("id1")->click(); }
-  void ClickCancel() { Control<QPushButton>("id2")->click(); }
+  void ClickOk() { Control<QPushButton>(kOkButton)->click(); }
+  void ClickCancel() { Control<QPushButton>(kCancelButton)->click(); }
 
-  // Shows the dialog as the settings button does and lets act work in it.
+  // Shows the dialog on value as the settings button does and lets act work in it.
   int Run(const std::function<void()>& act) {
     QTimer::singleShot(0, &dlg, [&] {
       act();
       if (dlg.isVisible()) ClickCancel();  // never leave a test waiting
     });
-    return dlg.exec();
+    return dlg.Edit(value);
   }
 };
 
 }  // namespace
 
 TEST_F(SettingsDlgTest, ShowsTheSettingsItHolds) {
-  dlg.m_baudRate = 19200;
-  dlg.m_portNumber = 2;
-  dlg.m_timeBetweenSaving = 300;
+  value.baudRate = 19200;
+  value.portNumber = 2;
+  value.timeBetweenSaving = 300;
   Run([&] {
     EXPECT_EQ(Speed()->currentText(), "19200");
     EXPECT_TRUE(Com2()->isChecked());
@@ -74,8 +81,8 @@ TEST_F(SettingsDlgTest, ShowsTheSettingsItHolds) {
     QStringList entries;
     for (int i = 0; i < Speed()->count(); ++i) entries << Speed()->itemText(i);
     EXPECT_EQ(entries.join(' '), "300 600 1200 1800 2400 4800 7200 9600 14400 19200 38400 57600 115200");
-    EXPECT_FALSE(Control<QComboBox>("id1022")->isVisible());
-    EXPECT_FALSE(Control<QComboBox>("id1023")->isVisible());
+    EXPECT_FALSE(Control<QComboBox>(kDataBitsCombo)->isVisible());
+    EXPECT_FALSE(Control<QComboBox>(kParityCombo)->isVisible());
     EXPECT_EQ(dlg.windowTitle(), "Настройки");
   });
 }
@@ -93,9 +100,9 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    dlg.m_baudRate = 19200;
-    dlg.m_portNumber = 1;
-    dlg.m_timeBetweenSaving = 300;
+    value.baudRate = 19200;
+    value.portNumber = 1;
+    value.timeBetweenSaving = 300;
     prompts.Clear();
     bool stayedOpen = false;
     const int result = Run([&] {
@@ -107,16 +114,16 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
     });
     if (c.baud != 0) {
       EXPECT_EQ(result, QDialog::Accepted);
-      EXPECT_EQ(dlg.m_baudRate, c.baud);
-      EXPECT_EQ(dlg.m_portNumber, 2);
-      EXPECT_EQ(dlg.m_timeBetweenSaving, 120);
+      EXPECT_EQ(value.baudRate, c.baud);
+      EXPECT_EQ(value.portNumber, 2);
+      EXPECT_EQ(value.timeBetweenSaving, 120);
       EXPECT_TRUE(prompts.All().empty());
     } else {
       EXPECT_TRUE(stayedOpen);
       EXPECT_EQ(result, QDialog::Rejected);  // closed by Cancel in the end
-      EXPECT_EQ(dlg.m_baudRate, 19200);
-      EXPECT_EQ(dlg.m_portNumber, 1);
-      EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
+      EXPECT_EQ(value.baudRate, 19200);
+      EXPECT_EQ(value.portNumber, 1);
+      EXPECT_EQ(value.timeBetweenSaving, 300);
       ASSERT_EQ(prompts.All().size(), 1u);
       EXPECT_EQ(prompts.All()[0].text, settings::kBadSpeedText);
       EXPECT_EQ(prompts.All()[0].caption, "Ошибка");
@@ -126,7 +133,7 @@ TEST_F(SettingsDlgTest, SpeedTextsOnOk) {
 }
 
 TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
-  dlg.m_timeBetweenSaving = 300;
+  value.timeBetweenSaving = 300;
   bool stayedOpen = false;
   Run([&] {
     Interval()->setText("0");
@@ -134,7 +141,7 @@ TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
     stayedOpen = dlg.isVisible();
   });
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
+  EXPECT_EQ(value.timeBetweenSaving, 300);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{settings::kShortIntervalText});
 
   prompts.Clear();
@@ -143,50 +150,50 @@ TEST_F(SettingsDlgTest, IntervalBelowOneSecondKeepsTheDialogOpen) {
               ClickOk();
             }),
             QDialog::Accepted);
-  EXPECT_EQ(dlg.m_timeBetweenSaving, 1);
+  EXPECT_EQ(value.timeBetweenSaving, 1);
   EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(SettingsDlgTest, OutOfRangeSpeedIsUsedUntilTheNextShowing) {
   for (const char* speed : {"300", "200000"}) {
-    dlg.m_baudRate = 9600;
+    value.baudRate = 9600;
     Run([&] {
       Speed()->setEditText(speed);
       ClickOk();
     });
-    EXPECT_EQ(dlg.m_baudRate, atoi(speed)) << speed;
+    EXPECT_EQ(value.baudRate, atoi(speed)) << speed;
     // Showing corrects it, even when the dialog is then cancelled.
     const int result = Run([&] {
       EXPECT_EQ(Speed()->currentText(), "9600");
       ClickCancel();
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(dlg.m_baudRate, 9600) << speed;
+    EXPECT_EQ(value.baudRate, 9600) << speed;
   }
   // 300 picked from the list is taken as well.
   Run([&] {
     Speed()->setCurrentIndex(0);
     ClickOk();
   });
-  EXPECT_EQ(dlg.m_baudRate, 300);
+  EXPECT_EQ(value.baudRate, 300);
   EXPECT_TRUE(prompts.All().empty());
 }
 
 TEST_F(SettingsDlgTest, PortChoiceIsKeptAndAStrangePortShowsAsCom1) {
-  dlg.m_portNumber = 1;
+  value.portNumber = 1;
   Run([&] {
     Com2()->setChecked(true);
     ClickOk();
   });
-  EXPECT_EQ(dlg.m_portNumber, 2);
+  EXPECT_EQ(value.portNumber, 2);
   Run([&] { EXPECT_TRUE(Com2()->isChecked()); });
 
-  dlg.m_portNumber = 7;
+  value.portNumber = 7;
   Run([&] {
     EXPECT_TRUE(Com1()->isChecked());
     EXPECT_FALSE(Com2()->isChecked());
   });
-  EXPECT_EQ(dlg.m_portNumber, 1);
+  EXPECT_EQ(value.portNumber, 1);
 }
 
 // A /dev of pseudo-terminals behind the names real adapters get.
@@ -225,15 +232,15 @@ TEST_F(DeviceListTest, ListsAdaptersByNameThenByNumberAndRefreshFindsNewOnes) {
     Link("ttyACM0", later);
     Device()->setEditText("/dev/typed");
     EXPECT_FALSE(DeviceList().contains(QString::fromStdString(Dev("ttyACM0"))));
-    Control<QPushButton>("deviceRefresh")->click();
+    Control<QPushButton>(QStringLiteral("deviceRefresh"))->click();
     EXPECT_EQ(DeviceList().indexOf(QString::fromStdString(Dev("ttyACM0"))), 4);
     EXPECT_EQ(Device()->currentText(), "/dev/typed");
   });
 }
 
 TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
-  dlg.m_portNumber = 1;
-  dlg.m_devicePaths = {"/dev/ttyUSB0", ""};
+  value.portNumber = 1;
+  value.devicePaths = {"/dev/ttyUSB0", ""};
   Run([&] {
     EXPECT_EQ(Device()->currentText(), "/dev/ttyUSB0");
     Device()->setCurrentIndex(2);  // ttyUSB2 from the list for port 1
@@ -245,15 +252,15 @@ TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
     Com2()->setChecked(true);
     ClickOk();
   });
-  EXPECT_EQ(dlg.m_portNumber, 2);
-  EXPECT_EQ(dlg.m_devicePaths, (std::array<std::string, 2>{Dev("ttyUSB2"), "/tmp/typed-path"}));
+  EXPECT_EQ(value.portNumber, 2);
+  EXPECT_EQ(value.devicePaths, (std::array<std::string, 2>{Dev("ttyUSB2"), "/tmp/typed-path"}));
 
   Run([&] {
     EXPECT_EQ(Device()->currentText(), "/tmp/typed-path");
     Device()->setEditText("/dev/other");
     ClickCancel();
   });
-  EXPECT_EQ(dlg.m_devicePaths[1], "/tmp/typed-path");
+  EXPECT_EQ(value.devicePaths[1], "/tmp/typed-path");
   // A refused speed keeps the dialog open and takes no device either.
   Run([&] {
     Speed()->setEditText("abc");
@@ -261,11 +268,11 @@ TEST_F(DeviceListTest, ChoiceIsKeptPerPortAndOnlyByOk) {
     ClickOk();
     EXPECT_TRUE(dlg.isVisible());
   });
-  EXPECT_EQ(dlg.m_devicePaths[1], "/tmp/typed-path");
+  EXPECT_EQ(value.devicePaths[1], "/tmp/typed-path");
 }
 
 TEST_F(SettingsDlgTest, EmptiedIntervalKeepsTheDialogOpen) {
-  dlg.m_timeBetweenSaving = 300;
+  value.timeBetweenSaving = 300;
   const int result = Run([&] {
     Interval()->clear();
     Com2()->setChecked(true);
@@ -275,8 +282,8 @@ TEST_F(SettingsDlgTest, EmptiedIntervalKeepsTheDialogOpen) {
   EXPECT_EQ(result, QDialog::Rejected);  // closed by Cancel in the end
   EXPECT_EQ(prompts.Texts(),
             (std::vector<std::string>{platform::kEnterIntegerText, platform::kEnterIntegerText}));
-  EXPECT_EQ(dlg.m_timeBetweenSaving, 300);
-  EXPECT_EQ(dlg.m_portNumber, 2);  // the speed was fine, so the port was taken
+  EXPECT_EQ(value.timeBetweenSaving, 300);
+  EXPECT_EQ(value.portNumber, 1);  // Cancel takes nothing of the copy
 }
 
 TEST_F(SettingsDlgTest, IntervalAcceptsDigitsOnly) {

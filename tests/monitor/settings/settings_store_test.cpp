@@ -33,7 +33,12 @@ struct Held {
   std::string path = "unset";
   int minT = -1, maxT = -1;
   std::array<std::string, 2> devices{"unset", "unset"};
-  settings::SettingsRefs Refs() { return {baud, port, interval, path, minT, maxT, devices}; }
+  settings::MonitorSettings Value() const { return {baud, port, interval, path, minT, maxT, devices, {}}; }
+  void Read(platform::UserPrompts& prompts) {
+    settings::MonitorSettings s = Value();
+    settings::ReadSettingsFromRegistry(s, prompts);
+    *this = {s.baudRate, s.portNumber, s.timeBetweenSaving, s.savingPath, s.minT, s.maxT, s.devicePaths};
+  }
 };
 
 const std::string kReadFailed =
@@ -63,7 +68,7 @@ using testing_support::ScopedFileSizeLimit;
 
 TEST_F(SettingsStoreTest, FirstRunWritesTheSixDefaultsWithoutAWord) {
   Held held;
-  settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+  held.Read(prompts);
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_EQ(held.baud, 9600);
   EXPECT_EQ(held.port, 1);
@@ -90,7 +95,7 @@ TEST_F(SettingsStoreTest, DeviceChoicesAreKeptBesideTheSixAndOlderKeysStillRead)
   Store(older);
   const std::string before = ReadFileBytes(RegPath());
   Held held;
-  settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+  held.Read(prompts);
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_EQ(held.baud, 19200);
   EXPECT_EQ(held.port, 2);
@@ -99,15 +104,15 @@ TEST_F(SettingsStoreTest, DeviceChoicesAreKeptBesideTheSixAndOlderKeysStillRead)
   EXPECT_EQ(ReadFileBytes(RegPath()), before);  // nothing written back for them
 
   held.devices = {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0", ""};
-  settings::WriteSettingsToRegistry(held.Refs());
+  settings::WriteSettingsToRegistry(held.Value());
   EXPECT_EQ(Key().Query("DevicePath1"), Text("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
   EXPECT_EQ(Key().Query("DevicePath2"), Text(""));
   Held again;
-  settings::ReadSettingsFromRegistry(again.Refs(), prompts);
+  again.Read(prompts);
   EXPECT_EQ(again.devices, held.devices);
   EXPECT_EQ(again.baud, 19200);
   // The settings file keeps its layout of the six.
-  EXPECT_EQ(settings::SettingsFileBytes(again.Refs()).size(), 24u + again.path.size());
+  EXPECT_EQ(settings::SettingsFileBytes(again.Value()).size(), 24u + again.path.size());
 }
 
 TEST_F(SettingsStoreTest, MistypedOrOverlongValuesAreReplacedByTheirDefaults) {
@@ -121,7 +126,7 @@ TEST_F(SettingsStoreTest, MistypedOrOverlongValuesAreReplacedByTheirDefaults) {
       "\"MinT\"=dword:ffffffce\n"
       "\"MaxT\"=garbage\n");
   Held held;
-  settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+  held.Read(prompts);
   EXPECT_TRUE(prompts.All().empty());
   EXPECT_EQ(held.baud, 9600);
   EXPECT_EQ(held.port, 2);
@@ -140,7 +145,7 @@ TEST_F(SettingsStoreTest, SaveIntervalBelowOneSecondReadsAsOne) {
   for (const char* stored : {"00000000", "ffffffff", "80000000"}) {
     Store(std::string("\"TimeBetweenSaving\"=dword:") + stored + "\n");
     Held held;
-    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    held.Read(prompts);
     EXPECT_EQ(held.interval, 1) << stored;
   }
   EXPECT_TRUE(prompts.All().empty());
@@ -163,7 +168,7 @@ TEST_F(SettingsStoreTest, PathsWithinTheLimitReadBackAsText) {
   for (const Case& c : cases) {
     Store("\"SavingPath\"=" + c.stored + "\n");
     Held held;
-    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    held.Read(prompts);
     EXPECT_EQ(held.path, c.expected) << c.stored;
   }
   EXPECT_TRUE(prompts.All().empty());
@@ -172,14 +177,14 @@ TEST_F(SettingsStoreTest, PathsWithinTheLimitReadBackAsText) {
 TEST_F(SettingsStoreTest, SessionFolderStaysOutOfTheRegistry) {
   for (const std::string path : {"/data/logs/061214A0", "/data/logs/061214A0/"}) {
     Held held{19200, 2, 60, path, -50, 1200};
-    settings::WriteSettingsToRegistry(held.Refs());
+    settings::WriteSettingsToRegistry(held.Value());
     RegistryKey key = Key();
     EXPECT_EQ(key.Query("SavingPath"), Text("/data/logs/"));
     EXPECT_EQ(key.Query("BaudRate"), Dword(19200));
     EXPECT_EQ(key.Query("MinT"), Dword(static_cast<uint32_t>(-50)));
 
     Held back;
-    settings::ReadSettingsFromRegistry(back.Refs(), prompts);
+    back.Read(prompts);
     EXPECT_EQ(back.path, "/data/logs");
     EXPECT_EQ(back.baud, 19200);
     EXPECT_EQ(back.port, 2);
@@ -220,7 +225,7 @@ TEST_F(SettingsStoreTest, ReadFailureWarnsAndGivesTheRestTheirDefaults) {
     WriteFileBytes(dir.Path("file"), "");
     ScopedEnvVar unusable("XDG_CONFIG_HOME", dir.Path("file"));
     Held held;
-    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    held.Read(prompts);
     EXPECT_EQ(held.baud, 9600);
     EXPECT_EQ(held.path, "");
     EXPECT_EQ(held.maxT, 4500);
@@ -228,7 +233,7 @@ TEST_F(SettingsStoreTest, ReadFailureWarnsAndGivesTheRestTheirDefaults) {
     EXPECT_EQ(prompts.All()[0].text, kReadFailed);
     EXPECT_EQ(prompts.All()[0].caption, "Предупреждение");
     EXPECT_EQ(prompts.All()[0].icon, platform::MessageIcon::Warning);
-    settings::WriteSettingsToRegistry(held.Refs());  // silent
+    settings::WriteSettingsToRegistry(held.Value());  // silent
     EXPECT_EQ(prompts.All().size(), 1u);
   }
   prompts.Clear();
@@ -239,7 +244,7 @@ TEST_F(SettingsStoreTest, ReadFailureWarnsAndGivesTheRestTheirDefaults) {
   Held held;
   {
     ScopedFileSizeLimit limit(static_cast<rlim_t>(ReadFileBytes(RegPath()).size() + 8));
-    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    held.Read(prompts);
   }
   EXPECT_EQ(held.baud, 19200);
   EXPECT_EQ(held.port, 1);
@@ -252,7 +257,7 @@ TEST_F(SettingsStoreTest, ReadFailureWarnsAndGivesTheRestTheirDefaults) {
 
 TEST_F(SettingsStoreTest, SettingsFileByteForByte) {
   Held held{19200, 2, 300, "/data/logs/061214A0", -50, 4500};
-  ASSERT_TRUE(settings::WriteSettingsFile(held.Refs(), dir.path()));
+  ASSERT_TRUE(settings::WriteSettingsFile(held.Value(), dir.path()));
   const std::string expected = std::string("\x00\x4b\x00\x00", 4) + std::string("\x02\x00\x00\x00", 4) +
                                std::string("\x2c\x01\x00\x00", 4) + std::string("\x13\x00\x00\x00", 4) +
                                "/data/logs/061214A0" + std::string("\xce\xff\xff\xff", 4) +
@@ -261,16 +266,16 @@ TEST_F(SettingsStoreTest, SettingsFileByteForByte) {
 
   // Each write replaces the whole file.
   held.path = "";
-  ASSERT_TRUE(settings::WriteSettingsFile(held.Refs(), dir.path()));
+  ASSERT_TRUE(settings::WriteSettingsFile(held.Value(), dir.path()));
   EXPECT_EQ(ReadFileBytes(dir.Path("conf.cnfg")).size(), 24u);
 
-  EXPECT_FALSE(settings::WriteSettingsFile(held.Refs(), dir.Path("missing")));
+  EXPECT_FALSE(settings::WriteSettingsFile(held.Value(), dir.Path("missing")));
 
   // A link planted in the start folder is not followed: its target keeps its bytes.
   WriteFileBytes(dir.Path("precious"), "keep me");
   std::filesystem::remove(dir.Path("conf.cnfg"));
   std::filesystem::create_symlink(dir.Path("precious"), dir.Path("conf.cnfg"));
-  EXPECT_FALSE(settings::WriteSettingsFile(held.Refs(), dir.path()));
+  EXPECT_FALSE(settings::WriteSettingsFile(held.Value(), dir.path()));
   EXPECT_EQ(ReadFileBytes(dir.Path("precious")), "keep me");
 }
 
@@ -288,12 +293,12 @@ TEST_F(SettingsStoreTest, RegistryFileThatIsNoRegularFileWarnsAtOnce) {
     make();
     prompts.Clear();
     Held held;
-    settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+    held.Read(prompts);
     EXPECT_EQ(held.baud, 9600);
     EXPECT_EQ(held.interval, 300);
     EXPECT_EQ(held.path, "");
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{kReadFailed});
-    settings::WriteSettingsToRegistry(held.Refs());  // silent, and does not hang either
+    settings::WriteSettingsToRegistry(held.Value());  // silent, and does not hang either
   }
 }
 
@@ -304,7 +309,7 @@ TEST_F(SettingsStoreTest, OversizedRegistryFileReadsAsDamaged) {
     lines += "\"Filler" + std::to_string(lines.size()) + "\"=dword:00000001\n";
   Store(lines);
   Held held;
-  settings::ReadSettingsFromRegistry(held.Refs(), prompts);
+  held.Read(prompts);
   EXPECT_EQ(held.baud, 9600);
   EXPECT_EQ(held.maxT, 4500);
   EXPECT_TRUE(prompts.All().empty());

@@ -11,6 +11,7 @@
 #include "monitor/gui/quorrel_dlg.h"
 #include "monitor/gui/settings_dlg.h"
 #include "platform/qt/qt_prompts.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
@@ -41,6 +42,23 @@ TEST(MonitorDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   EXPECT_EQ(ShownLayoutFaults(fileName), "");
   monitor::CAboutDlg about;
   EXPECT_EQ(ShownLayoutFaults(about), "");
+}
+
+// What a screen reader gets: every control that Tab reaches has a name.
+TEST(MonitorDialogLayout, EveryFocusableControlHasAName) {
+  TempDir dir;
+  ScopedEnvVar config("XDG_CONFIG_HOME", dir.Path("config").c_str());
+  platform::SilentPrompts prompts;
+  monitor::CQuorrelDlg main(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&main), "");
+  monitor::CSettingsDlg settings(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&settings), "");
+  monitor::CChooseFld chooser(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&chooser), "");
+  monitor::CFileNameDlg fileName(nullptr);
+  EXPECT_EQ(NamelessFocusableControls(&fileName), "");
+  monitor::CAboutDlg about;
+  EXPECT_EQ(NamelessFocusableControls(&about), "");
 }
 
 TEST(MonitorDialogLayout, MessageBoxesAreWideEnoughForTheirCaption) {

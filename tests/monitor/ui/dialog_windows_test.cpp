@@ -96,8 +96,8 @@ TEST_F(DialogWindowsTest, ShowButtonOpensTheGraphWithTheCheckedRange) {
       EXPECT_TRUE(prompts.All().empty());
       EXPECT_EQ(Text(1024), std::to_string(c.minT));
       EXPECT_EQ(Text(1025), std::to_string(c.maxT));
-      EXPECT_EQ(dlg->m_session.m_minT, c.minT);
-      EXPECT_EQ(dlg->m_session.m_maxT, c.maxT);
+      EXPECT_EQ(dlg->m_session.m_settings.minT, c.minT);
+      EXPECT_EQ(dlg->m_session.m_settings.maxT, c.maxT);
       EXPECT_TRUE(dlg->m_graphWnd.isVisible());
       EXPECT_TRUE(dlg->m_session.m_graphShown);
     }

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include <string>
+#include "monitor/resources/resource_ids.h"
+#include "platform/qt/control_name.h"
 #include "tests/support/qt_application.h"
 
 namespace monitor {
@@ -22,7 +24,7 @@ std::pair<int, std::string> RunDialog(const std::function<void(CFileNameDlg&)>& 
   CFileNameDlg dlg(&owner);
   QTimer::singleShot(0, &dlg, [&] {
     act(dlg);
-    if (dlg.isVisible()) dlg.findChild<QPushButton*>("id2")->click();
+    if (dlg.isVisible()) dlg.findChild<QPushButton*>(platform::ControlName(kCancelButton))->click();
   });
   const int result = dlg.exec();
   return {result, dlg.m_fileName};
@@ -32,15 +34,16 @@ std::pair<int, std::string> RunDialog(const std::function<void(CFileNameDlg&)>& 
 
 TEST(FileNameDlg, OkTakesTheNameAsTypedCancelTakesNothing) {
   const auto ok = RunDialog([](CFileNameDlg& dlg) {
-    EXPECT_TRUE(dlg.findChild<QLineEdit*>("id1027")->text().isEmpty());
-    QTest::keyClicks(dlg.findChild<QLineEdit*>("id1027"), " extra file ");
-    QTest::keyClick(dlg.findChild<QLineEdit*>("id1027"), Qt::Key_Return);  // the default button
+    EXPECT_TRUE(dlg.findChild<QLineEdit*>(platform::ControlName(kFileNameEdit))->text().isEmpty());
+    QTest::keyClicks(dlg.findChild<QLineEdit*>(platform::ControlName(kFileNameEdit)), " extra file ");
+    QTest::keyClick(dlg.findChild<QLineEdit*>(platform::ControlName(kFileNameEdit)),
+                    Qt::Key_Return);  // the default button
   });
   EXPECT_EQ(ok, std::make_pair(int{QDialog::Accepted}, std::string(" extra file ")));
 
   const auto cancelled = RunDialog([](CFileNameDlg& dlg) {
-    dlg.findChild<QLineEdit*>("id1027")->setText("ignored");
-    dlg.findChild<QPushButton*>("id2")->click();
+    dlg.findChild<QLineEdit*>(platform::ControlName(kFileNameEdit))->setText("ignored");
+    dlg.findChild<QPushButton*>(platform::ControlName(kCancelButton))->click();
   });
   EXPECT_EQ(cancelled, std::make_pair(int{QDialog::Rejected}, std::string()));
 }

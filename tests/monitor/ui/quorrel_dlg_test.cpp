@@ -60,9 +60,9 @@ TEST_F(QuorrelDlgTest, InitialisationShowsTheStoredSettings) {
   EXPECT_EQ(Text(1003), "/data/logs/");
   EXPECT_EQ(Text(1024), "100");
   EXPECT_EQ(Text(1025), "900");
-  EXPECT_EQ(dlg->m_settingsDlg.m_baudRate, 19200);
-  EXPECT_EQ(dlg->m_settingsDlg.m_portNumber, 2);
-  EXPECT_EQ(dlg->m_settingsDlg.m_timeBetweenSaving, 60);
+  EXPECT_EQ(dlg->m_session.m_settings.baudRate, 19200);
+  EXPECT_EQ(dlg->m_session.m_settings.portNumber, 2);
+  EXPECT_EQ(dlg->m_session.m_settings.timeBetweenSaving, 60);
   EXPECT_EQ(dlg->m_session.m_startDir, StartDir());
   EXPECT_EQ(dlg->windowTitle(), "Quorrel");
   ExpectIdleButtons();
@@ -133,7 +133,7 @@ TEST_F(QuorrelDlgTest, DeviceChosenInTheSettingsIsUsedUnlessTheEnvironmentNamesO
   StoreRegistry("\"PortNumber\"=dword:00000002\n\"DevicePath2\"=\"" + sim->Device() + "\"\n");
   std::filesystem::create_directories(Log());
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   {
     ScopedEnvVar over("QUORREL_COM2", dir.Path("elsewhere"));
@@ -201,8 +201,7 @@ TEST_F(QuorrelDlgTest, ClosingDuringASessionSavesAndEnds) {
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
   EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
-  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"),
-            monitor::settings::SettingsFileBytes(dlg->m_session.Settings()));
+  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), monitor::settings::SettingsFileBytes(dlg->m_session.m_settings));
   EXPECT_EQ(Registry().Query("MinT")->dword, 700u);
   EXPECT_TRUE(prompts.All().empty());
 }
@@ -224,8 +223,7 @@ TEST_F(QuorrelDlgTest, SignalDuringAModalDialogClosesLikeTheCloseBox) {
   ASSERT_TRUE(WaitFor([&] { return !dlg->isVisible(); }));
   EXPECT_FALSE(dlg->m_reader.ThreadRunning());
   EXPECT_FALSE(ReadFileBytes(LogFile("0000")).empty());
-  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"),
-            monitor::settings::SettingsFileBytes(dlg->m_session.Settings()));
+  EXPECT_EQ(ReadFileBytes(StartDir() + "/conf.cnfg"), monitor::settings::SettingsFileBytes(dlg->m_session.m_settings));
 }
 
 // A pop-up menu open when the signal comes (the dialog's right-click menu)

@@ -38,7 +38,7 @@ class RecordingTest : public MonitorFixture {
   void StartSession() {
     RunPyrosim({"--rate", "20"});
     OpenDialog();
-    dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+    dlg->m_session.m_settings.timeBetweenSaving = 1;
     SetText(1003, Log());
     ClickStart();
     ASSERT_TRUE(dlg->m_session.m_recording);
@@ -75,7 +75,7 @@ TEST_F(RecordingTest, EveryReadingLandsInExactlyOneFile) {
   prompts.QueueAnswer(true);  // create the missing folder
   RunPyrosim({"--rate", "20"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   SetComment("Печь 3\nобразец \"A\"");
   ClickStart();
@@ -111,7 +111,7 @@ TEST_F(RecordingTest, SilenceLongerThanTheSaveInterval) {
   std::filesystem::create_directories(Log());
   RunPyrosim({"--rate", "20", "--pause-every", "2", "--pause-for", "3.5"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
@@ -297,7 +297,7 @@ TEST_F(RecordingTest, SessionAcrossTheAutumnChange) {
   std::filesystem::create_directories(Log());
   RunPyrosim({"--rate", "20"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);
@@ -381,7 +381,7 @@ TEST_F(RecordingTest, FullDiskThatFreesLessThanTheBacklog) {
   if (!disk.ok()) GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.why();
   RunPyrosim({"--rate", "200"});
   OpenDialog();
-  dlg->m_settingsDlg.m_timeBetweenSaving = 1;
+  dlg->m_session.m_settings.timeBetweenSaving = 1;
   SetText(1003, Log());
   ClickStart();
   ASSERT_TRUE(dlg->m_session.m_recording);

@@ -16,6 +16,7 @@
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
+#include "platform/qt/control_name.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_env_var.h"
@@ -23,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 #include "viewer/core/data/folder_comment.h"
 #include "viewer/core/session/viewer_session.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
@@ -68,12 +70,12 @@ class OpenFldTest : public ::testing::Test {
 
     // OK loads the folder chosen, as the view has it do.
     dlg_.SetOpenAction([this](const std::string& folder) { session_.Load(folder, prompts_); });
-    drives_ = dlg_.findChild<QComboBox*>("id1018");
-    folders_ = dlg_.findChild<QListWidget*>("id1014");
-    path_ = dlg_.findChild<QLabel*>("id1016");
-    comment_ = dlg_.findChild<QPlainTextEdit*>("id1000");
-    ok_ = dlg_.findChild<QPushButton*>("id1");
-    cancel_ = dlg_.findChild<QPushButton*>("id2");
+    drives_ = dlg_.findChild<QComboBox*>(platform::ControlName(display::IDC_DRIVES));
+    folders_ = dlg_.findChild<QListWidget*>(platform::ControlName(display::IDC_FOLDERS));
+    path_ = dlg_.findChild<QLabel*>(platform::ControlName(display::IDC_CUR_FOLDER));
+    comment_ = dlg_.findChild<QPlainTextEdit*>(platform::ControlName(display::IDC_COMMENT));
+    ok_ = dlg_.findChild<QPushButton*>(platform::ControlName(display::IDOK));
+    cancel_ = dlg_.findChild<QPushButton*>(platform::ControlName(display::IDCANCEL));
   }
 
   std::vector<std::string> Entries() const {

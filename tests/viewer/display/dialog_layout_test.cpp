@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/user_prompts.h"
+#include "tests/support/accessible_names.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scoped_env_var.h"
@@ -42,6 +43,17 @@ TEST(ViewerDialogLayout, EveryDialogShowsItsTextsWholeAndApart) {
   EXPECT_EQ(ShownLayoutFaults(threshold), "");
   CNotesDlg notes({{1141567260000, "дверь открыта"}}, 1141567200000);
   EXPECT_EQ(ShownLayoutFaults(notes), "");
+}
+
+// What a screen reader gets: every control that Tab reaches has a name.
+TEST(ViewerDialogLayout, EveryFocusableControlHasAName) {
+  platform::SilentPrompts prompts;
+  COpenFld open(nullptr, &prompts);
+  EXPECT_EQ(NamelessFocusableControls(&open), "");
+  CScaleDlg scale(prompts);
+  EXPECT_EQ(NamelessFocusableControls(&scale), "");
+  CAboutDlg about;
+  EXPECT_EQ(NamelessFocusableControls(&about), "");
 }
 
 }  // namespace

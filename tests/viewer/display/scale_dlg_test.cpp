@@ -6,10 +6,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/qt/control_name.h"
 #include "platform/user_prompts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_prompts.h"
 #include "viewer/gui/scale_dlg.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ struct ScaleDlgTest : ::testing::Test {
 
   void SetUp() override { dlg = std::make_unique<CScaleDlg>(prompts); }
 
-  QPushButton* Button(const char* name) { return dlg->findChild<QPushButton*>(name); }
+  QPushButton* Button(int id) { return dlg->findChild<QPushButton*>(platform::ControlName(id)); }
 
   // Runs the dialog modally; `drive` acts on it once it is up and must end it.
   int Run(const std::function<void()>& drive) {
@@ -38,12 +40,13 @@ struct ScaleDlgTest : ::testing::Test {
 TEST_F(ScaleDlgTest, FirstOpeningShowsTheDefaults) {
   EXPECT_EQ(dlg->windowTitle(), "Масштаб");
   Run([&] {
-    EXPECT_TRUE(dlg->findChild<QRadioButton*>("id1004")->isChecked());
+    EXPECT_TRUE(
+        dlg->findChild<QRadioButton*>(platform::ControlName(display::IDC_SCALE_FIRST + 1))->isChecked());
     EXPECT_EQ(dlg->ScaleButton(1)->text(), "1 Мин");
     for (int i : {0, 2, 3, 4, 5, 6}) EXPECT_FALSE(dlg->ScaleButton(i)->isChecked()) << i;
-    EXPECT_EQ(dlg->findChild<QLineEdit*>("id1000")->text(), "4500");
-    EXPECT_EQ(dlg->findChild<QLineEdit*>("id1002")->text(), "500");
-    Button("id2")->click();
+    EXPECT_EQ(dlg->findChild<QLineEdit*>(platform::ControlName(display::IDC_TEMP_HIGH))->text(), "4500");
+    EXPECT_EQ(dlg->findChild<QLineEdit*>(platform::ControlName(display::IDC_TEMP_LOW))->text(), "500");
+    Button(display::IDCANCEL)->click();
   });
 }
 
@@ -56,7 +59,7 @@ TEST_F(ScaleDlgTest, ShowsTheMembersAsTheyAreAtEachOpening) {
     EXPECT_EQ(dlg->LowEdit()->text(), "612");
     EXPECT_TRUE(dlg->ScaleButton(6)->isChecked());
     dlg->ScaleButton(2)->click();
-    Button("id2")->click();
+    Button(display::IDCANCEL)->click();
   });
   // A fresh run forgets the click of the cancelled one.
   dlg->mTempLow = -3;
@@ -65,7 +68,7 @@ TEST_F(ScaleDlgTest, ShowsTheMembersAsTheyAreAtEachOpening) {
     EXPECT_TRUE(dlg->ScaleButton(6)->isChecked());
     EXPECT_FALSE(dlg->ScaleButton(2)->isChecked());
     EXPECT_EQ(dlg->HighEdit()->text(), "-1");  // set, not typed: a minus shows
-    Button("id2")->click();
+    Button(display::IDCANCEL)->click();
   });
 }
 
@@ -74,7 +77,7 @@ TEST_F(ScaleDlgTest, OkTakesFieldsAndScale) {
     dlg->LowEdit()->setText("-50");
     dlg->HighEdit()->setText(" 900xyz");  // the "%d" scan stops at the letter
     dlg->ScaleButton(5)->click();
-    Button("id1")->click();
+    Button(display::IDOK)->click();
   });
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(dlg->mTempLow, -50);
@@ -88,7 +91,7 @@ TEST_F(ScaleDlgTest, CancelKeepsEverything) {
     dlg->ScaleButton(6)->click();
     dlg->HighEdit()->setText("1");
     dlg->LowEdit()->setText("0");
-    Button("id2")->click();
+    Button(display::IDCANCEL)->click();
   });
   EXPECT_EQ(result, QDialog::Rejected);
   EXPECT_EQ(dlg->mScaleIndex, 1);
@@ -104,7 +107,7 @@ TEST_F(ScaleDlgTest, OnlyDigitsCanBeTypedIntoTheUpperField) {
     dlg->LowEdit()->clear();
     QTest::keyClicks(dlg->LowEdit(), "-12a");
     EXPECT_EQ(dlg->LowEdit()->text(), "-12a");
-    Button("id2")->click();
+    Button(display::IDCANCEL)->click();
   });
 }
 
@@ -112,7 +115,7 @@ TEST_F(ScaleDlgTest, AnEmptyFieldKeepsTheDialogOpenWithTheFieldSelected) {
   Run([&] {
     dlg->LowEdit()->setText("  ");
     dlg->ScaleButton(0)->click();
-    Button("id1")->click();
+    Button(display::IDOK)->click();
     EXPECT_TRUE(dlg->isVisible());
     ASSERT_EQ(prompts.All().size(), 1u);
     EXPECT_EQ(prompts.All()[0].text, platform::kEnterIntegerText);
@@ -123,7 +126,7 @@ TEST_F(ScaleDlgTest, AnEmptyFieldKeepsTheDialogOpenWithTheFieldSelected) {
 
     // Fixed, the same OK goes through.
     dlg->LowEdit()->setText("700");
-    Button("id1")->click();
+    Button(display::IDOK)->click();
     EXPECT_FALSE(dlg->isVisible());
   });
   EXPECT_EQ(dlg->mTempLow, 700);
@@ -135,12 +138,34 @@ TEST_F(ScaleDlgTest, AFieldStoredBeforeAFailureStaysStoredAfterCancel) {
     dlg->HighEdit()->setText("900");
     dlg->LowEdit()->setText("x");
     dlg->LowEdit()->deselect();
-    Button("id1")->click();
+    Button(display::IDOK)->click();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->mTempHigh, 900);
     EXPECT_EQ(dlg->LowEdit()->selectedText(), "x");
-    Button("id2")->click();
+    Button(display::IDCANCEL)->click();
   });
   EXPECT_EQ(dlg->mTempHigh, 900);
   EXPECT_EQ(dlg->mTempLow, 500);
+}
+
+// From the keyboard alone: Tab goes on from "От" to the scale buttons, the
+// arrow keys choose another, and Enter takes it.
+TEST_F(ScaleDlgTest, ScaleChosenWithTabAndArrows) {
+  int chosen = -1;
+  EXPECT_EQ(Run([&] {
+              dlg->LowEdit()->setFocus();
+              QTest::keyClick(dlg->LowEdit(), Qt::Key_Tab);
+              int at = -1;
+              for (int i = 0; i < 7; ++i) {
+                if (dlg->focusWidget() == dlg->ScaleButton(i)) at = i;
+              }
+              ASSERT_GE(at, 0);
+              ASSERT_LT(at, 6);
+              QTest::keyClick(dlg->focusWidget(), Qt::Key_Down);
+              chosen = at + 1;
+              EXPECT_TRUE(dlg->ScaleButton(chosen)->isChecked());
+              QTest::keyClick(dlg->ScaleButton(chosen), Qt::Key_Return);
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(dlg->mScaleIndex, chosen);
 }

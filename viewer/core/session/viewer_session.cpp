@@ -19,6 +19,7 @@
 #include "platform/fd_streambuf.h"
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/run_files.h"
 #include "viewer/core/data/text_file.h"
 #include "viewer/core/export/picture_file.h"
@@ -273,12 +274,14 @@ std::optional<ViewerSession::ReadOutcome> ViewerSession::ReadAppended(platform::
 void ViewerSession::ExportCsv(const std::string& path, const viewer_export::CsvOptions& options) {
   platform::FileReplacement file;
   if (!file.Begin(AT_FDCWD, path, platform::TargetRule::UserOutput)) {
-    throw std::runtime_error(display::kExportFailedText + path + ": " + std::strerror(errno));
+    throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path + ": " +
+                             std::strerror(errno));
   }
   platform::FdStreamBuf buffer(file.Fd());
   std::ostream out(&buffer);
   const bool ok = viewer_export::WriteCsv(doc_, options, out) && out.flush() && !buffer.failed();
-  if (!ok || !file.Commit()) throw std::runtime_error(display::kExportFailedText + path);
+  if (!ok || !file.Commit())
+    throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path);
 }
 
 void ViewerSession::ExportPicture(const std::string& path, const viewer_export::PlotOptions& options) {
@@ -286,10 +289,11 @@ void ViewerSession::ExportPicture(const std::string& path, const viewer_export::
       viewer_export::MakePictureFile(doc_, options, viewer_export::PictureFormatFor(path));
   if (picture.error) throw std::invalid_argument(*picture.error);
   if (picture.bytes.isEmpty() ||
-      !platform::ReplaceFile(AT_FDCWD, path,
-                             std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
-                             platform::TargetRule::UserOutput)) {
-    throw std::runtime_error(display::kExportFailedText + path);
+      !platform::ReplaceFile(
+          AT_FDCWD, path,
+          std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
+          platform::TargetRule::UserOutput)) {
+    throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path);
   }
 }
 
