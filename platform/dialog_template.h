@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/text_translation.h"
+
 // A dialog described as data, the way a resource script describes it: the
 // dialog's id, caption and size, and each control's id, kind, text and
 // rectangle in dialog units. The programs' resource headers hold these
@@ -42,7 +44,8 @@ enum ControlStyle : uint32_t {
   kNoAutoDefault = 1u << 10,  // a button that never becomes the default on focus
 };
 
-// One control. text is UTF-8 as the user reads it; name is the object name
+// One control. text is UTF-8 as written in the resources (Russian texts
+// marked QUORREL_TR_NOOP("Resources", ...), shown in the user's language); name is the object name
 // of a control beyond the resource's ids (0 when the id gives it); buddy is
 // the id of the control a label names, so that its mnemonic and a screen
 // reader's name for that control come from the label; accessibleName is what

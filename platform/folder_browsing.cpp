@@ -1,6 +1,7 @@
 #include "platform/folder_browsing.h"
 
 #include "platform/dir_listing.h"
+#include "platform/text_translation.h"
 
 namespace platform {
 
@@ -18,7 +19,8 @@ std::string EnterListedFolder(const std::string& shown, const std::string& entry
 std::string ChangeDrive(const std::string& entry, UserPrompts& prompts) {
   const std::string root = TrimDriveEntry(entry);
   if (!SetCurrentDirectory(root)) {
-    prompts.ShowMessage(kCannotChangeDriveText + root, "", MessageIcon::Warning);
+    prompts.ShowMessage(Translate("platform::FolderBrowsing", kCannotChangeDriveText) + root, "",
+                        MessageIcon::Warning);
   }
   return CurrentDirectory();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/text_translation.h"
 #include "platform/user_prompts.h"
 
 // Browsing as both programs' folder dialogs do it: the folder shown is the
@@ -9,7 +10,8 @@
 namespace platform {
 
 // Shown when the drive box's root cannot be entered, followed by the root.
-inline constexpr const char* kCannotChangeDriveText = "Не могу сменить диск на ";
+inline constexpr const char* kCannotChangeDriveText =
+    QUORREL_TR_NOOP("platform::FolderBrowsing", "Не могу сменить диск на ");
 
 // A name inside the folder dir; dir "" (a current directory that could not
 // be read) leaves the name relative to the current directory.

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/custom_line_speed.h"
+#include "platform/text_translation.h"
 
 namespace platform {
 namespace {
@@ -145,10 +146,11 @@ std::string SerialOpenReason(const std::string& device, int error) {
   std::string reason = device + ": " + std::strerror(error);
   if (error == EACCES || error == EPERM) {
     reason +=
-        "\nДобавьте пользователя в группу dialout (sudo usermod -a -G dialout $USER) и войдите в систему "
-        "заново.";
+        platform::Translate("platform::SerialPort",
+                            "\nДобавьте пользователя в группу dialout (sudo usermod -a -G dialout $USER) и "
+                            "войдите в систему заново.");
   } else if (error == EBUSY) {
-    reason += "\nПорт занят другой программой.";
+    reason += platform::Translate("platform::SerialPort", "\nПорт занят другой программой.");
   }
   return reason;
 }

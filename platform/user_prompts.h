@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "platform/text_translation.h"
 
 namespace platform {
 
@@ -53,6 +54,7 @@ class SilentPrompts final : public UserPrompts {
 };
 
 // The prompt shown when an integer field does not hold an integer.
-inline constexpr const char* kEnterIntegerText = "Введите целое число.";
+inline constexpr const char* kEnterIntegerText =
+    QUORREL_TR_NOOP("platform::Exchange", "Введите целое число.");
 
 }  // namespace platform

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n libx11-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n qt6-l10n-tools libx11-dev
   librsvg2-bin poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libmosquitto-dev mosquitto openssl
@@ -31,9 +31,12 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The tests check that numbers keep their full stop under these locales.
+# The tests check that numbers keep their full stop under these locales, and
+# run the programs in English under en_US.UTF-8. A fresh Debian 12 has only
+# C, C.UTF-8 and POSIX; the programs choose their language from the
+# variables alone, so this only spares Qt's warning about a missing locale.
 need_locales=()
-for l in ru_RU.UTF-8 cs_CZ.UTF-8; do
+for l in ru_RU.UTF-8 cs_CZ.UTF-8 en_US.UTF-8; do
   locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || need_locales+=("$l")
 done
 if ((${#need_locales[@]})) && [[ $(id -u) -eq 0 ]]; then

@@ -1,6 +1,7 @@
 #include "monitor/gui/graph_wnd.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +24,7 @@ void Call(const std::function<void()>& f) {
 
 CGraphWnd::CGraphWnd(GraphOwner owner) : QWidget(nullptr, Qt::Window), m_owner(std::move(owner)) {
   setObjectName(QStringLiteral("graphWnd"));
-  setWindowTitle(QStringLiteral("Ход температуры"));
+  setWindowTitle(QCoreApplication::translate("monitor::CGraphWnd", "Ход температуры"));
   // A screen reader names the picture after the window; its description,
   // set at every paint, reads the newest reading and the range out.
   setAccessibleName(windowTitle());

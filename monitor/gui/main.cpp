@@ -41,7 +41,7 @@ int Main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QuorrelIcon());
   // The desktop entry the windows belong to (quorrel.desktop).
   QGuiApplication::setDesktopFileName(QStringLiteral("quorrel"));
-  platform::InstallQtTranslations();
+  platform::InstallTranslations(QStringLiteral("quorrel"));
 
   platform::QtPrompts prompts;
   CQuorrelDlg dialog(prompts);

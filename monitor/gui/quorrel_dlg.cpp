@@ -27,12 +27,14 @@
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
 #include "platform/session_record.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+// A text of the monitor's resources in the user's language.
+QString Text(const char* text) { return QString::fromStdString(platform::TranslateResource(text)); }
 
 // The temperature box's ground while an alarm limit is crossed.
 constexpr QColor kAlarmBoxColor{204, 0, 0};
@@ -146,7 +148,8 @@ void CQuorrelDlg::StartFeed() {
   m_feed = feed::MqttFeed::Create({stored.url, stored.caFile, stored.credentialsFile}, error);
   if (!m_feed) {
     platform::RecordEvent(kProgramName, "feed: " + error);
-    m_prompts.ShowMessage("MQTT: " + error, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage("MQTT: " + error, platform::TranslateResource(kErrorCaption),
+                          platform::MessageIcon::Error);
     return;
   }
   UpdateFeedStatus();
@@ -196,11 +199,16 @@ void CQuorrelDlg::LimitCrossed(const limits::LimitEvent& event) {
   const std::string limit = platform::FormatC("%.10g", event.limit);
   QString body;
   if (event.alarm == limits::Alarm::High)
-    body = QString::fromStdString(platform::FormatC(kAlarmHighText, t.c_str(), limit.c_str()));
+    body = QString::fromStdString(
+        platform::FormatC(platform::TranslateFormat(platform::kResourceContext, kAlarmHighText).c_str(),
+                          t.c_str(), limit.c_str()));
   else if (event.alarm == limits::Alarm::Low)
-    body = QString::fromStdString(platform::FormatC(kAlarmLowText, t.c_str(), limit.c_str()));
+    body = QString::fromStdString(
+        platform::FormatC(platform::TranslateFormat(platform::kResourceContext, kAlarmLowText).c_str(),
+                          t.c_str(), limit.c_str()));
   else
-    body = QString::fromStdString(platform::FormatC(kAlarmClearedText, t.c_str()));
+    body = QString::fromStdString(platform::FormatC(
+        platform::TranslateFormat(platform::kResourceContext, kAlarmClearedText).c_str(), t.c_str()));
   const bool alarm = event.alarm != limits::Alarm::None;
   // The bell only for a crossing; the return within the limits is news, no alarm.
   if (alarm) QApplication::beep();

@@ -15,6 +15,7 @@
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
 #include "platform/serial_devices.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
@@ -109,7 +110,8 @@ bool CSettingsDlg::TakeAlarmLimits() {
   for (auto [edit, limit] :
        {std::pair{m_alarmHighEdit, &typed.high}, std::pair{m_alarmLowEdit, &typed.low}}) {
     if (!settings::ParseLimitText(edit->text().toStdString(), *limit)) {
-      m_prompts.ShowMessage(kAlarmLimitNumberText, kProgramName, platform::MessageIcon::Exclamation);
+      m_prompts.ShowMessage(platform::TranslateResource(kAlarmLimitNumberText), kProgramName,
+                            platform::MessageIcon::Exclamation);
       edit->setFocus();
       edit->selectAll();
       return false;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,10 @@
 namespace platform {
 namespace {
 
-QString Text(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+// A text of the resources in the user's language.
+QString Text(const char* utf8) {
+  return utf8 && *utf8 ? QCoreApplication::translate(kResourceContext, utf8) : QString();
+}
 
 QPushButton* MakeButton(QWidget* parent, const ControlTemplate& c) {
   auto* button = new QPushButton(Text(c.text), parent);
@@ -99,7 +103,7 @@ QWidget* DialogControls::ByName(const char* name) const {
 
 DialogControls BuildDialog(QDialog* dialog, const DialogTemplate& t) {
   dialog->setObjectName(ControlName(t.id));
-  dialog->setWindowTitle(QString::fromUtf8(t.caption));
+  dialog->setWindowTitle(Text(t.caption));
   dialog->setFont(DialogFont());
   bool frames = false;
   for (const ControlTemplate& c : t.controls) frames = frames || c.kind == ControlKind::GroupBox;
@@ -125,8 +129,8 @@ DialogControls BuildDialog(QDialog* dialog, const DialogTemplate& t) {
       du.Place(widget, c.x, c.y, c.w, c.h);
     if (c.style & kHidden) widget->setVisible(false);
     if (c.style & kDisabled) widget->setEnabled(false);
-    if (c.toolTip != nullptr) widget->setToolTip(QString::fromUtf8(c.toolTip));
-    if (c.accessibleName != nullptr) widget->setAccessibleName(QString::fromUtf8(c.accessibleName));
+    if (c.toolTip != nullptr) widget->setToolTip(Text(c.toolTip));
+    if (c.accessibleName != nullptr) widget->setAccessibleName(Text(c.accessibleName));
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       if (c.id == 1) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
       if (c.id == 2) QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);

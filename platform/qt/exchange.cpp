@@ -1,6 +1,7 @@
 #include "platform/qt/exchange.h"
 
 #include "platform/c_numbers.h"
+#include "platform/text_translation.h"
 
 namespace platform {
 
@@ -12,7 +13,8 @@ bool ExchangeInt(QLineEdit* field, int& value, bool toMembers, UserPrompts& prom
   }
   const std::optional<int> parsed = ScanInt(field->text().left(63).toStdString());
   if (!parsed) {
-    prompts.ShowMessage(kEnterIntegerText, caption, MessageIcon::Exclamation);
+    prompts.ShowMessage(Translate("platform::Exchange", kEnterIntegerText), caption,
+                        MessageIcon::Exclamation);
     field->setFocus();
     field->selectAll();
     return false;

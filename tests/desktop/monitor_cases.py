@@ -4,6 +4,7 @@ message answered with Enter."""
 
 import datetime
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -333,7 +334,8 @@ def failed_last_save_asks():
         wait_until(lambda: any(t.startswith("1000") for t in m.texts()), "the temperature 1000")
         shutil.rmtree(saving)
         m.press("Stop")
-        for answer in ("Retry", "Cancel"):
+        # Qt's own buttons in the programs' Russian: Retry and Cancel.
+        for answer in ("Повторить", "Отмена"):
             box, texts = message_of(m, m.window)
             check(any(t.startswith("Не удалось сохранить данные") for t in texts), "message %r" % texts)
             alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question's accessible")
@@ -480,7 +482,7 @@ def failed_start_keeps_earlier_recording():
         m.press("OK(Start)")
         box, _ = message_of(m, m.window)
         alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question's accessible")
-        d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, "Yes")))
+        d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, "Да")))
         wait_until(lambda: box not in d.stacking(), "the question to go with Yes")
         box, texts = message_of(m, m.window)
         check(any(t.startswith("Не удалось открыть порт!") for t in texts), "message %r" % texts)
@@ -502,7 +504,7 @@ def start_moves_earlier_recording():
         m.press("OK(Start)")
         box, _ = message_of(m, m.window)
         alert = wait_until(lambda: find(m.app, pyatspi.ROLE_ALERT), "the question's accessible")
-        d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, "Yes")))
+        d.click(*centre(wait_find(alert, pyatspi.ROLE_PUSH_BUTTON, "Да")))
         wait_until(lambda: box not in d.stacking(), "the question to go with Yes")
         aside = os.path.join(saving, "previous-2020-01-01_08-00-00")
         box, texts = message_of(m, m.window)
@@ -569,6 +571,42 @@ def start_option_and_grey_after_stop():
         check(m.proc.returncode == 0, "the monitor ended with %s" % m.proc.returncode)
 
 
+def english_desktop():
+    """Under an English locale the monitor speaks English: every name and
+    description its windows give a screen reader, and the message of a port
+    that cannot be opened, with Qt's own buttons in English too."""
+    cyrillic = re.compile("[\u0400-\u04ff]")
+    with Desktop(lang="en_US.UTF-8") as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving, device=os.path.join(d.work, "no-such-port"))
+
+        def russian(root):
+            return [t for n in walk(root) for t in (n.name, n.description, text_of(n)) if t and cyrillic.search(t)]
+
+        names = [n.name for n in walk(m.app) if n.name]
+        check(not russian(m.app), "Russian in the main dialog: %r" % russian(m.app))
+        for name in ("Settings", "Temperature", "Comment"):
+            check(any(n.startswith(name) for n in names), "no %r among %r" % (name, names))
+
+        m.press("OK(Start)")
+        box, texts = message_of(m, m.window)
+        check(any(t.startswith("Could not open the port!") for t in texts), "message %r" % texts)
+        alert = find(m.app, pyatspi.ROLE_ALERT)
+        check(not russian(alert), "Russian in the message: %r" % russian(alert))
+        answer_messages(m, box, m.window)
+
+        m.press("Settings")
+        settings = m.new_window()
+        dialog = wait_until(lambda: find(m.app, pyatspi.ROLE_DIALOG, "Settings"), "the settings' accessible")
+        check(not russian(dialog), "Russian in the settings: %r" % russian(dialog))
+        d.key("Escape")
+        wait_until(lambda: d.active_window() == m.window, "the main dialog back after Escape")
+        check(settings not in d.stacking(), "the settings stayed open")
+        m.press("Cancel")
+        wait_until(lambda: m.proc.poll() is not None, "the monitor to end")
+
+
 CASES = {
     "start_option_and_grey_after_stop": start_option_and_grey_after_stop,
     "signal_during_failed_last_save": signal_during_failed_last_save,
@@ -578,6 +616,7 @@ CASES = {
     "failed_last_save_asks": failed_last_save_asks,
     "device_chosen_in_settings": device_chosen_in_settings,
     "russian_question": russian_question,
+    "english_desktop": english_desktop,
     "child_dialog_messages": child_dialog_messages,
     "session_with_graph": session_with_graph,
     "tab_walk_main_dialog": tab_walk_main_dialog,

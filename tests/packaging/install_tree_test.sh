@@ -4,7 +4,8 @@
 # every program has a manual page that formats without warnings; every
 # desktop entry is valid, starts an installed program and names an icon that
 # is there at 16 to 128 pixels and scalable; each has AppStream metainfo that
-# validates and names it; the viewer's entry takes a folder.
+# validates and names it; the viewer's entry takes a folder; the windowed
+# programs' English translations are there.
 set -uo pipefail
 build="$1"
 shift
@@ -90,6 +91,15 @@ for program in Quorrel Solvanta; do
   if [[ " ${expected[*]} " == *" $program "* ]] \
      && ! grep -qxE "Exec=$program( %f)?" "$prefix"/share/applications/*.desktop 2>/dev/null; then
     fail "no desktop entry starts $program"
+  fi
+done
+
+# Every windowed program has its English texts where it looks for them from
+# bin/, a translation file Qt can load (the "qm" magic number first).
+for program in Quorrel Solvanta; do
+  if [[ " ${expected[*]} " == *" $program "* ]]; then
+    qm="$prefix/share/quorrel/translations/${program,,}_en.qm"
+    [[ "$(od -An -tx1 -N4 "$qm" 2>/dev/null | tr -d ' ')" == "3cb86418" ]] || fail "no English translation $qm"
   fi
 done
 

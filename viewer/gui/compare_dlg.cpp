@@ -4,6 +4,7 @@
 
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
+#include "platform/text_translation.h"
 #include "viewer/resources/resource_ids.h"
 
 CCompareDlg::CCompareDlg(platform::UserPrompts& prompts, QWidget* parent)
@@ -45,7 +46,7 @@ void CCompareDlg::showEvent(QShowEvent* event) {
 void CCompareDlg::Browse() {
   platform::FileQuestion question;
   question.kind = platform::FileQuestion::Kind::Folder;
-  question.caption = display::kCompareCaption;
+  question.caption = platform::TranslateResource(display::kCompareCaption);
   question.dialogName = "compareFolderDialog";
   question.directory = QFile::encodeName(folder_->text()).toStdString();
   const std::string chosen = prompts_.AskFilePath(question);

@@ -1,5 +1,7 @@
 #include "viewer/gui/load_progress_dialog.h"
 
+#include <QCoreApplication>
+
 #include "viewer/resources/resource_ids.h"
 
 namespace {
@@ -10,7 +12,7 @@ constexpr int kShowAfterMs = 500;
 LoadProgressDialog::LoadProgressDialog(QWidget* parent, platform::UserPrompts& prompts)
     : dialog_(parent), closing_(*this, prompts) {
   dialog_.setWindowTitle(QString::fromUtf8(display::kAppTitle));
-  dialog_.setLabelText(QStringLiteral("Чтение данных…"));
+  dialog_.setLabelText(QCoreApplication::translate("LoadProgressDialog", "Чтение данных…"));
   dialog_.setCancelButton(nullptr);
   dialog_.setWindowModality(Qt::WindowModal);
   dialog_.setMinimumDuration(kShowAfterMs);

@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromUtf8(display::kAppTitle));
   // The desktop entry the windows belong to (solvanta.desktop): its icon and name in a task bar.
   QGuiApplication::setDesktopFileName(QStringLiteral("solvanta"));
-  platform::InstallQtTranslations();
+  platform::InstallTranslations(QStringLiteral("solvanta"));
 
   CSolvantaApp app;
   if (!app.InitInstance(commandLine.positional, commandLine.Has("follow"))) return 1;

@@ -9,22 +9,24 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "platform/command_guard.h"
 #include "platform/cp1251.h"
 #include "platform/dir_listing.h"
 #include "platform/folder_browsing.h"
-#include "platform/command_guard.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/folder_comment.h"
-#include "viewer/resources/resource_ids.h"
 #include "viewer/core/session/log_folder.h"
+#include "viewer/resources/resource_ids.h"
 
 namespace {
 
 constexpr int kRawRole = Qt::UserRole;  // an entry's bytes, as the file system has them
 // Follows a comment read only in part.
-constexpr const char* kCommentCutNote = "\r\n\r\n[…показаны только первые 64 КБ комментария]";
+constexpr const char* kCommentCutNote =
+    QUORREL_TR_NOOP("COpenFld", "\r\n\r\n[…показаны только первые 64 КБ комментария]");
 
 QString FromPath(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
@@ -123,7 +125,7 @@ void COpenFld::OnSelchangeFolders() {
     EnableOk(true);
     const viewer::FolderComment comment = viewer::ReadFolderComment(folder);
     m_comment = platform::Cp1251ToUtf8(comment.bytes);
-    if (comment.cut) m_comment += kCommentCutNote;
+    if (comment.cut) m_comment += platform::Translate("COpenFld", kCommentCutNote);
     UpdateData(false);
   }
 }

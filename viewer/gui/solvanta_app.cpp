@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "platform/command_guard.h"
+#include "platform/text_translation.h"
 #include "viewer/gui/about_dlg.h"
 #include "viewer/gui/app_icon.h"
 #include "viewer/gui/main_frame.h"
@@ -202,7 +203,8 @@ bool CSolvantaApp::OpenDocumentFile(const QString& path) {
   // A data file stands for its log folder: that is loaded, and the status bar says so.
   if (info.isFile() && IsDataFileName(info.fileName())) {
     if (!view_ || !view_->OpenFolder(QFile::encodeName(info.absolutePath()).toStdString())) return false;
-    frame_->ShowNote(QString::fromUtf8(display::kFolderOfFileText) + info.absoluteFilePath());
+    frame_->ShowNote(QString::fromStdString(platform::TranslateResource(display::kFolderOfFileText)) +
+                     info.absoluteFilePath());
     return true;
   }
   // The document reads nothing from the file, but it must be there to read.

@@ -23,11 +23,12 @@
 #include <filesystem>
 
 #include "logformat/logformat.h"
+#include "platform/command_guard.h"
 #include "platform/cp1251.h"
 #include "platform/fd_streambuf.h"
-#include "platform/command_guard.h"
 #include "platform/qt/device_image.h"
 #include "platform/replace_file.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/folder_comment.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/text_file.h"
@@ -217,7 +218,9 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
       },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (result->outOfMemory) {
-    ReportLater(display::kOutOfMemoryText, display::kOutOfMemoryCaption, platform::MessageIcon::Warning);
+    ReportLater(platform::Translate("display::PlotRenderer", display::kOutOfMemoryText),
+                platform::Translate("display::PlotRenderer", display::kOutOfMemoryCaption),
+                platform::MessageIcon::Warning);
   }
 }
 
@@ -320,7 +323,7 @@ void CSolvantaView::KeepReadingsInView() {
   UpdatePlotBand();
   if (core_.KeepReadingsInView() != display::ViewCore::RangeChange::Widened) return;
   if (noteSink_) {
-    noteSink_(QString::fromUtf8(display::kRangeWidenedText) +
+    noteSink_(QString::fromStdString(platform::TranslateResource(display::kRangeWidenedText)) +
               QStringLiteral("%1…%2 °C").arg(mScaleDlg.mTempLow).arg(mScaleDlg.mTempHigh));
   }
 }
@@ -363,7 +366,8 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
     opened = session_.Open(path, progress.Prompts(), progress.Callback());
   });
   if (opened && !opened->look.IsLogFolder()) {
-    prompts_.ShowMessage(display::kNoLogFolderText, display::kAppTitle, platform::MessageIcon::Warning);
+    prompts_.ShowMessage(platform::TranslateResource(display::kNoLogFolderText), display::kAppTitle,
+                         platform::MessageIcon::Warning);
     return false;
   }
   // The open dialog starts next to it.
@@ -412,8 +416,8 @@ bool CSolvantaView::OnReload() {
     outcome = session_.Reload(progress.Prompts(), progress.Callback());
   });
   if (outcome == Outcome::Unchanged) {
-    prompts_.ShowMessage(display::kReloadFailedText + session_.Folder(), display::kAppTitle,
-                         platform::MessageIcon::Warning);
+    prompts_.ShowMessage(platform::TranslateResource(display::kReloadFailedText) + session_.Folder(),
+                         display::kAppTitle, platform::MessageIcon::Warning);
   }
   AfterRead(outcome, previous);
   return outcome == Outcome::Replaced;
@@ -525,15 +529,16 @@ bool CSolvantaView::Print(QPrinter& printer) {
               AT_FDCWD, path,
               std::string_view(file.bytes.constData(), static_cast<size_t>(file.bytes.size())),
               platform::TargetRule::UserOutput)) {
-        throw std::runtime_error(display::kExportFailedText + path);
+        throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path);
       }
     } else {
       QPainter painter;
-      if (!painter.begin(&printer)) throw std::runtime_error(display::kPrintFailedText);
+      if (!painter.begin(&printer))
+        throw std::runtime_error(platform::TranslateResource(display::kPrintFailedText));
       const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
       const std::optional<std::string> error =
           viewer_export::PaintReport(painter, page, doc_, ShownPlot(), text);
-      if (!painter.end()) throw std::runtime_error(display::kPrintFailedText);
+      if (!painter.end()) throw std::runtime_error(platform::TranslateResource(display::kPrintFailedText));
       if (error) throw std::invalid_argument(*error);
     }
     printed = true;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/command_guard.h"
+#include "platform/text_translation.h"
 #include "viewer/gui/compare_dlg.h"
 #include "viewer/gui/load_progress_dialog.h"
 #include "viewer/gui/notes_dlg.h"
@@ -84,7 +85,8 @@ void CSolvantaView::OnNotes() {
     if (!core_.HasData()) return;
     const std::vector<logformat::Note>& notes = doc_.m_runFiles.notes;
     if (notes.empty()) {
-      prompts_.ShowMessage(display::kNoNotesText, display::kAppTitle, platform::MessageIcon::Information);
+      prompts_.ShowMessage(platform::TranslateResource(display::kNoNotesText), display::kAppTitle,
+                           platform::MessageIcon::Information);
       return;
     }
     CNotesDlg dialog(notes, doc_.GetStartTime() * 1000, this);
@@ -134,7 +136,8 @@ void CSolvantaView::AfterRunLoaded(bool newLog) {
   }
   const int unread = doc_.m_runFiles.unreadNoteLines;
   if (unread > 0 && unread != unreadNotesTold_ && noteSink_) {
-    noteSink_(QString::fromUtf8(viewer::kUnreadNotesText) + QString::number(unread));
+    noteSink_(QString::fromStdString(platform::Translate("viewer::RunFiles", viewer::kUnreadNotesText)) +
+              QString::number(unread));
   }
   unreadNotesTold_ = unread;
 }

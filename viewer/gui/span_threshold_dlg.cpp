@@ -4,6 +4,7 @@
 
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/exchange.h"
+#include "platform/text_translation.h"
 #include "viewer/resources/resource_ids.h"
 
 CSpanThresholdDlg::CSpanThresholdDlg(platform::UserPrompts& prompts, QWidget* parent)

@@ -94,18 +94,20 @@ inline constexpr const char* kFirstStatusText = "Qwerty!";
 inline constexpr const char* kAboutPrompt = "Display program information, version number and copyright";
 inline constexpr const char* kOpenFailedText = "Failed to open document.";
 // A folder named on the command line that holds no data file "0000".
-inline constexpr const char* kNoLogFolderText = "В папке нет файла данных 0000";
+inline constexpr const char* kNoLogFolderText = QUORREL_TR_NOOP("Resources", "В папке нет файла данных 0000");
 // Reload found the folder out of reach or without readings; the folder's path follows.
 // An export that could not be written; the file's path follows.
-inline constexpr const char* kExportFailedText = "Не удаётся записать файл ";
-inline constexpr const char* kReloadFailedText = "Не удаётся прочитать папку журнала ";
+inline constexpr const char* kExportFailedText = QUORREL_TR_NOOP("Resources", "Не удаётся записать файл ");
+inline constexpr const char* kReloadFailedText =
+    QUORREL_TR_NOOP("Resources", "Не удаётся прочитать папку журнала ");
 // A page the printer would not take (printed into a file, the export's text says which).
-inline constexpr const char* kPrintFailedText = "Не удаётся напечатать график";
+inline constexpr const char* kPrintFailedText = QUORREL_TR_NOOP("Resources", "Не удаётся напечатать график");
 // The status bar's note when readings outside the user's range widened it; the new bounds follow.
 inline constexpr const char* kRangeWidenedText =
-    "Диапазон температур расширен, чтобы показать новые показания: ";
+    QUORREL_TR_NOOP("Resources", "Диапазон температур расширен, чтобы показать новые показания: ");
 // The status bar's note when a data file was opened: its folder is loaded; the folder follows.
-inline constexpr const char* kFolderOfFileText = "Открыта папка журнала, в которой лежит файл: ";
+inline constexpr const char* kFolderOfFileText =
+    QUORREL_TR_NOOP("Resources", "Открыта папка журнала, в которой лежит файл: ");
 
 // Menu items of the comparison, the notes and the span's figures.
 inline constexpr const char* kCompareMenuText = "Compare &With...";
@@ -113,26 +115,30 @@ inline constexpr const char* kCloseCompareMenuText = "C&lose Comparison";
 inline constexpr const char* kNotesMenuText = "&Notes...";
 inline constexpr const char* kSpanThresholdMenuText = "Span &Threshold...";
 // The comparison dialog.
-inline constexpr const char* kCompareCaption = "Сравнение с журналом";
-inline constexpr const char* kCompareFolderLabel = "Папка журнала для сравнения:";
-inline constexpr const char* kCompareBrowseText = "Обзор...";
-inline constexpr const char* kCompareAlignBox = "Совместить";
-inline constexpr const char* kAlignStartText = "по началу";
-inline constexpr const char* kAlignCrossingText = "по первому переходу через, °C:";
+inline constexpr const char* kCompareCaption = QUORREL_TR_NOOP("Resources", "Сравнение с журналом");
+inline constexpr const char* kCompareFolderLabel =
+    QUORREL_TR_NOOP("Resources", "Папка журнала для сравнения:");
+inline constexpr const char* kCompareBrowseText = QUORREL_TR_NOOP("Resources", "Обзор...");
+inline constexpr const char* kCompareAlignBox = QUORREL_TR_NOOP("Resources", "Совместить");
+inline constexpr const char* kAlignStartText = QUORREL_TR_NOOP("Resources", "по началу");
+inline constexpr const char* kAlignCrossingText =
+    QUORREL_TR_NOOP("Resources", "по первому переходу через, °C:");
 // What a screen reader calls the crossing's temperature field, which no label names.
-inline constexpr const char* kCompareTemperatureName = "Температура перехода, °C";
+inline constexpr const char* kCompareTemperatureName = QUORREL_TR_NOOP("Resources", "Температура перехода, °C");
 // Its failures; the folder or the temperature follows.
-inline constexpr const char* kCompareNoReadingsText = "В журнале для сравнения нет показаний: ";
+inline constexpr const char* kCompareNoReadingsText =
+    QUORREL_TR_NOOP("Resources", "В журнале для сравнения нет показаний: ");
 inline constexpr const char* kLogNeverCrossesText =
-    "Показанный журнал ни разу не проходит через температуру ";
+    QUORREL_TR_NOOP("Resources", "Показанный журнал ни разу не проходит через температуру ");
 inline constexpr const char* kReferenceNeverCrossesText =
-    "Журнал для сравнения ни разу не проходит через температуру ";
+    QUORREL_TR_NOOP("Resources", "Журнал для сравнения ни разу не проходит через температуру ");
 // The notes list; the message when the log has none.
-inline constexpr const char* kNotesCaption = "Заметки";
-inline constexpr const char* kNoNotesText = "В папке журнала нет заметок";
+inline constexpr const char* kNotesCaption = QUORREL_TR_NOOP("Resources", "Заметки");
+inline constexpr const char* kNoNotesText = QUORREL_TR_NOOP("Resources", "В папке журнала нет заметок");
 // The span's threshold dialog: an empty field sets none.
-inline constexpr const char* kSpanThresholdCaption = "Порог участка";
-inline constexpr const char* kSpanThresholdLabel = "Время выше, °C (пусто - не считать):";
+inline constexpr const char* kSpanThresholdCaption = QUORREL_TR_NOOP("Resources", "Порог участка");
+inline constexpr const char* kSpanThresholdLabel =
+    QUORREL_TR_NOOP("Resources", "Время выше, °C (пусто - не считать):");
 
 // The dialogs as their resources describe them: the controls in the order they
 // are made, positions in dialog units. Positions and sizes that differ from
@@ -145,22 +151,23 @@ using platform::DialogTemplate;
 inline constexpr int kNone = platform::kNoControlId;
 
 inline constexpr ControlTemplate kOpenFolderControls[] = {
-    {kNone, ControlKind::Label, "Текущая папка", 7, 7, 55, 9},
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Текущая папка"), 7, 7, 55, 9},
     {IDC_CUR_FOLDER, ControlKind::Label, "", 7, 23, 185, 8},
     {IDC_FOLDERS, ControlKind::ListBox, "", 7, 34, 140, 88, platform::kNoStyle, nullptr, kNone, nullptr,
-     "Папки"},
+     QUORREL_TR_NOOP("Resources", "Папки")},
     // Ends before the comment pane (first drawn two units into it).
-    {kNone, ControlKind::Label, "Сменить диск", 155, 36, 43, 16, platform::kWordWrap, nullptr, IDC_DRIVES},
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Сменить диск"), 155, 36, 43, 16,
+     platform::kWordWrap, nullptr, IDC_DRIVES},
     {IDC_DRIVES, ControlKind::ComboBox, "", 154, 57, 43, 12},
     {IDOK, ControlKind::DefaultButton, "OK", 155, 90, 41, 14},
     {IDCANCEL, ControlKind::PushButton, "Cancel", 156, 107, 40, 14},
-    {kNone, ControlKind::Label, "Комментарий к папке", 199, 8, 78, 8, platform::kNoStyle, nullptr,
-     IDC_COMMENT},
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Комментарий к папке"), 199, 8, 78, 8,
+     platform::kNoStyle, nullptr, IDC_COMMENT},
     {IDC_COMMENT, ControlKind::MultiLineEdit, "", 199, 24, 225, 120,
      platform::kReadOnly | platform::kVerticalScroll},
 };
-inline constexpr DialogTemplate kOpenFolderDialog{IDD_OPEN_FOLDER, "Выбор папки протоколов", 430, 157,
-                                                  kOpenFolderControls};
+inline constexpr DialogTemplate kOpenFolderDialog{
+    IDD_OPEN_FOLDER, QUORREL_TR_NOOP("Resources", "Выбор папки протоколов"), 430, 157, kOpenFolderControls};
 
 // The icon and the version line, which the box fills when it is made.
 inline constexpr const char* kAboutIconName = "icon";
@@ -174,25 +181,29 @@ inline constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, "About Solvanta", 235
 
 // The frames first, so the controls inside them lie on top.
 inline constexpr ControlTemplate kScaleControls[] = {
-    {kNone, ControlKind::GroupBox, "Ось времени", 7, 7, 105, 145},
-    {kNone, ControlKind::GroupBox, "Масштаб температуры", 122, 7, 88, 96},
+    {kNone, ControlKind::GroupBox, QUORREL_TR_NOOP("Resources", "Ось времени"), 7, 7, 105, 145},
+    {kNone, ControlKind::GroupBox, QUORREL_TR_NOOP("Resources", "Масштаб температуры"), 122, 7, 88, 96},
     {IDOK, ControlKind::DefaultButton, "OK", 155, 119, 50, 14},
     {IDCANCEL, ControlKind::PushButton, "Cancel", 155, 138, 50, 14, platform::kNoAutoDefault},
     {IDC_TEMP_HIGH, ControlKind::Edit, "", 132, 31, 51, 14},
     {IDC_TEMP_LOW, ControlKind::Edit, "", 133, 71, 51, 14},
     // Clear of the frame's left line, like "От" below it.
-    {kNone, ControlKind::Label, "До", 125, 18, 11, 8, platform::kNoStyle, nullptr, IDC_TEMP_HIGH},
-    {kNone, ControlKind::Label, "От", 125, 55, 10, 8, platform::kNoStyle, nullptr, IDC_TEMP_LOW},
-    {IDC_SCALE_FIRST + 0, ControlKind::RadioButton, "10 сек", 17, 22, 38, 10},
-    {IDC_SCALE_FIRST + 1, ControlKind::RadioButton, "1 Мин", 17, 40, 36, 10},
-    {IDC_SCALE_FIRST + 2, ControlKind::RadioButton, "5 Мин", 17, 57, 36, 10},
-    {IDC_SCALE_FIRST + 3, ControlKind::RadioButton, "20 Мин", 18, 73, 40, 10},
-    {IDC_SCALE_FIRST + 4, ControlKind::RadioButton, "1 Час", 17, 94, 35, 10},
-    {IDC_SCALE_FIRST + 5, ControlKind::RadioButton, "5 Часов", 17, 111, 43, 10},
-    {IDC_SCALE_FIRST + 6, ControlKind::RadioButton, "20 Часов", 18, 131, 47, 10},
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "До"), 125, 18, 11, 8, platform::kNoStyle,
+     nullptr, IDC_TEMP_HIGH},
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "От"), 125, 55, 10, 8, platform::kNoStyle,
+     nullptr, IDC_TEMP_LOW},
+    {IDC_SCALE_FIRST + 0, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "10 сек"), 17, 22, 38, 10},
+    {IDC_SCALE_FIRST + 1, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "1 Мин"), 17, 40, 36, 10},
+    {IDC_SCALE_FIRST + 2, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "5 Мин"), 17, 57, 36, 10},
+    {IDC_SCALE_FIRST + 3, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "20 Мин"), 18, 73, 40, 10},
+    {IDC_SCALE_FIRST + 4, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "1 Час"), 17, 94, 35, 10},
+    {IDC_SCALE_FIRST + 5, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "5 Часов"), 17, 111, 43, 10},
+    {IDC_SCALE_FIRST + 6, ControlKind::RadioButton, QUORREL_TR_NOOP("Resources", "20 Часов"), 18, 131, 47,
+     10},
 };
 // Five units wider than first drawn, for the temperature frame's title.
-inline constexpr DialogTemplate kScaleDialog{IDD_SCALE, "Масштаб", 217, 159, kScaleControls};
+inline constexpr DialogTemplate kScaleDialog{IDD_SCALE, QUORREL_TR_NOOP("Resources", "Масштаб"), 217, 159,
+                                             kScaleControls};
 
 // The frame first, so the radio buttons inside it lie on top.
 inline constexpr ControlTemplate kCompareControls[] = {

@@ -13,6 +13,7 @@
 #include "platform/local_clock.h"
 #include "platform/serial_port.h"
 #include "platform/session_record.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
@@ -75,13 +76,13 @@ bool PortReader::Open() {
   auto port = std::make_unique<platform::SerialPort>();
   const std::string device = DevicePath();
   const platform::SerialOpenStep failed = port->Open(device, m_baudRate);
-  const char* message = nullptr;
+  std::string message;
   switch (failed) {
     case platform::SerialOpenStep::kNone:
       m_port = std::move(port);
       return true;
     case platform::SerialOpenStep::kOpen:
-      message = "Не удалось открыть порт!";
+      message = platform::Translate("monitor::PortReader", "Не удалось открыть порт!");
       break;
     case platform::SerialOpenStep::kBuildSettings:
       message = "Error! Can't create DCB structure";
@@ -93,8 +94,8 @@ bool PortReader::Open() {
       message = "Error! Can't set timeouts";
       break;
   }
-  m_prompts.ShowMessage(std::string(message) + "\n" + platform::SerialOpenReason(device, port->LastError()),
-                        "", platform::MessageIcon::Error);
+  m_prompts.ShowMessage(message + "\n" + platform::SerialOpenReason(device, port->LastError()), "",
+                        platform::MessageIcon::Error);
   return false;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
 #include "platform/session_record.h"
+#include "platform/text_translation.h"
 #include "platform/write_all.h"
 
 namespace monitor {
@@ -96,11 +97,11 @@ bool HasFirstDataFile(int folderFd) {
 std::string FailureReason(int error) {
   switch (error) {
     case ELOOP:
-      return kLinkInTheWayText;
+      return platform::TranslateResource(kLinkInTheWayText);
     case EMLINK:
-      return kHardLinkInTheWayText;
+      return platform::TranslateResource(kHardLinkInTheWayText);
     case EINVAL:
-      return kNotAFileInTheWayText;
+      return platform::TranslateResource(kNotAFileInTheWayText);
     default:
       return std::strerror(error);
   }
@@ -154,19 +155,22 @@ void SessionControl::Start() {
     case FolderChange::Entered:
       break;
     case FolderChange::LastElementMissing:
-      if (!m_prompts.AskYesNo(kCreateFolderText, kProgramName, platform::MessageIcon::Exclamation)) {
+      if (!m_prompts.AskYesNo(platform::TranslateResource(kCreateFolderText), kProgramName,
+                              platform::MessageIcon::Exclamation)) {
         return;
       }
       createFolder = true;
       break;
     case FolderChange::Failed:
-      m_prompts.ShowMessage(kChangeFolderFailedText, kErrorCaption, platform::MessageIcon::Error);
+      m_prompts.ShowMessage(platform::TranslateResource(kChangeFolderFailedText),
+                            platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
       return;
   }
   // Yes moves the earlier recording aside, so that none of its files is read
   // as part of the new one; Enter and Esc keep it and end Start.
   const bool moveEarlier = !createFolder && !m_startedOnce && HasFirstDataFile(folder.Get());
-  if (moveEarlier && !m_prompts.AskYesNoDefaultNo(kEarlierSessionText, kWarningCaption,
+  if (moveEarlier && !m_prompts.AskYesNoDefaultNo(platform::TranslateResource(kEarlierSessionText),
+                                                  platform::TranslateResource(kWarningCaption),
                                                   platform::MessageIcon::Exclamation)) {
     return;
   }
@@ -180,7 +184,8 @@ void SessionControl::Start() {
   m_reader.m_devicePath = settings::DevicePathFor(m_settings, m_settings.portNumber);
   if (!m_reader.Open()) return;  // it has said why; the folder is untouched
   if (!m_reader.StartThread()) {
-    m_prompts.ShowMessage(kThreadFailedText, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage(platform::TranslateResource(kThreadFailedText),
+                          platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     return;
   }
 
@@ -190,9 +195,9 @@ void SessionControl::Start() {
         !(m_folder = OpenFolder(m_settings.savingPath)).Valid()) {
       const int error = errno;
       AbandonStart();
-      m_prompts.ShowMessage(
-          kCreateFolderFailedText + std::string(" ") + m_settings.savingPath + ": " + std::strerror(error),
-          kErrorCaption, platform::MessageIcon::Error);
+      m_prompts.ShowMessage(platform::TranslateResource(kCreateFolderFailedText) + std::string(" ") +
+                                m_settings.savingPath + ": " + std::strerror(error),
+                            platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
       return;
     }
   }
@@ -201,8 +206,8 @@ void SessionControl::Start() {
     const MoveAsideResult moved = MoveEarlierRecording(m_folder.Get());
     if (!moved.failure.empty()) {
       AbandonStart();
-      m_prompts.ShowMessage(kMoveFailedText + std::string(" ") + moved.failure, kErrorCaption,
-                            platform::MessageIcon::Error);
+      m_prompts.ShowMessage(platform::TranslateResource(kMoveFailedText) + std::string(" ") + moved.failure,
+                            platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
       return;
     }
     movedTo = m_settings.savingPath +
@@ -236,8 +241,8 @@ void SessionControl::Start() {
 
   if (!movedTo.empty()) {
     platform::RecordEvent(kProgramName, "earlier recording moved to " + movedTo);
-    m_prompts.ShowMessage(kMovedAsideText + std::string(" ") + movedTo, kProgramName,
-                          platform::MessageIcon::Information);
+    m_prompts.ShowMessage(platform::TranslateResource(kMovedAsideText) + std::string(" ") + movedTo,
+                          kProgramName, platform::MessageIcon::Information);
   }
 }
 
@@ -265,11 +270,13 @@ void SessionControl::WriteComment(int folderFd) {
   try {
     bytes = platform::Utf8ToCp1251(logformat::CommentBytes(m_comment));
   } catch (const std::bad_alloc&) {
-    m_prompts.ShowMessage(kCommentNoMemoryText, "", platform::MessageIcon::Exclamation);
+    m_prompts.ShowMessage(platform::TranslateResource(kCommentNoMemoryText), "",
+                          platform::MessageIcon::Exclamation);
     return;
   }
   if (!platform::WriteNewFile(folderFd, logformat::kCommentFileName, bytes))
-    m_prompts.ShowMessage(kCommentFailedText, "", platform::MessageIcon::Exclamation);
+    m_prompts.ShowMessage(platform::TranslateResource(kCommentFailedText), "",
+                          platform::MessageIcon::Exclamation);
 }
 
 void SessionControl::WriteLimits(int folderFd) {
@@ -286,7 +293,7 @@ void SessionControl::WriteLimits(int folderFd) {
     platform::RecordEvent(kProgramName,
                           std::string("could not write the limits file: ") + std::strerror(error));
     // Built by appending: GCC 12 at -O3 warns falsely about "text" + temporary.
-    std::string message = kLimitsFailedText;
+    std::string message = platform::TranslateResource(kLimitsFailedText);
     message += '\n';
     message += FailureReason(error);
     m_prompts.ShowMessage(message, "", platform::MessageIcon::Exclamation);
@@ -320,12 +327,12 @@ SessionControl::NoteOutcome SessionControl::AddNote(const std::string& text) {
   }
   if (!m_noteMessageOpen && !m_unattended) {
     m_noteMessageOpen = true;
-    std::string message = kNoteFailedText;
+    std::string message = platform::TranslateResource(kNoteFailedText);
     message += '\n';
     message += logformat::kNotesFileName;
     message += ": ";
     message += FailureReason(error);
-    m_prompts.ShowMessage(message, kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage(message, platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     m_noteMessageOpen = false;
   }
   return NoteOutcome::Waiting;
@@ -371,7 +378,8 @@ void SessionControl::LastSave() {
     // With nobody to answer, or a question that a signal closed: the rest
     // goes to the rescue folder.
     if (m_unattended ||
-        !m_prompts.AskRetryCancel(kLastSaveFailedText, kErrorCaption, platform::MessageIcon::Error)) {
+        !m_prompts.AskRetryCancel(platform::TranslateResource(kLastSaveFailedText),
+                                  platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error)) {
       if (m_unattended) {
         Rescue();
       } else {
@@ -511,8 +519,10 @@ void SessionControl::TimedSave() {
   // quietly, and the readings stay until a save succeeds.
   if (!saved && !m_saveMessageOpen && !m_unattended) {
     m_saveMessageOpen = true;
-    m_prompts.ShowMessage(m_failure.empty() ? kSaveFailedText : kSaveFailedText + ("\n" + m_failure),
-                          kErrorCaption, platform::MessageIcon::Error);
+    m_prompts.ShowMessage(m_failure.empty()
+                              ? platform::TranslateResource(kSaveFailedText)
+                              : platform::TranslateResource(kSaveFailedText) + ("\n" + m_failure),
+                          platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     m_saveMessageOpen = false;
   }
 }
@@ -704,7 +714,7 @@ bool SessionControl::PrepareGraphRange() {
   m_host.ExchangeData(true);
   if (m_settings.minT > m_settings.maxT) std::swap(m_settings.minT, m_settings.maxT);
   if (m_settings.minT == m_settings.maxT) {
-    m_prompts.ShowMessage(kEqualBoundsText, "", platform::MessageIcon::Warning);
+    m_prompts.ShowMessage(platform::TranslateResource(kEqualBoundsText), "", platform::MessageIcon::Warning);
     return false;
   }
   m_host.ExchangeData(false);

@@ -1,6 +1,7 @@
 #include "monitor/core/session/session_status.h"
 
 #include "platform/c_numbers.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
@@ -21,22 +22,28 @@ std::string Duration(int64_t seconds) {
 std::string DeviceLineText(DeviceWatch::State state, const std::string& device,
                            const std::optional<platform::SystemTime>& last) {
   if (state != DeviceWatch::State::NotAnswering && state != DeviceWatch::State::Stopped) return {};
-  std::string text = state == DeviceWatch::State::NotAnswering ? "Пирометр не отвечает (" + device + ")"
-                                                               : std::string("Запись остановлена");
-  text += last ? "; последнее показание в " + ClockTime(*last) : std::string("; показаний не было");
+  std::string text =
+      state == DeviceWatch::State::NotAnswering
+          ? platform::Translate("monitor::SessionStatus", "Пирометр не отвечает (") + device + ")"
+          : platform::Translate("monitor::SessionStatus", "Запись остановлена");
+  text += last ? platform::Translate("monitor::SessionStatus", "; последнее показание в ") + ClockTime(*last)
+               : platform::Translate("monitor::SessionStatus", "; показаний не было");
   return text;
 }
 
 std::string SessionLineText(const SessionFigures& f) {
   if (f.folder.empty()) return {};
-  std::string text = "Папка: " + f.folder;
-  if (f.recording) text += "; идёт запись " + Duration(f.elapsedSeconds);
-  text += platform::FormatC("; сохранено показаний: %llu", static_cast<unsigned long long>(f.readingsSaved));
+  std::string text = platform::Translate("monitor::SessionStatus", "Папка: ") + f.folder;
+  if (f.recording)
+    text += platform::Translate("monitor::SessionStatus", "; идёт запись ") + Duration(f.elapsedSeconds);
+  text += platform::Translate("monitor::SessionStatus", "; сохранено показаний: ") +
+          std::to_string(static_cast<unsigned long long>(f.readingsSaved));
   if (f.lastSave) {
-    text += "; последнее сохранение в " + ClockTime(*f.lastSave);
-    text += f.lastSaveOk
-                ? std::string(": успешно")
-                : ": ошибка" + (f.lastSaveError.empty() ? std::string() : " (" + f.lastSaveError + ")");
+    text +=
+        platform::Translate("monitor::SessionStatus", "; последнее сохранение в ") + ClockTime(*f.lastSave);
+    text += f.lastSaveOk ? platform::Translate("monitor::SessionStatus", ": успешно")
+                         : platform::Translate("monitor::SessionStatus", ": ошибка") +
+                               (f.lastSaveError.empty() ? std::string() : " (" + f.lastSaveError + ")");
   }
   return text;
 }

@@ -3,10 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "monitor/resources/resource_ids.h"
 #include "monitor/core/settings/settings_store.h"
+#include "monitor/resources/resource_ids.h"
 #include "platform/c_numbers.h"
 #include "platform/registry_file.h"
+#include "platform/text_translation.h"
 
 namespace monitor::settings {
 namespace {
@@ -47,9 +48,11 @@ std::string LimitText(const std::optional<double>& limit) {
 
 std::string CheckAlarmLimits(const logformat::AlarmLimits& limits) {
   for (const std::optional<double>& limit : {limits.high, limits.low}) {
-    if (limit && !(*limit >= kLowestLimit && *limit <= kHighestLimit)) return kAlarmLimitRangeText;
+    if (limit && !(*limit >= kLowestLimit && *limit <= kHighestLimit))
+      return platform::TranslateResource(kAlarmLimitRangeText);
   }
-  if (limits.high && limits.low && *limits.high <= *limits.low) return kAlarmLimitOrderText;
+  if (limits.high && limits.low && *limits.high <= *limits.low)
+    return platform::TranslateResource(kAlarmLimitOrderText);
   return {};
 }
 

@@ -1,4 +1,5 @@
 #include "monitor/core/settings/connection_settings.h"
+#include "platform/text_translation.h"
 
 namespace monitor::settings {
 
@@ -6,7 +7,8 @@ bool AcceptSpeedAndPort(MonitorSettings& s, const std::string& baudText, bool co
                         platform::UserPrompts& prompts) {
   const std::optional<int> speed = SpeedFromText(baudText);
   if (!speed) {
-    prompts.ShowMessage(kBadSpeedText, kErrorCaption, platform::MessageIcon::Error);
+    prompts.ShowMessage(platform::TranslateResource(kBadSpeedText),
+                        platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     return false;
   }
   s.baudRate = *speed;
@@ -16,7 +18,8 @@ bool AcceptSpeedAndPort(MonitorSettings& s, const std::string& baudText, bool co
 
 bool AcceptInterval(MonitorSettings& s, int typed, platform::UserPrompts& prompts) {
   if (!IsSaveInterval(typed)) {
-    prompts.ShowMessage(kShortIntervalText, kErrorCaption, platform::MessageIcon::Error);
+    prompts.ShowMessage(platform::TranslateResource(kShortIntervalText),
+                        platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     return false;
   }
   s.timeBetweenSaving = typed;

@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "monitor/resources/resource_ids.h"
 #include "monitor/core/settings/monitor_settings.h"
+#include "monitor/resources/resource_ids.h"
 #include "platform/user_prompts.h"
 
 // The steps of the connection settings dialog's OK, on the copy of the
@@ -17,9 +17,9 @@ inline constexpr std::array<const char*, 13> kBaudRateList = {"300",   "600",   
                                                               "38400", "57600", "115200"};
 
 inline constexpr const char* kBadSpeedText =
-    "Скорость передачи должна быть целым числом от 50 до 4000000 (бит/с).";
+    QUORREL_TR_NOOP("Resources", "Скорость передачи должна быть целым числом от 50 до 4000000 (бит/с).");
 inline constexpr const char* kShortIntervalText =
-    "Промежуток между сохранениями данных должен быть не меньше 1 секунды.";
+    QUORREL_TR_NOOP("Resources", "Промежуток между сохранениями данных должен быть не меньше 1 секунды.");
 
 // The speed and port steps of OK: a speed text that SpeedFromText refuses is
 // reported, and neither the speed nor the port choice is taken. Returns

@@ -5,13 +5,14 @@
 #include <optional>
 
 #include "platform/registry_file.h"
+#include "platform/text_translation.h"
 #include "platform/write_all.h"
 
 namespace monitor::settings {
 namespace {
 
-constexpr const char* kReadFailedText =
-    "Не удалось прочесть настройки из реестра \n \t\t\t\t\t\tвыставлены настройки по умолчанию";
+constexpr const char* kReadFailedText = QUORREL_TR_NOOP(
+    "Resources", "Не удалось прочесть настройки из реестра \n \t\t\t\t\t\tвыставлены настройки по умолчанию");
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -72,7 +73,8 @@ void ReadSettingsFromRegistry(MonitorSettings& s, platform::UserPrompts& prompts
       else
         s.savingPath.clear();
     }
-    prompts.ShowMessage(kReadFailedText, kWarningCaption, platform::MessageIcon::Warning);
+    prompts.ShowMessage(platform::TranslateResource(kReadFailedText),
+                        platform::TranslateResource(kWarningCaption), platform::MessageIcon::Warning);
   };
 
   std::optional<platform::RegistryKey> key = platform::RegistryKey::Open(RegistryPath(), kRegistryKeyName);

@@ -6,6 +6,7 @@
 #include "platform/dir_listing.h"
 #include "platform/folder_browsing.h"
 #include "platform/local_clock.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
@@ -43,7 +44,8 @@ void FolderBrowser::ChangeRoot(const std::string& entry) {
 void FolderBrowser::CreateFolder() {
   if (m_newFolderName.empty()) return;
   if (mkdir(m_newFolderName.c_str(), 0777) != 0) {
-    m_prompts.ShowMessage(kCannotCreateFolderText, "", platform::MessageIcon::Warning);
+    m_prompts.ShowMessage(platform::Translate("monitor::FolderBrowser", kCannotCreateFolderText), "",
+                          platform::MessageIcon::Warning);
   }
   ListFolders();
 }

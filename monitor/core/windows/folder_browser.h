@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_translation.h"
 #include "platform/user_prompts.h"
 
 namespace monitor {
@@ -44,7 +45,8 @@ class FolderBrowser {
 };
 
 inline constexpr const char* kCannotCreateFolderText =
-    "Не удалось создать папку. Возможно вы или вовсе не указали название новой папки, или "
-    "указали недопустимое для файловой системы название.";
+    QUORREL_TR_NOOP("monitor::FolderBrowser",
+                    "Не удалось создать папку. Возможно вы или вовсе не указали название новой папки, или "
+                    "указали недопустимое для файловой системы название.");
 
 }  // namespace monitor

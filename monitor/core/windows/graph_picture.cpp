@@ -11,6 +11,7 @@
 #include "platform/c_numbers.h"
 #include "platform/calendar_cache.h"
 #include "platform/calendar_time.h"
+#include "platform/text_translation.h"
 
 namespace monitor::graph {
 namespace {
@@ -120,16 +121,21 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
     p.texts.push_back({Text(platform::FormatC("%i", i)), QPoint(g.left + (4 * w * i) / 50, g.bottom + 5),
                        TextAnchor::CenterTop, black});
   }
-  p.texts.push_back(
-      {QStringLiteral("t,минут"), QPoint(w - w / 40, (19 * h) / 20), TextAnchor::RightTop, black});
-  p.texts.push_back({QStringLiteral("T,гр.C"), QPoint(15, 5), TextAnchor::LeftTop, black});
+  p.texts.push_back({Text(platform::Translate("monitor::GraphPicture", "t,минут")),
+                     QPoint(w - w / 40, (19 * h) / 20), TextAnchor::RightTop, black});
+  p.texts.push_back({Text(platform::Translate("monitor::GraphPicture", "T,гр.C")), QPoint(15, 5),
+                     TextAnchor::LeftTop, black});
 
   if (sample.markerTemperature) {
-    p.texts.push_back({Text(platform::FormatC("Температура %.1f", *sample.markerTemperature)),
+    p.texts.push_back({Text(platform::FormatC(
+                           platform::TranslateFormat("monitor::GraphPicture", "Температура %.1f").c_str(),
+                           *sample.markerTemperature)),
                        QPoint(g.right, 5), TextAnchor::RightTop, kMarkerColor});
   }
   if (sample.newestTemperature) {
-    p.texts.push_back({Text(platform::FormatC("Текущ. темп.  %.1f", *sample.newestTemperature)),
+    p.texts.push_back({Text(platform::FormatC(
+                           platform::TranslateFormat("monitor::GraphPicture", "Текущ. темп.  %.1f").c_str(),
+                           *sample.newestTemperature)),
                        QPoint(w / 4, 5), TextAnchor::LeftTop, kCurveColor});
   }
   p.curve = sample.points;
@@ -150,13 +156,16 @@ GraphPicture ComposeGraph(int w, int h, const GraphView& view, const CurveSample
   const struct {
     const std::optional<double>& value;
     const char* format;
-  } limitLines[] = {{view.limits.high, "верхняя граница %.10g °C"},
-                    {view.limits.low, "нижняя граница %.10g °C"}};
+  } limitLines[] = {{view.limits.high, QUORREL_TR_NOOP("monitor::GraphPicture", "верхняя граница %.10g °C")},
+                    {view.limits.low, QUORREL_TR_NOOP("monitor::GraphPicture", "нижняя граница %.10g °C")}};
   for (const auto& limit : limitLines) {
     if (!limit.value || range == 0.0) continue;
     const double y = g.bottom - (*limit.value - minT) * (4.0 * h) / (range * 5.0);
     if (!(y >= g.top && y <= g.bottom)) continue;
-    p.limits.push_back({ToPixel(y), Text(platform::FormatC(limit.format, *limit.value))});
+    p.limits.push_back(
+        {ToPixel(y),
+         Text(platform::FormatC(platform::TranslateFormat("monitor::GraphPicture", limit.format).c_str(),
+                                *limit.value))});
   }
   if (view.cursorSec > 0) {
     // 64-bit arithmetic as the marker may come from a click far off the plot.

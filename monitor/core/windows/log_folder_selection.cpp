@@ -3,6 +3,7 @@
 #include "monitor/core/windows/session_subfolder.h"
 #include "monitor/resources/resource_ids.h"
 #include "platform/dir_listing.h"
+#include "platform/text_translation.h"
 
 namespace monitor {
 
@@ -35,7 +36,8 @@ void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platf
   }
   savingPath = previous;
   if (!platform::SetCurrentDirectory(previous)) {
-    prompts.ShowMessage(kCannotRestoreFolderText, kErrorCaption, platform::MessageIcon::Error);
+    prompts.ShowMessage(platform::Translate("monitor::LogFolderSelection", kCannotRestoreFolderText),
+                        platform::TranslateResource(kErrorCaption), platform::MessageIcon::Error);
     return;
   }
   hooks.exchange(false);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/text_translation.h"
 #include "platform/user_prompts.h"
 
 namespace monitor {
@@ -34,6 +35,7 @@ void EnterChooserStart(std::string& savingPath);
 // A cancel goes back to the folder the chooser started in.
 void ChooseLogFolder(std::string& savingPath, const LogFolderHooks& hooks, platform::UserPrompts& prompts);
 
-inline constexpr const char* kCannotRestoreFolderText = "Не удалось сменить папку";
+inline constexpr const char* kCannotRestoreFolderText =
+    QUORREL_TR_NOOP("monitor::LogFolderSelection", "Не удалось сменить папку");
 
 }  // namespace monitor

@@ -13,6 +13,7 @@
 #include "logformat/data_line.h"
 #include "logformat/header_line.h"
 #include "logformat/logformat.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/log_loader.h"
 #include "viewer/core/data/text_file.h"
 
@@ -162,7 +163,9 @@ DataFileRead ReadDataFileFrom(int dirFd, DataFileMark& mark, bool growing, bool 
       }
       const std::optional<platform::SystemTime> time = logformat::ParseHeaderLine(header);
       if (!time) {
-        prompts.ShowMessage(kFormatErrorText, kFormatErrorCaption, platform::MessageIcon::Error);
+        prompts.ShowMessage(platform::Translate("viewer::LogLoader", kFormatErrorText),
+                            platform::Translate("viewer::LogLoader", kFormatErrorCaption),
+                            platform::MessageIcon::Error);
         outcome = DataFileRead::FormatError;
         return false;
       }
@@ -205,8 +208,9 @@ DataFileRead ReadDataFileFrom(int dirFd, DataFileMark& mark, bool growing, bool 
   if (outcome == DataFileRead::TooLarge) {
     doc->TruncateSeries(countBefore);
     prompts.ShowMessage(
-        std::string(kTooLargeText) + " " + name + " (" + std::to_string(st.st_size) + " байт)",
-        kFormatErrorCaption, platform::MessageIcon::Error);
+        platform::Translate("viewer::LogLoader", kTooLargeText) + " " + name + " (" +
+            std::to_string(st.st_size) + " " + platform::Translate("viewer::LogLoader", kBytesText) + ")",
+        platform::Translate("viewer::LogLoader", kFormatErrorCaption), platform::MessageIcon::Error);
     return outcome;
   }
   mark.readings += readings;

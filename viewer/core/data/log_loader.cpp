@@ -15,10 +15,11 @@
 #include "logformat/logformat.h"
 #include "platform/calendar_time.h"
 #include "platform/cp1251.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/data_file_parser.h"
 #include "viewer/core/data/ordered_file_reader.h"
-#include "viewer/core/data/text_file.h"
 #include "viewer/core/data/run_files.h"
+#include "viewer/core/data/text_file.h"
 
 using logformat::TrimLeadingBlanks;
 
@@ -130,7 +131,9 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
     }
     if (header.kind == DataFileHeader::Kind::NoDot) break;
     if (header.kind == DataFileHeader::Kind::Malformed) {
-      prompts.ShowMessage(kFormatErrorText, kFormatErrorCaption, platform::MessageIcon::Error);
+      prompts.ShowMessage(platform::Translate("viewer::LogLoader", kFormatErrorText),
+                          platform::Translate("viewer::LogLoader", kFormatErrorCaption),
+                          platform::MessageIcon::Error);
       result.outcome = LoadResult::Outcome::FormatError;
       result.failedFile = name;
       return result;
@@ -174,9 +177,11 @@ LoadResult LoadLogFolder(const std::string& folder, CSolvantaDoc& doc, platform:
       result.failedFile = name;
       const int64_t size = RegularFileSizeAt(dir.fd(), name);
       result.failedFileBytes = size < 0 ? 0 : static_cast<uint64_t>(size);
-      prompts.ShowMessage(
-          std::string(kTooLargeText) + " " + name + " (" + std::to_string(result.failedFileBytes) + " байт)",
-          kFormatErrorCaption, platform::MessageIcon::Error);
+      prompts.ShowMessage(platform::Translate("viewer::LogLoader", kTooLargeText) + " " + name + " (" +
+                              std::to_string(result.failedFileBytes) + " " +
+                              platform::Translate("viewer::LogLoader", kBytesText) + ")",
+                          platform::Translate("viewer::LogLoader", kFormatErrorCaption),
+                          platform::MessageIcon::Error);
       return result;
     }
     const uint64_t fileBytes = files.BytesRead(j);

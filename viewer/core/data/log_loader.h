@@ -5,17 +5,21 @@
 #include <string>
 #include <utility>
 
+#include "platform/text_translation.h"
 #include "platform/user_prompts.h"
 #include "viewer/core/data/solvanta_doc.h"
 
 namespace viewer {
 
 // The message shown when a data file's header line fails its check.
-inline constexpr const char* kFormatErrorText = "Неверный формат";
-inline constexpr const char* kFormatErrorCaption = "Ошибка чтения данных";
+inline constexpr const char* kFormatErrorText = QUORREL_TR_NOOP("viewer::LogLoader", "Неверный формат");
+inline constexpr const char* kFormatErrorCaption =
+    QUORREL_TR_NOOP("viewer::LogLoader", "Ошибка чтения данных");
 // The message shown when a data file does not fit in the memory left; the
 // file's name and size follow.
-inline constexpr const char* kTooLargeText = "Файл данных не помещается в памяти, показаны данные до него:";
+inline constexpr const char* kBytesText = QUORREL_TR_NOOP("viewer::LogLoader", "байт");
+inline constexpr const char* kTooLargeText =
+    QUORREL_TR_NOOP("viewer::LogLoader", "Файл данных не помещается в памяти, показаны данные до него:");
 
 // How far a load has got. bytesTotal is the size of the numbered files found
 // before reading began (an estimate, should they change meanwhile).

@@ -4,6 +4,7 @@
 
 #include "logformat/limits_file.h"
 #include "logformat/notes_file.h"
+#include "platform/text_translation.h"
 
 namespace viewer {
 
@@ -29,6 +30,7 @@ RunFiles ReadRunFiles(int dirFd, bool growing);
 
 // The note text for the status bar when some lines of "notes" were not
 // read; the count follows.
-inline constexpr const char* kUnreadNotesText = "Строк файла заметок не прочитано: ";
+inline constexpr const char* kUnreadNotesText =
+    QUORREL_TR_NOOP("viewer::RunFiles", "Строк файла заметок не прочитано: ");
 
 }  // namespace viewer

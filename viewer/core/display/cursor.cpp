@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/c_numbers.h"
+#include "platform/text_translation.h"
 
 namespace display {
 
@@ -26,16 +27,22 @@ std::string CursorTime(double c) {
   const long long hours = static_cast<long long>(std::floor(c / 3600.0));
   const long long minutes = static_cast<long long>(std::floor(c / 60.0)) % 60;
   const int tenths = static_cast<int>((c - whole) * 10.0);
-  return platform::FormatC("Курсор: Время %lld:%02lld:%02lld.%01d", hours, minutes, seconds % 60, tenths);
+  return platform::FormatC(
+      platform::TranslateFormat("viewer::Cursor", "Курсор: Время %lld:%02lld:%02lld.%01d").c_str(), hours,
+      minutes, seconds % 60, tenths);
 }
 
 }  // namespace
 
 std::string CursorText(double c, double temperature) {
-  return CursorTime(c) + platform::FormatC("   Температура %.1f", temperature);
+  return CursorTime(c) +
+         platform::FormatC(platform::TranslateFormat("viewer::Cursor", "   Температура %.1f").c_str(),
+                           temperature);
 }
 
-std::string CursorGapText(double c) { return CursorTime(c) + "   " + kNoDataText; }
+std::string CursorGapText(double c) {
+  return CursorTime(c) + "   " + platform::Translate("viewer::Cursor", kNoDataText);
+}
 
 namespace {
 // -0.0 and what rounds to it read as 0.0, with the plus sign.
@@ -52,7 +59,9 @@ std::string CursorPairText(double dt, double dT) {
   return platform::FormatC("Δt %s   ΔT %+.1f   %s °C/min", time.c_str(), Signed(dT, 0.1), rate.c_str());
 }
 
-std::string StartText(const std::string& headerText) { return "Начало: " + headerText; }
+std::string StartText(const std::string& headerText) {
+  return platform::Translate("viewer::Cursor", "Начало: ") + headerText;
+}
 
 std::string StatusText(const std::string& startText, const std::string& cursorText) {
   if (cursorText.empty()) return startText;

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/text_translation.h"
+
 // The measuring cursor's arithmetic and the status bar's texts.
 namespace display {
 
@@ -46,7 +48,7 @@ double CursorTemperature(bool sameReading, double x1, double t1, double x2, doub
 std::string CursorText(double c, double temperature);
 
 // The cursor text where the log has a gap: "Курсор: Время h:mm:ss.t   нет данных".
-inline constexpr const char* kNoDataText = "нет данных";
+inline constexpr const char* kNoDataText = QUORREL_TR_NOOP("viewer::Cursor", "нет данных");
 std::string CursorGapText(double c);
 
 // True when cursor time c lies strictly between the pair's readings, which

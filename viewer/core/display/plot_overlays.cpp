@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/c_numbers.h"
+#include "platform/text_translation.h"
 #include "viewer/core/display/cursor.h"
 #include "viewer/core/display/curve_points.h"
 #include "viewer/core/display/plot_pens.h"
@@ -23,12 +24,12 @@ int MillisToX(const Viewport& v, int64_t ms) {
   return ToPixel(u * v.PlotWidth() / static_cast<double>(v.Span()) + kLeftMargin);
 }
 
-void DrawLimit(QPainter& p, const Viewport& v, const QRect& plot, double value, const char* name) {
+void DrawLimit(QPainter& p, const Viewport& v, const QRect& plot, double value, const std::string& name) {
   const int y = TempToY(v, value);
   if (y < plot.top() || y > plot.bottom()) return;
   p.setPen(LimitPen());
   p.drawLine(plot.left(), y, plot.right(), y);
-  const QString label = QString::fromUtf8(name) + QString::fromStdString(platform::FormatC(" %g", value));
+  const QString label = QString::fromStdString(name + platform::FormatC(" %g", value));
   const QFontMetrics metrics = p.fontMetrics();
   // Above the line, at the right; below it when there is no room above.
   const int baseline = y - metrics.ascent() >= plot.top() ? y - 2 : y + metrics.ascent() + 2;
@@ -61,8 +62,11 @@ void DrawUnderCurve(QPainter& p, const Viewport& v, const QRect& plot, const Plo
   if (overlays.compare && overlays.compareTimes && !overlays.compare->Empty()) {
     DrawCompareCurve(p, v, *overlays.compare, *overlays.compareTimes);
   }
-  if (overlays.limits.high) DrawLimit(p, v, plot, *overlays.limits.high, "верхний предел");
-  if (overlays.limits.low) DrawLimit(p, v, plot, *overlays.limits.low, "нижний предел");
+  if (overlays.limits.high)
+    DrawLimit(p, v, plot, *overlays.limits.high,
+              platform::Translate("viewer::PlotOverlays", "верхний предел"));
+  if (overlays.limits.low)
+    DrawLimit(p, v, plot, *overlays.limits.low, platform::Translate("viewer::PlotOverlays", "нижний предел"));
 }
 
 void DrawNoteMarkers(QPainter& p, const Viewport& v, const QRect& plot,
@@ -121,8 +125,10 @@ std::optional<double> TemperatureAt(const SeriesTimes& times, platform::Calendar
 }
 
 std::string CompareText(double logTemperature, double referenceTemperature) {
-  return platform::FormatC("Журнал %.1f   Сравнение %.1f   Разность %+.1f °C", logTemperature,
-                           referenceTemperature, logTemperature - referenceTemperature);
+  return platform::FormatC(
+      platform::TranslateFormat("viewer::PlotOverlays", "Журнал %.1f   Сравнение %.1f   Разность %+.1f °C")
+          .c_str(),
+      logTemperature, referenceTemperature, logTemperature - referenceTemperature);
 }
 
 }  // namespace display

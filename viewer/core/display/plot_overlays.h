@@ -7,6 +7,7 @@
 
 #include "logformat/limits_file.h"
 #include "logformat/notes_file.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/display/series_times.h"
 #include "viewer/core/display/viewport.h"
@@ -44,7 +45,7 @@ std::string NotesAtCursor(const std::vector<logformat::Note>& notes, const Viewp
                           platform::CalendarTime start, double c);
 
 // "   Заметка: <text>" added to the cursor's status text.
-inline constexpr const char* kNoteLabel = "Заметка: ";
+inline constexpr const char* kNoteLabel = QUORREL_TR_NOOP("viewer::PlotOverlays", "Заметка: ");
 
 // The reference's temperature at c seconds from the log's start, as the
 // cursor reads the log's own: nothing in a gap or without placed readings.

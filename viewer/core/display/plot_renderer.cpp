@@ -7,10 +7,11 @@
 
 #include "platform/c_numbers.h"
 #include "platform/scope_guard.h"
+#include "platform/text_translation.h"
 #include "viewer/core/display/cursor.h"
 #include "viewer/core/display/curve_points.h"
-#include "viewer/core/display/plot_pens.h"
 #include "viewer/core/display/curve_raster.h"
+#include "viewer/core/display/plot_pens.h"
 
 namespace display {
 namespace {
@@ -145,7 +146,8 @@ std::optional<PaintResult> PaintPlot(QPainter& p, const CSolvantaDoc& doc, Serie
   const platform::CalendarTime start = doc.GetStartTime();
   const int64_t elapsed = v.viewStart - start;
 
-  p.drawText(QPoint(0, p.fontMetrics().ascent()), Text(kAxisCaption));
+  p.drawText(QPoint(0, p.fontMetrics().ascent()),
+             Text(platform::Translate("display::PlotRenderer", kAxisCaption)));
   DrawTemperatureLabels(p, v);
   const int64_t r = elapsed % v.secPerDiv;
   const int labelHeight = DrawTimeLabels(p, v, elapsed, r);

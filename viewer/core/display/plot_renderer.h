@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/text_translation.h"
 #include "viewer/core/data/solvanta_doc.h"
+#include "viewer/core/display/plot_overlays.h"
 #include "viewer/core/display/series_times.h"
 #include "viewer/core/display/viewport.h"
-#include "viewer/core/display/plot_overlays.h"
 
 namespace display {
 
@@ -29,11 +30,11 @@ std::optional<PaintResult> PaintPlot(QPainter& painter, const CSolvantaDoc& doc,
                                      const PlotOverlays* overlays = nullptr);
 
 // The axis caption drawn in the top left corner.
-inline constexpr const char* kAxisCaption = "T.,гр.С.";
+inline constexpr const char* kAxisCaption = QUORREL_TR_NOOP("display::PlotRenderer", "T.,гр.С.");
 
 // The message for a curve buffer that cannot be had, and its caption.
-inline constexpr const char* kOutOfMemoryText =
-    "Ошибка выделения памяти. Работа приложения не может быть продолжена";
-inline constexpr const char* kOutOfMemoryCaption = "Ошибка";
+inline constexpr const char* kOutOfMemoryText = QUORREL_TR_NOOP(
+    "display::PlotRenderer", "Ошибка выделения памяти. Работа приложения не может быть продолжена");
+inline constexpr const char* kOutOfMemoryCaption = QUORREL_TR_NOOP("display::PlotRenderer", "Ошибка");
 
 }  // namespace display

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text_translation.h"
 #include "viewer/core/display/cursor.h"
 #include "viewer/core/display/plot_overlays.h"
 #include "viewer/core/display/range_fit.h"
@@ -277,7 +278,9 @@ std::optional<PaintResult> ViewCore::Paint(QPainter& painter, int width, int hei
   // The cursor's text (after the two tabs) names the notes under it.
   if (result && result->statusText.find("\t\t") != std::string::npos) {
     const std::string notes = NotesAtCursor(mDoc.m_runFiles.notes, v, mDoc.GetStartTime(), mCursorDT);
-    if (!notes.empty()) result->statusText += std::string("   ") + kNoteLabel + notes;
+    if (!notes.empty())
+      result->statusText +=
+          std::string("   ") + platform::Translate("viewer::PlotOverlays", kNoteLabel) + notes;
   }
   return result;
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/c_numbers.h"
+#include "platform/text_translation.h"
 #include "viewer/core/export/picture_file.h"
 
 namespace viewer_export {
@@ -80,11 +81,15 @@ std::optional<std::string> PaintReport(QPainter& painter, const QRect& page, CSo
   const int gap = header.lineSpacing() / 2;
   int y = page.top();
   painter.setPen(Qt::black);
-  y += DrawLines(painter, QRect(page.left(), y, page.width(), 0), page.height() / 8,
-                 QString::fromUtf8(kReportFolderLabel) + QString::fromStdString(text.folder));
+  y +=
+      DrawLines(painter, QRect(page.left(), y, page.width(), 0), page.height() / 8,
+                QString::fromStdString(platform::Translate("viewer_export::PlotReport", kReportFolderLabel)) +
+                    QString::fromStdString(text.folder));
   if (!text.comment.empty()) {
-    y += DrawLines(painter, QRect(page.left(), y, page.width(), 0), page.height() / 4,
-                   QString::fromUtf8(kReportCommentLabel) + QString::fromStdString(text.comment));
+    y += DrawLines(
+        painter, QRect(page.left(), y, page.width(), 0), page.height() / 4,
+        QString::fromStdString(platform::Translate("viewer_export::PlotReport", kReportCommentLabel)) +
+            QString::fromStdString(text.comment));
   }
   // The span's line is kept free: its edges come from painting the picture.
   const int spanTop = y;
@@ -106,9 +111,10 @@ std::optional<std::string> PaintReport(QPainter& painter, const QRect& page, CSo
 
   std::string span;
   if (picture.viewStart && picture.viewEnd) span = SpanText(*picture.viewStart, *picture.viewEnd);
-  painter.drawText(QRect(page.left(), spanTop, page.width(), header.lineSpacing()),
-                   Qt::AlignLeft | Qt::AlignTop,
-                   QString::fromUtf8(kReportSpanLabel) + QString::fromStdString(span));
+  painter.drawText(
+      QRect(page.left(), spanTop, page.width(), header.lineSpacing()), Qt::AlignLeft | Qt::AlignTop,
+      QString::fromStdString(platform::Translate("viewer_export::PlotReport", kReportSpanLabel)) +
+          QString::fromStdString(span));
   painter.restore();
   return picture.error;
 }

@@ -7,15 +7,18 @@
 #include <string>
 
 #include "platform/calendar_time.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/solvanta_doc.h"
 #include "viewer/core/export/plot_export.h"
 
 namespace viewer_export {
 
 // The lines above the plot on a printed page.
-inline constexpr const char* kReportFolderLabel = "Папка журнала: ";
-inline constexpr const char* kReportCommentLabel = "Комментарий: ";
-inline constexpr const char* kReportSpanLabel = "Время: ";
+inline constexpr const char* kReportFolderLabel =
+    QUORREL_TR_NOOP("viewer_export::PlotReport", "Папка журнала: ");
+inline constexpr const char* kReportCommentLabel =
+    QUORREL_TR_NOOP("viewer_export::PlotReport", "Комментарий: ");
+inline constexpr const char* kReportSpanLabel = QUORREL_TR_NOOP("viewer_export::PlotReport", "Время: ");
 
 struct ReportText {
   std::string folder;   // the log folder's path, UTF-8

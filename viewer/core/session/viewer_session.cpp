@@ -19,6 +19,7 @@
 #include "platform/fd_streambuf.h"
 #include "platform/replace_file.h"
 #include "platform/scope_guard.h"
+#include "platform/text_translation.h"
 #include "viewer/core/data/run_files.h"
 #include "viewer/core/data/text_file.h"
 #include "viewer/core/export/picture_file.h"
@@ -281,12 +282,14 @@ std::optional<ViewerSession::ReadOutcome> ViewerSession::ReadAppended(platform::
 void ViewerSession::ExportCsv(const std::string& path, const viewer_export::CsvOptions& options) {
   platform::FileReplacement file;
   if (!file.Begin(AT_FDCWD, path, platform::TargetRule::UserOutput)) {
-    throw std::runtime_error(display::kExportFailedText + path + ": " + std::strerror(errno));
+    throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path + ": " +
+                             std::strerror(errno));
   }
   platform::FdStreamBuf buffer(file.Fd());
   std::ostream out(&buffer);
   const bool ok = viewer_export::WriteCsv(doc_, options, out) && out.flush() && !buffer.failed();
-  if (!ok || !file.Commit()) throw std::runtime_error(display::kExportFailedText + path);
+  if (!ok || !file.Commit())
+    throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path);
 }
 
 void ViewerSession::ExportPicture(const std::string& path, const viewer_export::PlotOptions& options) {
@@ -298,7 +301,7 @@ void ViewerSession::ExportPicture(const std::string& path, const viewer_export::
           AT_FDCWD, path,
           std::string_view(picture.bytes.constData(), static_cast<size_t>(picture.bytes.size())),
           platform::TargetRule::UserOutput)) {
-    throw std::runtime_error(display::kExportFailedText + path);
+    throw std::runtime_error(platform::TranslateResource(display::kExportFailedText) + path);
   }
 }
 
