@@ -257,6 +257,18 @@
         <source>Имя файла</source>
         <translation>File name</translation>
     </message>
+    <message>
+        <source>Текущая температура %.1f °C</source>
+        <translation>Current temperature %.1f °C</translation>
+    </message>
+    <message>
+        <source>Маркер: %.1f °C</source>
+        <translation>Marker: %.1f °C</translation>
+    </message>
+    <message>
+        <source>Шкала %d…%d °C, последние 10 минут</source>
+        <translation>Scale %d…%d °C, last 10 minutes</translation>
+    </message>
 </context>
 <context>
     <name>monitor::CGraphWnd</name>

@@ -110,7 +110,8 @@ CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, 
       session_(doc) {
   setObjectName(QStringLiteral("id%1").arg(display::AFX_IDW_PANE_FIRST));
   client_ = new PlotClient(this);
-  client_->setAccessibleName(QString::fromUtf8(display::kPlotAccessibleName));
+  client_->setAccessibleName(
+      QString::fromStdString(platform::TranslateResource(display::kPlotAccessibleName)));
   bar_ = new QScrollBar(Qt::Horizontal, this);
   bar_->setObjectName(QStringLiteral("hscroll"));
   bar_->setRange(display::kScrollMin, display::kScrollMax);

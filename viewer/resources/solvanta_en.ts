@@ -165,6 +165,14 @@
         <source>Масштаб</source>
         <translation>Scale</translation>
     </message>
+    <message>
+        <source>Температура перехода, °C</source>
+        <translation>Crossing temperature, °C</translation>
+    </message>
+    <message>
+        <source>График температуры</source>
+        <translation>Temperature plot</translation>
+    </message>
 </context>
 <context>
     <name>display::PlotRenderer</name>
