@@ -477,6 +477,11 @@ def dialog_tab_cycle(d, dialog, order, label=name_of):
     print("%s: the focus starts on %r; named stops %r" % (dialog.name, here, [label(n) for n in focusable(dialog)]))
     at = order.index(here)
     ahead = order[at + 1:] + order[:at + 1]
-    tab_walk(d, dialog, label, ahead)
+    try:
+        tab_walk(d, dialog, label, ahead)
+    except Failure as error:
+        states = [(label(n), n.getRoleName()) for n in walk(dialog)
+                  if n.getState().contains(pyatspi.STATE_FOCUSED)]
+        raise Failure("%s; focused: %r" % (error, states))
     behind = list(reversed(order[:at])) + list(reversed(order[at:]))
     tab_walk(d, dialog, label, behind, key="shift+Tab")
