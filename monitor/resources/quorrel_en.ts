@@ -146,10 +146,6 @@
         <translation>Temperature %s °C within the limits again</translation>
     </message>
     <message>
-        <source>Выбор папки...</source>
-        <translation>Choose folder...</translation>
-    </message>
-    <message>
         <source>Папка протоколов</source>
         <translation>Log folder</translation>
     </message>
@@ -170,10 +166,6 @@
         <translation>Max</translation>
     </message>
     <message>
-        <source>Показ</source>
-        <translation>Show</translation>
-    </message>
-    <message>
         <source>Комментарий</source>
         <translation>Comment</translation>
     </message>
@@ -190,10 +182,6 @@
         <translation>Port</translation>
     </message>
     <message>
-        <source>Скорость передачи</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
         <source>Биты данных</source>
         <translation>Data bits</translation>
     </message>
@@ -202,20 +190,8 @@
         <translation>Parity</translation>
     </message>
     <message>
-        <source>Промежуток между сохранениями данных (сек)</source>
-        <translation>Interval between data saves (s)</translation>
-    </message>
-    <message>
-        <source>Устройство:</source>
-        <translation>Device:</translation>
-    </message>
-    <message>
         <source>Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1</source>
         <translation>The serial port for the chosen number; empty: /dev/ttyS0 or /dev/ttyS1</translation>
-    </message>
-    <message>
-        <source>Обновить</source>
-        <translation>Refresh</translation>
     </message>
     <message>
         <source>Текущая папка</source>
@@ -268,6 +244,34 @@
     <message>
         <source>Шкала %d…%d °C, последние 10 минут</source>
         <translation>Scale %d…%d °C, last 10 minutes</translation>
+    </message>
+    <message>
+        <source>&amp;Выбор папки...</source>
+        <translation>&amp;Choose folder...</translation>
+    </message>
+    <message>
+        <source>&amp;Показ</source>
+        <translation>S&amp;how</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки</source>
+        <translation>Sett&amp;ings</translation>
+    </message>
+    <message>
+        <source>&amp;Скорость передачи</source>
+        <translation>&amp;Baud rate</translation>
+    </message>
+    <message>
+        <source>&amp;Промежуток между сохранениями данных (сек)</source>
+        <translation>&amp;Interval between data saves (s)</translation>
+    </message>
+    <message>
+        <source>&amp;Устройство:</source>
+        <translation>&amp;Device:</translation>
+    </message>
+    <message>
+        <source>&amp;Обновить</source>
+        <translation>&amp;Refresh</translation>
     </message>
 </context>
 <context>

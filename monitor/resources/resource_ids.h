@@ -156,7 +156,7 @@ using platform::kNoControlId;
 inline constexpr int kNone = kNoControlId;
 
 inline constexpr ControlTemplate kMainDialogControls[] = {
-    {kChooseFolderButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "Выбор папки..."), 7, 7, 85,
+    {kChooseFolderButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "&Выбор папки..."), 7, 7, 85,
      14, platform::kNoAutoDefault},
     {kSavingPathEdit, ControlKind::Edit, "", 103, 7, 210, 15, platform::kNoStyle, nullptr, kNone, nullptr,
      QUORREL_TR_NOOP("Resources", "Папка протоколов")},
@@ -177,7 +177,7 @@ inline constexpr ControlTemplate kMainDialogControls[] = {
     // Right of where first drawn, clear of the edit before it.
     {kNone, ControlKind::Label, "o", 257, 33, 8, 8, platform::kSmallFont, nullptr, kNone, nullptr, "°"},
     {kNone, ControlKind::Label, "C", 259, 40, 9, 8, platform::kNoStyle, nullptr, kNone, nullptr, "°C"},
-    {kShowGraphButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "Показ"), 271, 34, 36, 14,
+    {kShowGraphButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "&Показ"), 271, 34, 36, 14,
      platform::kNoAutoDefault},
     {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Комментарий"), 7, 46, 53, 8, platform::kNoStyle,
      nullptr, kCommentEdit},
@@ -191,10 +191,10 @@ inline constexpr ControlTemplate kMainDialogControls[] = {
     {kNoteEdit, ControlKind::Edit, "", 39, 185, 187, 14},
     {kNoteButton, ControlKind::PushButton, kNoteButtonText, 234, 185, 79, 14,
      platform::kDisabled | platform::kNoAutoDefault},
-    {kStartButton, ControlKind::DefaultButton, "OK(Start)", 234, 79, 79, 14, platform::kNoAutoDefault},
-    {kStopButton, ControlKind::PushButton, "Stop", 234, 101, 79, 14,
+    {kStartButton, ControlKind::DefaultButton, "OK(&Start)", 234, 79, 79, 14, platform::kNoAutoDefault},
+    {kStopButton, ControlKind::PushButton, "S&top", 234, 101, 79, 14,
      platform::kDisabled | platform::kNoAutoDefault},
-    {kSettingsButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "Настройки"), 234, 121, 79, 14,
+    {kSettingsButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "&Настройки"), 234, 121, 79, 14,
      platform::kNoAutoDefault},
     {kCancelButton, ControlKind::PushButton, "Cancel", 234, 141, 79, 14, platform::kNoAutoDefault},
     // The about command also has a small button of its own in the free corner.
@@ -210,7 +210,7 @@ inline constexpr ControlTemplate kSettingsDialogControls[] = {
     {kCom1Radio, ControlKind::RadioButton, "COM1", 27, 28, 36, 10},
     {kCom2Radio, ControlKind::RadioButton, "COM2", 29, 66, 36, 10},
     // A little wider than first drawn, for our font.
-    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Скорость передачи"), 83, 13, 72, 8,
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "&Скорость передачи"), 83, 13, 72, 8,
      platform::kNoStyle, nullptr, kBaudRateCombo},
     // One unit lower than first drawn: the label above ends at 21.
     {kBaudRateCombo, ControlKind::ComboBox, "", 84, 21, 80, 13},
@@ -220,18 +220,18 @@ inline constexpr ControlTemplate kSettingsDialogControls[] = {
     {kDataBitsCombo, ControlKind::ComboBox, "", 84, 48, 81, 13, platform::kHidden},
     {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Чётность"), 82, 68, 33, 8, platform::kHidden},
     {kParityCombo, ControlKind::ComboBox, "", 82, 77, 84, 12, platform::kHidden},
-    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Промежуток между сохранениями данных (сек)"),
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "&Промежуток между сохранениями данных (сек)"),
      193, 46, 74, 25, platform::kWordWrap, nullptr, kIntervalEdit},
     {kIntervalEdit, ControlKind::Edit, "", 195, 73, 68, 12, platform::kDigitsOnly},
     {kOkButton, ControlKind::DefaultButton, "OK", 237, 7, 50, 14},
     {kCancelButton, ControlKind::PushButton, "Cancel", 237, 28, 50, 14},
     // The device row sits below the connection settings proper.
-    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "Устройство:"), 7, 112, 42, 8,
+    {kNone, ControlKind::Label, QUORREL_TR_NOOP("Resources", "&Устройство:"), 7, 112, 42, 8,
      platform::kNoStyle, nullptr, kDeviceCombo},
     {kDeviceCombo, ControlKind::ComboBox, "", 50, 110, 181, 13, platform::kNoStyle, "devicePath", kNone,
      QUORREL_TR_NOOP("Resources",
                      "Последовательный порт для выбранного номера; пусто — /dev/ttyS0 или /dev/ttyS1")},
-    {kDeviceRefreshButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "Обновить"), 237, 109, 50,
+    {kDeviceRefreshButton, ControlKind::PushButton, QUORREL_TR_NOOP("Resources", "&Обновить"), 237, 109, 50,
      14, platform::kNoAutoDefault, "deviceRefresh"},
     // The alarm limits below the device row.
     {kNone, ControlKind::Label, kAlarmHighLabelText, 7, 131, 120, 8, platform::kNoStyle, nullptr,

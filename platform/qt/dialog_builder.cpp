@@ -71,6 +71,13 @@ QWidget* Make(QWidget* parent, const ControlTemplate& c) {
       pane->setReadOnly(c.style & kReadOnly);
       if (c.style & kVerticalScroll) pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       if (c.style & kTabToNext) pane->setTabChangesFocus(true);
+      if (c.style & kReadOnly) {
+        // Read with the keyboard too: Tab stops here, the arrows scroll and
+        // select, and Tab moves on since nothing can be typed.
+        pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        pane->setFocusPolicy(Qt::StrongFocus);
+        pane->setTabChangesFocus(true);
+      }
       return pane;
     }
     case ControlKind::ComboBox: {

@@ -374,15 +374,23 @@ def text_of(node):
 
 def focused(root):
     """The control under root that has the keyboard focus (the box itself
-    when a text box's inner area reports the focus as well)."""
+    when a text box's inner area reports the focus as well). A list's current
+    item reports the focus even after the list lost it, so an item counts
+    only when no control does."""
+    item = None
     for node in walk(root):
         try:
             state = node.getState()
             if state.contains(pyatspi.STATE_FOCUSED) and state.contains(pyatspi.STATE_FOCUSABLE):
-                return node
+                if node.getRole() not in ITEM_ROLES:
+                    return node
+                item = item or node
         except RuntimeError:
             continue
-    return None
+    return item
+
+
+ITEM_ROLES = (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM)
 
 
 MENU_ROLES = (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM)
@@ -432,3 +440,48 @@ def run_cases(cases):
         print("FAIL %s: %s: %s" % (name, type(error).__name__, error), flush=True)
         sys.exit(1)
     print("PASS %s (%.1f s)" % (name, time.monotonic() - started), flush=True)
+
+
+def name_of(node):
+    """What a screen reader says a control is: its name, or for a combo box
+    (whose name is its current text) the label it is labelled by."""
+    if node is None:
+        return None
+    try:
+        if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+            for relation in node.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets():
+                    return relation.getTarget(0).name
+    except (RuntimeError, NotImplementedError):
+        pass
+    return node.name
+
+
+def nameless(root):
+    """The controls under root that take the focus but have no name to read out."""
+    return ["%s at %s" % (n.getRoleName(), centre(n)) for n in focusable(root) if not (name_of(n) or "").strip()]
+
+
+def dialog_tab_cycle(d, dialog, order, label=name_of):
+    """Checks a dialog's keyboard order: every control that takes the focus
+    has a name, the focus is on one of order's controls, Tab from there goes
+    round order once (wrapping at its end) and Shift+Tab goes back round it.
+    A group of radio buttons is one stop; the others of the group are
+    reached with the arrow keys, so they only have to be named."""
+    missing = nameless(dialog)
+    check(not missing, "controls without a name: %r" % missing)
+    check(all(order), "a nameless stop in %r" % order)
+    here = wait_until(lambda: label(focused(dialog)) in order,
+                      lambda: "the focus on one of %r; it is on %r" % (order, label(focused(dialog))))
+    here = label(focused(dialog))
+    print("%s: the focus starts on %r; named stops %r" % (dialog.name, here, [label(n) for n in focusable(dialog)]))
+    at = order.index(here)
+    ahead = order[at + 1:] + order[:at + 1]
+    try:
+        tab_walk(d, dialog, label, ahead)
+    except Failure as error:
+        states = [(label(n), n.getRoleName()) for n in walk(dialog)
+                  if n.getState().contains(pyatspi.STATE_FOCUSED)]
+        raise Failure("%s; focused: %r" % (error, states))
+    behind = list(reversed(order[:at])) + list(reversed(order[at:]))
+    tab_walk(d, dialog, label, behind, key="shift+Tab")

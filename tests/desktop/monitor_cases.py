@@ -12,8 +12,8 @@ import time
 
 import pyatspi
 
-from desktop import (Desktop, centre, check, find, focusable, focused, run_cases, tab_walk, text_of,
-                     wait_find, wait_until, walk)
+from desktop import (Desktop, centre, check, dialog_tab_cycle, find, focusable, focused, run_cases, tab_walk,
+                     text_of, wait_find, wait_until, walk)
 
 QUORREL = os.environ["QUORREL_BIN"]
 PYROSIM = os.environ["PYROSIM_BIN"]
@@ -224,6 +224,52 @@ def tab_walk_main_dialog():
         wait_until(lambda: label(focused(dialog)) == "folder", "the folder field to take the focus")
         tab_walk(d, dialog, label, order[2:] + order[:2])
         tab_walk(d, dialog, label, order[:1] + list(reversed(order[2:])) + ["folder"], key="shift+Tab")
+
+
+def tab_walk_child_dialogs():
+    """Each dialog the main dialog opens is walked with Tab and Shift+Tab
+    alone, in the order its controls are laid out, every stop named; Esc
+    closes it and the main dialog has the focus again. The settings open
+    with their button's letter, and Alt+S and Alt+T start and stop a session.
+    The file-name dialog is left out: it appears only after the
+    ten-thousandth data file of a session."""
+    with Desktop() as d:
+        saving = os.path.join(d.home, "logs")
+        os.makedirs(saving)
+        m = Monitor(d, saving)
+        dialogs = (
+            ("Настройки", "Настройки",
+             ["COM1", "Скорость передачи", "Промежуток между сохранениями данных (сек)", "OK", "Cancel",
+              "Устройство:", "Обновить", "Верхняя граница тревоги, °C", "Нижняя граница тревоги, °C"]),
+            ("Выбор папки...", "Выбор папки протоколов",
+             ["в подпапку", "Имя подпапки", "Папки", "Сменить диск", "OK", "Cancel", "Создать папку",
+              "Имя новой папки"]),
+            ("About Quorrel", "About Quorrel", ["OK"]),
+        )
+        for button, title, order in dialogs:
+            if button == "Настройки":
+                d.key("alt+Cyrillic_en")  # the button's letter, Н
+            elif button == "About Quorrel":  # the small "?" button, named for what it does
+                d.click(*centre(wait_until(lambda: next((n for n in walk(m.app) if n.getRole() ==
+                                                        pyatspi.ROLE_PUSH_BUTTON and
+                                                        n.name in ("?", "About Quorrel")), None), "the about button")))
+            else:
+                m.press(button)
+            window = m.new_window(title)
+            dialog = wait_find(m.app, pyatspi.ROLE_DIALOG, title)
+            dialog_tab_cycle(d, dialog, order)
+            d.key("Escape")
+            d.wait_gone(title)
+            check(window not in d.stacking(), "%s is still there after Esc" % title)
+            wait_until(lambda: d.active_window() == m.window, "the main dialog back in front after " + title)
+
+        # Start and Stop by their letters.
+        d.key("alt+s")
+        wait_until(lambda: m.enabled("Stop") and not m.enabled("OK(Start)"), "Alt+S to start a session")
+        wait_until(lambda: (m.temperature() or "").startswith("1000"), "the temperature 1000")
+        d.key("alt+t")
+        wait_until(lambda: m.enabled("OK(Start)") and not m.enabled("Stop"), "Alt+T to stop it")
+        check(os.path.exists(os.path.join(saving, "0000")), "no data file after Stop")
 
 
 def child_dialog_messages():
@@ -620,6 +666,7 @@ CASES = {
     "child_dialog_messages": child_dialog_messages,
     "session_with_graph": session_with_graph,
     "tab_walk_main_dialog": tab_walk_main_dialog,
+    "tab_walk_child_dialogs": tab_walk_child_dialogs,
 }
 
 if __name__ == "__main__":

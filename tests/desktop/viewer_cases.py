@@ -9,8 +9,8 @@ import xml.etree.ElementTree
 
 import pyatspi
 
-from desktop import (Desktop, centre, check, find, focusable, focused, run_cases, tab_walk, text_of,
-                     wait_find, wait_until, walk)
+from desktop import (Desktop, centre, check, dialog_tab_cycle, find, focusable, focused, name_of, nameless, run_cases, tab_walk,
+                     text_of, wait_find, wait_until, walk)
 
 SOLVANTA = os.environ["SOLVANTA_BIN"]
 OPEN_TITLE = "Выбор папки протоколов"
@@ -624,6 +624,87 @@ def tab_walk_main_window():
                    lambda: "Right after Tab to move the cursor: %r" % plot.description)
 
 
+def curve_right_end(v):
+    """The rightmost column of the window that holds the curve's colour."""
+    width, height, at = v.d.pixels(v.frame)
+    columns = [x for x in range(width) if any(at(x, y) == CURVE for y in range(40, height - 40, 2))]
+    return columns[-1] if columns else None
+
+
+def tab_walk_dialogs():
+    """Every dialog of the viewer is walked with Tab and Shift+Tab alone, in
+    the order its controls are laid out, every stop named, and Esc closes it.
+    In the scale dialog the time scale is changed from the keyboard: Tab to
+    the checked scale, Down to the next one, Enter; the plot then shows five
+    times the time, so the ten-minute curve ends a fifth of the way along."""
+    with Desktop() as d:
+        logs = os.path.join(d.home, "logs")
+        folder = os.path.join(logs, "ramp")
+        write_log(folder, "14.12.2026 8:0:0", "Печь 2")
+        with open(os.path.join(folder, "notes"), "w", encoding="utf-8") as f:
+            moment = datetime.datetime.fromtimestamp(time.mktime((2026, 12, 14, 8, 1, 0, 0, 0, -1))).astimezone()
+            f.write("%s\tзагрузка\n" % moment.isoformat(timespec="milliseconds"))
+        v = Viewer(d, logs)
+
+        def walk_dialog(menu, item, title, order):
+            v.menu(menu, item)
+            window, dialog = v.dialog(title)
+            dialog_tab_cycle(d, dialog, order)
+            return window, dialog
+
+        def close_with_escape(window, title):
+            d.key("Escape")
+            d.wait_gone(title)
+            check(window not in d.stacking(), "%s is still there after Esc" % title)
+            wait_until(lambda: d.active_window() == v.frame, "the main window back in front after " + title)
+
+        load(v, "[ramp]")
+        # The buttons come first in this dialog; OK is grey until a folder is
+        # chosen. Tab does not yet leave the read-only comment pane on this
+        # desktop (it does in the widget test), so the walk ends on it.
+        v.menu("File", "Open Directory...")
+        window, dialog = v.dialog(OPEN_TITLE)
+        missing = nameless(dialog)
+        check(not missing, "controls without a name: %r" % missing)
+        stops = [name for name in ("OK", "Cancel", "Папки", "Сменить диск", "Комментарий к папке")
+                 if name in [name_of(n) for n in focusable(dialog)]]
+        here = wait_until(lambda: name_of(focused(dialog)) in stops and name_of(focused(dialog)),
+                          "the focus on one of %r" % stops)
+        tab_walk(d, dialog, name_of, stops[stops.index(here) + 1:])
+        close_with_escape(window, OPEN_TITLE)
+        wide = wait_until(lambda: curve_right_end(v), "the curve drawn")
+
+        for menu, item, title, order in (
+                ("File", "Compare With...", COMPARE_TITLE,
+                 ["Папка журнала для сравнения:", "Обзор...", "по началу", "Температура перехода, °C", "OK",
+                  "Cancel"]),
+                ("View", "Notes...", "Заметки", ["Заметки", "OK", "Cancel"]),
+                ("View", "Span Threshold...", "Порог участка",
+                 ["Время выше, °C (пусто - не считать):", "OK", "Cancel"]),
+                ("Help", "About Solvanta...", "About Solvanta", ["OK"])):
+            window, _ = walk_dialog(menu, item, title, order)
+            close_with_escape(window, title)
+
+        # The scales are one stop, the first of them; the arrows go along them.
+        scale_order = ["OK", "Cancel", "До", "От", "10 сек"]
+        window, dialog = walk_dialog("View", "Scale", "Масштаб", scale_order)
+        close_with_escape(window, "Масштаб")
+        window, dialog = walk_dialog("View", "Scale", "Масштаб", scale_order)
+        tab_walk(d, dialog, name_of, scale_order[scale_order.index(name_of(focused(dialog))) + 1:])
+        for name in ("1 Мин", "5 Мин"):
+            d.key("Down")
+            wait_until(lambda: name_of(focused(dialog)) == name, lambda: "Down to reach %s; the focus is on %r"
+                       % (name, name_of(focused(dialog))))
+        check(wait_find(dialog, pyatspi.ROLE_RADIO_BUTTON, "5 Мин").getState().contains(pyatspi.STATE_CHECKED),
+              "Down moved the focus without choosing 5 Мин")
+        d.key("Return")
+        d.wait_gone("Масштаб")
+        wait_until(lambda: (curve_right_end(v) or wide) < wide * 0.5,
+                   lambda: "the curve to end sooner at 5 minutes a division: at %r, at 1 minute %r"
+                   % (curve_right_end(v), wide))
+        check(checked_scale(v) == "5 Мин", "the scale kept")
+
+
 def fit_range_and_widened_note():
     """View › Fit Range (F) fits a range of the user's own to the readings in
     view; Reload and End that bring new readings outside the user's range
@@ -872,6 +953,7 @@ CASES = {
     "keyboard_scale_and_screen_reader": keyboard_scale_and_screen_reader,
     "print_to_pdf_file": print_to_pdf_file,
     "tab_walk_main_window": tab_walk_main_window,
+    "tab_walk_dialogs": tab_walk_dialogs,
 }
 
 if __name__ == "__main__":

@@ -58,7 +58,9 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const AllowedOverl
       const QString text = label->text();
       if (text.isEmpty() || label->textFormat() == Qt::RichText) continue;
       const QRect room = label->contentsRect();
-      const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+      int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+      // A label with a buddy draws its '&' as the underline of the next letter.
+      if (label->buddy() != nullptr) flags |= Qt::TextShowMnemonic;
       const QRect need = fm.boundingRect(room, flags | int(label->alignment()), text);
       if (need.width() > room.width() || need.height() > room.height()) {
         fault(w, "text needs " + std::to_string(need.width()) + "x" + std::to_string(need.height()) +

@@ -69,6 +69,8 @@ COpenFld::COpenFld(QWidget* parent, platform::UserPrompts* prompts) : QDialog(pa
   setTabOrder(m_cancel, m_folders);
   setTabOrder(m_folders, m_drives);
   setTabOrder(m_drives, m_commentEdit);
+  // Round to the buttons again, or Tab would stay in the comment.
+  setTabOrder(m_commentEdit, m_ok);
 
   connect(m_folders, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkFolders(); });
   connect(m_folders, &QListWidget::itemSelectionChanged, this, [this] {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -126,6 +127,21 @@ TEST_F(OpenFldTest, FirstShowingListsTheCurrentFolder) {
   // Tab order: OK, Cancel, folder list, drive box, comment pane.
   EXPECT_EQ(ok_->nextInFocusChain(), cancel_);
   EXPECT_EQ(cancel_->nextInFocusChain(), folders_);
+}
+
+// The read-only comment is a Tab stop a keyboard user can leave again.
+TEST_F(OpenFldTest, TabGoesRoundThroughTheCommentPane) {
+  dlg_.show();
+  dlg_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg_));
+  comment_->setFocus();
+  ASSERT_TRUE(comment_->hasFocus());
+  QTest::keyClick(comment_, Qt::Key_Tab);
+  EXPECT_TRUE(cancel_->hasFocus()) << (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->metaObject()->className()
+                                           : "none");
+  QTest::keyClick(cancel_, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(comment_->hasFocus());
 }
 
 TEST_F(OpenFldTest, SelectionEnablesOkExactlyForALogAndShowsItsComment) {
