@@ -25,11 +25,11 @@ class CCompareDlg : public QDialog {
   // is not an integer while the crossing is chosen (prompt, focus, select).
   bool Exchange(bool toMembers);
 
-  QLineEdit* FolderEdit() const { return folder_; }
-  QPushButton* BrowseButton() const { return browse_; }
-  QRadioButton* StartButton() const { return atStart_; }
-  QRadioButton* CrossingButton() const { return atCrossing_; }
-  QLineEdit* TemperatureEdit() const { return temperature_; }
+  QLineEdit* FolderEdit() const { return mFolderEdit; }
+  QPushButton* BrowseButton() const { return mBrowseButton; }
+  QRadioButton* StartButton() const { return mStartButton; }
+  QRadioButton* CrossingButton() const { return mCrossingButton; }
+  QLineEdit* TemperatureEdit() const { return mTemperatureEdit; }
 
  public slots:
   void accept() override;
@@ -40,10 +40,10 @@ class CCompareDlg : public QDialog {
  private:
   void Browse();
 
-  platform::UserPrompts& prompts_;
-  QLineEdit* folder_ = nullptr;
-  QPushButton* browse_ = nullptr;
-  QRadioButton* atStart_ = nullptr;
-  QRadioButton* atCrossing_ = nullptr;
-  QLineEdit* temperature_ = nullptr;
+  platform::UserPrompts& mPrompts;
+  QLineEdit* mFolderEdit = nullptr;
+  QPushButton* mBrowseButton = nullptr;
+  QRadioButton* mStartButton = nullptr;
+  QRadioButton* mCrossingButton = nullptr;
+  QLineEdit* mTemperatureEdit = nullptr;
 };

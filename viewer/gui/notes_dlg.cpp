@@ -29,16 +29,16 @@ std::string NoteListText(const logformat::Note& note, int64_t startMs) {
 CNotesDlg::CNotesDlg(const std::vector<logformat::Note>& notes, int64_t startMs, QWidget* parent)
     : QDialog(parent) {
   const platform::DialogControls controls = platform::BuildDialog(this, display::resources::kNotesDialog);
-  list_ = controls.Get<QListWidget>(display::IDC_NOTES_LIST);
+  mList = controls.Get<QListWidget>(display::IDC_NOTES_LIST);
   for (const logformat::Note& note : notes) {
-    list_->addItem(QString::fromStdString(display::NoteListText(note, startMs)));
+    mList->addItem(QString::fromStdString(display::NoteListText(note, startMs)));
   }
-  if (list_->count() > 0) list_->setCurrentRow(0);
-  connect(list_, &QListWidget::itemActivated, this, [this] { accept(); });
-  list_->setFocus();
+  if (mList->count() > 0) mList->setCurrentRow(0);
+  connect(mList, &QListWidget::itemActivated, this, [this] { accept(); });
+  mList->setFocus();
 }
 
 void CNotesDlg::accept() {
-  mSelected = list_->currentRow();
+  mSelected = mList->currentRow();
   QDialog::accept();
 }

@@ -18,13 +18,13 @@ class CNotesDlg : public QDialog {
 
   // The note chosen with OK; -1 before.
   int mSelected = -1;
-  QListWidget* List() const { return list_; }
+  QListWidget* List() const { return mList; }
 
  public slots:
   void accept() override;
 
  private:
-  QListWidget* list_ = nullptr;
+  QListWidget* mList = nullptr;
 };
 
 namespace display {

@@ -29,52 +29,52 @@ class DigitsOnly final : public QObject {
 
 }  // namespace
 
-CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+CScaleDlg::CScaleDlg(platform::UserPrompts& prompts, QWidget* parent) : QDialog(parent), mPrompts(prompts) {
   using namespace display;
   const platform::DialogControls controls = platform::BuildDialog(this, resources::kScaleDialog);
   auto* ok = controls.Get<QPushButton>(IDOK);
   auto* cancel = controls.Get<QPushButton>(IDCANCEL);
-  high_ = controls.Get<QLineEdit>(IDC_TEMP_HIGH);
-  high_->installEventFilter(new DigitsOnly(high_));
-  low_ = controls.Get<QLineEdit>(IDC_TEMP_LOW);
+  mHighEdit = controls.Get<QLineEdit>(IDC_TEMP_HIGH);
+  mHighEdit->installEventFilter(new DigitsOnly(mHighEdit));
+  mLowEdit = controls.Get<QLineEdit>(IDC_TEMP_LOW);
   // One exclusive group: the buttons share this parent and nothing else, so
   // Tab stops at the checked one and the arrow keys move between them.
-  for (size_t i = 0; i < radios_.size(); ++i) {
-    radios_[i] = controls.Get<QRadioButton>(IDC_SCALE_FIRST + static_cast<int>(i));
+  for (size_t i = 0; i < mRadios.size(); ++i) {
+    mRadios[i] = controls.Get<QRadioButton>(IDC_SCALE_FIRST + static_cast<int>(i));
   }
   setTabOrder(ok, cancel);
-  setTabOrder(cancel, high_);
-  setTabOrder(high_, low_);
-  QWidget* previous = low_;
-  for (QRadioButton* button : radios_) {
+  setTabOrder(cancel, mHighEdit);
+  setTabOrder(mHighEdit, mLowEdit);
+  QWidget* previous = mLowEdit;
+  for (QRadioButton* button : mRadios) {
     setTabOrder(previous, button);
     previous = button;
   }
 }
 
 bool CScaleDlg::Exchange(bool toMembers) {
-  return platform::ExchangeInt(high_, mTempHigh, toMembers, prompts_, display::kAppTitle) &&
-         platform::ExchangeInt(low_, mTempLow, toMembers, prompts_, display::kAppTitle);
+  return platform::ExchangeInt(mHighEdit, mTempHigh, toMembers, mPrompts, display::kAppTitle) &&
+         platform::ExchangeInt(mLowEdit, mTempLow, toMembers, mPrompts, display::kAppTitle);
 }
 
 void CScaleDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // Every run starts with only the current scale's button selected.
-  for (QRadioButton* button : radios_) {
+  for (QRadioButton* button : mRadios) {
     button->setAutoExclusive(false);
     button->setChecked(false);
     button->setAutoExclusive(true);
   }
-  if (mScaleIndex >= 0 && mScaleIndex < static_cast<int>(radios_.size())) {
-    radios_[static_cast<size_t>(mScaleIndex)]->setChecked(true);
+  if (mScaleIndex >= 0 && mScaleIndex < static_cast<int>(mRadios.size())) {
+    mRadios[static_cast<size_t>(mScaleIndex)]->setChecked(true);
   }
   Exchange(false);
 }
 
 void CScaleDlg::accept() {
   if (!Exchange(true)) return;
-  for (size_t i = 0; i < radios_.size(); ++i) {
-    if (radios_[i]->isChecked()) mScaleIndex = static_cast<int>(i);
+  for (size_t i = 0; i < mRadios.size(); ++i) {
+    if (mRadios[i]->isChecked()) mScaleIndex = static_cast<int>(i);
   }
   // The closing exchange, as every OK does it.
   if (!Exchange(true)) return;

@@ -21,9 +21,9 @@ class CScaleDlg : public QDialog, public display::ScaleSettings {
   // a field stored before stays stored.
   bool Exchange(bool toMembers);
 
-  QLineEdit* HighEdit() const { return high_; }
-  QLineEdit* LowEdit() const { return low_; }
-  QRadioButton* ScaleButton(int index) const { return radios_.at(static_cast<size_t>(index)); }
+  QLineEdit* HighEdit() const { return mHighEdit; }
+  QLineEdit* LowEdit() const { return mLowEdit; }
+  QRadioButton* ScaleButton(int index) const { return mRadios.at(static_cast<size_t>(index)); }
 
  public slots:
   // OK: take the fields, then the checked radio button, then close.
@@ -33,8 +33,8 @@ class CScaleDlg : public QDialog, public display::ScaleSettings {
   void showEvent(QShowEvent* event) override;
 
  private:
-  platform::UserPrompts& prompts_;
-  QLineEdit* high_ = nullptr;
-  QLineEdit* low_ = nullptr;
-  std::array<QRadioButton*, 7> radios_{};
+  platform::UserPrompts& mPrompts;
+  QLineEdit* mHighEdit = nullptr;
+  QLineEdit* mLowEdit = nullptr;
+  std::array<QRadioButton*, 7> mRadios{};
 };

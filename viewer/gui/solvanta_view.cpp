@@ -102,119 +102,119 @@ class BarEvents final : public QObject {
 
 CSolvantaView::CSolvantaView(CSolvantaDoc& doc, platform::UserPrompts& prompts, QWidget* parent)
     : QWidget(parent),
-      doc_(doc),
-      prompts_(prompts),
+      mDoc(doc),
+      mPrompts(prompts),
       mOpenDlg(this, &prompts),
       mScaleDlg(prompts, this),
-      core_(doc, mScaleDlg),
-      session_(doc) {
+      mCore(doc, mScaleDlg),
+      mSession(doc) {
   setObjectName(QStringLiteral("id%1").arg(display::AFX_IDW_PANE_FIRST));
-  client_ = new PlotClient(this);
-  client_->setAccessibleName(
+  mClient = new PlotClient(this);
+  mClient->setAccessibleName(
       QString::fromStdString(platform::TranslateResource(display::kPlotAccessibleName)));
-  bar_ = new QScrollBar(Qt::Horizontal, this);
-  bar_->setObjectName(QStringLiteral("hscroll"));
-  bar_->setRange(display::kScrollMin, display::kScrollMax);
-  bar_->setPageStep(0);
-  bar_->setSingleStep(1);
-  bar_->setValue(0);
-  bar_->setFocusPolicy(Qt::NoFocus);
-  bar_->installEventFilter(new BarEvents(bar_, [this] {
+  mBar = new QScrollBar(Qt::Horizontal, this);
+  mBar->setObjectName(QStringLiteral("hscroll"));
+  mBar->setRange(display::kScrollMin, display::kScrollMax);
+  mBar->setPageStep(0);
+  mBar->setSingleStep(1);
+  mBar->setValue(0);
+  mBar->setFocusPolicy(Qt::NoFocus);
+  mBar->installEventFilter(new BarEvents(mBar, [this] {
     // A click on an arrow or the trough ends with the button's release; a
     // drag of the thumb ends through sliderReleased.
-    if (!bar_->isSliderDown()) Scroll(display::ScrollCode::EndScroll, bar_->value());
+    if (!mBar->isSliderDown()) Scroll(display::ScrollCode::EndScroll, mBar->value());
   }));
-  connect(bar_, &QAbstractSlider::actionTriggered, this, &CSolvantaView::OnBarAction);
-  connect(bar_, &QAbstractSlider::sliderReleased, this, &CSolvantaView::OnBarReleased);
+  connect(mBar, &QAbstractSlider::actionTriggered, this, &CSolvantaView::OnBarAction);
+  connect(mBar, &QAbstractSlider::sliderReleased, this, &CSolvantaView::OnBarReleased);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(client_, 1);
-  layout->addWidget(bar_);
-  bar_->show();
-  setFocusProxy(client_);
+  layout->addWidget(mClient, 1);
+  layout->addWidget(mBar);
+  mBar->show();
+  setFocusProxy(mClient);
 
   // The dialog's OK loads the folder chosen; a header date the calendar
   // rejects keeps the dialog open.
   mOpenDlg.SetOpenAction([this](const std::string& folder) {
-    LoadProgressDialog progress(&mOpenDlg, prompts_);
-    session_.Load(folder, progress.Prompts(), progress.Callback());
+    LoadProgressDialog progress(&mOpenDlg, mPrompts);
+    mSession.Load(folder, progress.Prompts(), progress.Callback());
   });
-  followTimer_.setInterval(kFollowInterval);
-  connect(&followTimer_, &QTimer::timeout, this, &CSolvantaView::OnFollowTick);
+  mFollowTimer.setInterval(kFollowInterval);
+  connect(&mFollowTimer, &QTimer::timeout, this, &CSolvantaView::OnFollowTick);
 }
 
 CSolvantaView::~CSolvantaView() = default;
 
-QWidget* CSolvantaView::ClientArea() const { return client_; }
+QWidget* CSolvantaView::ClientArea() const { return mClient; }
 
 template <typename Handler>
 void CSolvantaView::Command(Handler&& handler) {
-  platform::RunCommand(prompts_, display::kAppTitle, std::forward<Handler>(handler));
+  platform::RunCommand(mPrompts, display::kAppTitle, std::forward<Handler>(handler));
 }
 
 void CSolvantaView::SetStatus(const std::string& text) {
-  status_ = text;
-  if (statusSink_) statusSink_(QString::fromStdString(text));
+  mStatus = text;
+  if (mStatusSink) mStatusSink(QString::fromStdString(text));
   UpdatePlotDescription();
 }
 
 void CSolvantaView::SetCursorPair(const std::string& text) {
-  pair_ = text;
-  if (pairSink_) pairSink_(QString::fromStdString(text));
+  mPair = text;
+  if (mPairSink) mPairSink(QString::fromStdString(text));
   UpdatePlotDescription();
 }
 
 void CSolvantaView::UpdatePlotDescription() {
   // Without a log the plot shows nothing, and says nothing.
   const QString description =
-      core_.HasData() ? QString::fromStdString(display::PlotDescription(status_, pair_)) : QString();
+      mCore.HasData() ? QString::fromStdString(display::PlotDescription(mStatus, mPair)) : QString();
   // Only a change is announced to a screen reader, not every paint.
-  if (description != client_->accessibleDescription()) client_->setAccessibleDescription(description);
+  if (description != mClient->accessibleDescription()) mClient->setAccessibleDescription(description);
 }
 
 void CSolvantaView::ReportLater(const std::string& text, const std::string& caption,
                                 platform::MessageIcon icon) {
   // One report at a time: a paint that fails again while the box is up adds none.
-  if (reportQueued_) return;
-  reportQueued_ = true;
+  if (mReportQueued) return;
+  mReportQueued = true;
   QTimer::singleShot(0, this, [this, text, caption, icon] {
-    prompts_.ShowMessage(text, caption, icon);
-    reportQueued_ = false;
+    mPrompts.ShowMessage(text, caption, icon);
+    mReportQueued = false;
   });
 }
 
 void CSolvantaView::PaintClient(QPaintEvent*) {
-  QPainter target(client_);
-  if (!core_.HasData()) {
+  QPainter target(mClient);
+  if (!mCore.HasData()) {
     // No data: the window's own background, and the status bar keeps its text.
-    target.fillRect(client_->rect(), client_->palette().window());
+    target.fillRect(mClient->rect(), mClient->palette().window());
     SetCursorPair({});
     UpdateRunPanes();
     return;
   }
-  const int w = client_->width();
-  const int h = client_->height();
+  const int w = mClient->width();
+  const int h = mClient->height();
   // Drawn off screen in full, then copied in one step: no flicker. The image
   // is kept between paints, so dragging the thumb allocates nothing.
   // At the screen's pixel density, so that the plot is sharp at 200 %.
-  platform::FitDeviceImage(frame_, QSize(w, h), client_->devicePixelRatioF());
-  if (frame_.isNull()) return;
+  platform::FitDeviceImage(mFrame, QSize(w, h), mClient->devicePixelRatioF());
+  if (mFrame.isNull()) return;
   std::optional<display::PaintResult> result;
   const bool painted = platform::RunGuarded(
       [&] {
-        QPainter painter(&frame_);
-        result = core_.Paint(painter, w, h);
+        QPainter painter(&mFrame);
+        result = mCore.Paint(painter, w, h);
       },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
   if (!painted) return;
-  target.drawImage(0, 0, frame_);
+  target.drawImage(0, 0, mFrame);
   if (!result) return;
   SetStatus(result->statusText);
   platform::RunGuarded(
       [&] {
-        SetCursorPair(core_.CursorPairText());
+        SetCursorPair(mCore.CursorPairText());
         UpdateRunPanes();
       },
       [this](const char* text) { ReportLater(text, display::kAppTitle, platform::MessageIcon::Error); });
@@ -227,10 +227,10 @@ void CSolvantaView::PaintClient(QPaintEvent*) {
 
 void CSolvantaView::Scroll(display::ScrollCode code, int position) {
   Command([&] {
-    const std::optional<int> thumb = core_.OnHScroll(code, position, bar_->value());
+    const std::optional<int> thumb = mCore.OnHScroll(code, position, mBar->value());
     if (!thumb) return;
-    bar_->setValue(*thumb);
-    client_->update();
+    mBar->setValue(*thumb);
+    mClient->update();
   });
 }
 
@@ -264,36 +264,36 @@ void CSolvantaView::OnBarAction(int action) {
   }
   // The bar has already moved its slider for the action; the view decides
   // where it goes instead. value() is still the position before the action.
-  const int before = bar_->value();
+  const int before = mBar->value();
   int after = before;
   Command([&] {
-    if (const std::optional<int> thumb = core_.OnHScroll(code, bar_->sliderPosition(), before)) {
+    if (const std::optional<int> thumb = mCore.OnHScroll(code, mBar->sliderPosition(), before)) {
       after = *thumb;
-      client_->update();
+      mClient->update();
     }
   });
-  bar_->setSliderPosition(after);
+  mBar->setSliderPosition(after);
   // An action without a mouse button held (a context menu entry, a test)
   // gets its end-of-scroll notification after it, as a click does.
-  if (!bar_->isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton && !endScrollQueued_) {
-    endScrollQueued_ = true;
+  if (!mBar->isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton && !mEndScrollQueued) {
+    mEndScrollQueued = true;
     QTimer::singleShot(0, this, [this] {
-      endScrollQueued_ = false;
-      Scroll(display::ScrollCode::EndScroll, bar_->value());
+      mEndScrollQueued = false;
+      Scroll(display::ScrollCode::EndScroll, mBar->value());
     });
   }
 }
 
 void CSolvantaView::OnBarReleased() {
-  Scroll(display::ScrollCode::ThumbPosition, bar_->sliderPosition());
-  Scroll(display::ScrollCode::EndScroll, bar_->value());
+  Scroll(display::ScrollCode::ThumbPosition, mBar->sliderPosition());
+  Scroll(display::ScrollCode::EndScroll, mBar->value());
 }
 
 void CSolvantaView::OnOpenDir() {
   Command([&] {
     bool ok = false;
-    if (openDialog_) {
-      ok = openDialog_(doc_);
+    if (mOpenDialog) {
+      ok = mOpenDialog(mDoc);
     } else {
       ok = mOpenDlg.exec() == QDialog::Accepted;
       // After a message over the dialog the window manager may leave the focus
@@ -306,25 +306,25 @@ void CSolvantaView::OnOpenDir() {
 
 void CSolvantaView::UpdatePlotBand() {
   // The painter of the off-screen frame uses the application's font.
-  const int text = QFontMetrics(QFont(), client_).height();
-  core_.SetPlotBand(display::PlotBand{client_->height(), text, text});
+  const int text = QFontMetrics(QFont(), mClient).height();
+  mCore.SetPlotBand(display::PlotBand{mClient->height(), text, text});
 }
 
 void CSolvantaView::AnnounceLoaded() {
-  if (!core_.HasData() || session_.Folder().empty()) {
-    if (titleSink_) titleSink_(QString::fromUtf8(display::kAppTitle));
+  if (!mCore.HasData() || mSession.Folder().empty()) {
+    if (mTitleSink) mTitleSink(QString::fromUtf8(display::kAppTitle));
     return;
   }
-  const QString folder = QFile::decodeName(QByteArray::fromStdString(session_.Folder()));
-  if (titleSink_) titleSink_(QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName());
-  if (loadedSink_) loadedSink_(folder);
+  const QString folder = QFile::decodeName(QByteArray::fromStdString(mSession.Folder()));
+  if (mTitleSink) mTitleSink(QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName());
+  if (mLoadedSink) mLoadedSink(folder);
 }
 
 void CSolvantaView::KeepReadingsInView() {
   UpdatePlotBand();
-  if (core_.KeepReadingsInView() != display::ViewCore::RangeChange::Widened) return;
-  if (noteSink_) {
-    noteSink_(QString::fromStdString(platform::TranslateResource(display::kRangeWidenedText)) +
+  if (mCore.KeepReadingsInView() != display::ViewCore::RangeChange::Widened) return;
+  if (mNoteSink) {
+    mNoteSink(QString::fromStdString(platform::TranslateResource(display::kRangeWidenedText)) +
               QStringLiteral("%1…%2 °C").arg(mScaleDlg.mTempLow).arg(mScaleDlg.mTempHigh));
   }
 }
@@ -332,30 +332,30 @@ void CSolvantaView::KeepReadingsInView() {
 void CSolvantaView::OnFitRange() {
   Command([&] {
     UpdatePlotBand();
-    if (core_.FitRangeToView()) client_->update();
+    if (mCore.FitRangeToView()) mClient->update();
   });
 }
 
 void CSolvantaView::AfterOpen(bool ok) {
   if (ok) AfterRunLoaded(true);
-  bool repaint = core_.AfterOpenDialog(ok);
+  bool repaint = mCore.AfterOpenDialog(ok);
   // A new series: the thumb goes where the left edge now is.
-  if (ok) bar_->setValue(core_.Thumb());
+  if (ok) mBar->setValue(mCore.Thumb());
   if (ok) {
     AnnounceLoaded();
-  } else if (titleSink_ && !core_.HasData()) {
-    titleSink_(QString::fromUtf8(display::kAppTitle));
+  } else if (mTitleSink && !mCore.HasData()) {
+    mTitleSink(QString::fromUtf8(display::kAppTitle));
   }
   UpdatePlotBand();
   // Paints without data leave the status bar alone, so a load that brought
   // nothing must take the earlier log's start text away itself.
-  if (!core_.HasData()) SetStatus(display::kIdlePrompt);
-  if (core_.FitRange()) {
-    bar_->show();
+  if (!mCore.HasData()) SetStatus(display::kIdlePrompt);
+  if (mCore.FitRange()) {
+    mBar->show();
     // The range changed: show it now, not at some later repaint.
     repaint = true;
   }
-  if (repaint) client_->update();
+  if (repaint) mClient->update();
 }
 
 bool CSolvantaView::OpenFolder(const std::string& path) {
@@ -363,23 +363,23 @@ bool CSolvantaView::OpenFolder(const std::string& path) {
   // A load that stops at a header the calendar rejects keeps what it read
   // before, and that is shown.
   Command([&] {
-    LoadProgressDialog progress(this, prompts_);
-    opened = session_.Open(path, progress.Prompts(), progress.Callback());
+    LoadProgressDialog progress(this, mPrompts);
+    opened = mSession.Open(path, progress.Prompts(), progress.Callback());
   });
   if (opened && !opened->look.IsLogFolder()) {
-    prompts_.ShowMessage(platform::TranslateResource(display::kNoLogFolderText), display::kAppTitle,
+    mPrompts.ShowMessage(platform::TranslateResource(display::kNoLogFolderText), display::kAppTitle,
                          platform::MessageIcon::Warning);
     return false;
   }
   // The open dialog starts next to it.
-  COpenFld::StartNextIn(std::filesystem::path(session_.Folder()).parent_path().string());
+  COpenFld::StartNextIn(std::filesystem::path(mSession.Folder()).parent_path().string());
   Command([&] { AfterOpen(true); });
   return true;
 }
 
 std::optional<platform::CalendarTime> CSolvantaView::ShownStart() const {
   try {
-    if (!doc_.Empty()) return doc_.GetStartTime();
+    if (!mDoc.Empty()) return mDoc.GetStartTime();
   } catch (...) {
     // A start the calendar rejects: the log read next is shown as a new one.
   }
@@ -395,29 +395,29 @@ void CSolvantaView::AfterRead(viewer::ViewerSession::ReadOutcome outcome,
   Command([&] {
     UpdatePlotBand();
     if (outcome == Outcome::Replaced) {
-      core_.AfterReload(previous);
+      mCore.AfterReload(previous);
     } else {
-      core_.AfterAppend();
+      mCore.AfterAppend();
     }
-    if (Following()) core_.ShowEnd();
+    if (Following()) mCore.ShowEnd();
     KeepReadingsInView();
-    bar_->setValue(core_.Thumb());
+    mBar->setValue(mCore.Thumb());
   });
-  if (!core_.HasData()) SetStatus(display::kIdlePrompt);
-  client_->update();
+  if (!mCore.HasData()) SetStatus(display::kIdlePrompt);
+  mClient->update();
 }
 
 bool CSolvantaView::OnReload() {
-  if (session_.Folder().empty()) return false;
+  if (mSession.Folder().empty()) return false;
   using Outcome = viewer::ViewerSession::ReadOutcome;
   const std::optional<platform::CalendarTime> previous = ShownStart();
   Outcome outcome = Outcome::Failed;
   Command([&] {
-    LoadProgressDialog progress(this, prompts_);
-    outcome = session_.Reload(progress.Prompts(), progress.Callback());
+    LoadProgressDialog progress(this, mPrompts);
+    outcome = mSession.Reload(progress.Prompts(), progress.Callback());
   });
   if (outcome == Outcome::Unchanged) {
-    prompts_.ShowMessage(platform::TranslateResource(display::kReloadFailedText) + session_.Folder(),
+    mPrompts.ShowMessage(platform::TranslateResource(display::kReloadFailedText) + mSession.Folder(),
                          display::kAppTitle, platform::MessageIcon::Warning);
   }
   AfterRead(outcome, previous);
@@ -427,17 +427,17 @@ bool CSolvantaView::OnReload() {
 void CSolvantaView::SetFollow(bool on) {
   if (on == Following()) return;
   if (on) {
-    followTimer_.start();
+    mFollowTimer.start();
     emit followChanged(true);
     OnFollowTick();
     return;
   }
-  followTimer_.stop();
+  mFollowTimer.stop();
   emit followChanged(false);
   // The line left for later when it had no end yet is read now, ended or not.
   const std::optional<platform::CalendarTime> previous = ShownStart();
   viewer::ViewerSession::ReadOutcome outcome = viewer::ViewerSession::ReadOutcome::Failed;
-  Command([&] { outcome = session_.FollowTick(prompts_, false); });
+  Command([&] { outcome = mSession.FollowTick(mPrompts, false); });
   AfterRead(outcome, previous);
 }
 
@@ -446,20 +446,20 @@ void CSolvantaView::OnFollowTick() {
   if (QApplication::activeModalWidget() != nullptr) return;
   const std::optional<platform::CalendarTime> previous = ShownStart();
   viewer::ViewerSession::ReadOutcome outcome = viewer::ViewerSession::ReadOutcome::Failed;
-  Command([&] { outcome = session_.FollowTick(prompts_); });
+  Command([&] { outcome = mSession.FollowTick(mPrompts); });
   if (outcome == viewer::ViewerSession::ReadOutcome::Failed) {
     // Its message has been shown once; every few seconds again would bury the user.
-    followTimer_.stop();
+    mFollowTimer.stop();
     emit followChanged(false);
     return;
   }
   AfterRead(outcome, previous);
   // Nothing new, or nothing read: the newest reading at the right edge anyway.
   Command([&] {
-    if (core_.ShowEnd()) {
+    if (mCore.ShowEnd()) {
       KeepReadingsInView();
-      bar_->setValue(core_.Thumb());
-      client_->update();
+      mBar->setValue(mCore.Thumb());
+      mClient->update();
     }
   });
 }
@@ -472,19 +472,19 @@ std::string CSolvantaView::AskExportPath(const std::string& caption, const std::
   question.filter = filter;
   question.defaultSuffix = suffix;
   question.dialogName = "exportDialog";
-  return prompts_.AskFilePath(question);
+  return mPrompts.AskFilePath(question);
 }
 
 bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
   bool written = false;
   Command([&] {
     viewer_export::CsvOptions options;
-    if (visibleSpan && core_.HasData()) {
+    if (visibleSpan && mCore.HasData()) {
       // Every reading within the plot's span, its edges included.
-      options.span.fromMillis = core_.mViewStart * 1000;
-      options.span.toMillis = (core_.mViewStart + display::kDivisions * core_.mSecPerDiv) * 1000;
+      options.span.fromMillis = mCore.mViewStart * 1000;
+      options.span.toMillis = (mCore.mViewStart + display::kDivisions * mCore.mSecPerDiv) * 1000;
     }
-    session_.ExportCsv(path, options);
+    mSession.ExportCsv(path, options);
     written = true;
   });
   return written;
@@ -492,22 +492,22 @@ bool CSolvantaView::ExportCsv(const std::string& path, bool visibleSpan) {
 
 viewer_export::PlotOptions CSolvantaView::ShownPlot() const {
   viewer_export::PlotOptions options;
-  options.width = client_->width();
-  options.height = client_->height();
+  options.width = mClient->width();
+  options.height = mClient->height();
   options.scale = mScaleDlg.mScaleIndex;
   options.tempLow = mScaleDlg.mTempLow;
   options.tempHigh = mScaleDlg.mTempHigh;
-  options.cursor = core_.mCursorDT;
-  options.cursorB = core_.mCursorB;
-  options.compare = compare_.get();
-  if (core_.HasData()) options.start = core_.mViewStart - doc_.GetStartTime();
+  options.cursor = mCore.mCursorDT;
+  options.cursorB = mCore.mCursorB;
+  options.compare = mCompare.get();
+  if (mCore.HasData()) options.start = mCore.mViewStart - mDoc.GetStartTime();
   return options;
 }
 
 bool CSolvantaView::ExportPicture(const std::string& path) {
   bool written = false;
   Command([&] {
-    session_.ExportPicture(path, ShownPlot());
+    mSession.ExportPicture(path, ShownPlot());
     written = true;
   });
   return written;
@@ -523,7 +523,7 @@ bool CSolvantaView::Print(QPrinter& printer) {
       // Printed into a file: made aside and written whole, as an export is.
       const std::string path = QFile::encodeName(printer.outputFileName()).toStdString();
       const viewer_export::ReportFile file = viewer_export::MakeReportPdf(
-          doc_, ShownPlot(), text, printer.pageLayout(), printer.resolution(), printer.docName());
+          mDoc, ShownPlot(), text, printer.pageLayout(), printer.resolution(), printer.docName());
       if (file.error) throw std::invalid_argument(*file.error);
       if (file.bytes.isEmpty() ||
           !platform::ReplaceFile(
@@ -538,7 +538,7 @@ bool CSolvantaView::Print(QPrinter& printer) {
         throw std::runtime_error(platform::TranslateResource(display::kPrintFailedText));
       const QRect page(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
       const std::optional<std::string> error =
-          viewer_export::PaintReport(painter, page, doc_, ShownPlot(), text);
+          viewer_export::PaintReport(painter, page, mDoc, ShownPlot(), text);
       if (!painter.end()) throw std::runtime_error(platform::TranslateResource(display::kPrintFailedText));
       if (error) throw std::invalid_argument(*error);
     }
@@ -575,100 +575,100 @@ void CSolvantaView::OnScale() {
     const int high = mScaleDlg.mTempHigh;
     mScaleDlg.exec();
     // A range of the user's own is kept until readings fall outside it.
-    if (mScaleDlg.mTempLow != low || mScaleDlg.mTempHigh != high) core_.SetUserRange(true);
-    client_->update();
-    core_.AfterScaleDialog();
+    if (mScaleDlg.mTempLow != low || mScaleDlg.mTempHigh != high) mCore.SetUserRange(true);
+    mClient->update();
+    mCore.AfterScaleDialog();
   });
 }
 
 void CSolvantaView::OnScaleStep(int steps) {
   Command([&] {
-    if (core_.StepScale(steps)) client_->update();
+    if (mCore.StepScale(steps)) mClient->update();
   });
 }
 
 void CSolvantaView::OnCursorLeft() {
   Command([&] {
-    core_.OnCursorLeft();
-    client_->update();
+    mCore.OnCursorLeft();
+    mClient->update();
   });
 }
 
 void CSolvantaView::OnCursorRight() {
   Command([&] {
-    core_.OnCursorRight();
-    client_->update();
+    mCore.OnCursorRight();
+    mClient->update();
   });
 }
 
 void CSolvantaView::OnLButtonDown(int x) {
   Command([&] {
-    if (core_.OnLButtonDown(x, client_->width())) client_->update();
+    if (mCore.OnLButtonDown(x, mClient->width())) mClient->update();
   });
 }
 
 void CSolvantaView::OnShiftLButtonDown(int x) {
   Command([&] {
-    if (core_.PlaceCursorB(x, client_->width())) client_->update();
+    if (mCore.PlaceCursorB(x, mClient->width())) mClient->update();
   });
 }
 
 void CSolvantaView::OnCursorB() {
   Command([&] {
-    const QPoint pointer = client_->mapFromGlobal(QCursor::pos());
-    const bool over = client_->underMouse() && client_->rect().contains(pointer);
-    const int mid = display::kLeftMargin + (client_->width() - display::kLeftMargin) / 2;
-    if (core_.PlaceCursorB(over ? pointer.x() : mid, client_->width())) client_->update();
+    const QPoint pointer = mClient->mapFromGlobal(QCursor::pos());
+    const bool over = mClient->underMouse() && mClient->rect().contains(pointer);
+    const int mid = display::kLeftMargin + (mClient->width() - display::kLeftMargin) / 2;
+    if (mCore.PlaceCursorB(over ? pointer.x() : mid, mClient->width())) mClient->update();
   });
 }
 
 void CSolvantaView::OnClearCursorB() {
   Command([&] {
     // Esc clears B first; once B is gone, it closes the comparison.
-    if (core_.mCursorB < 0 && Comparing()) {
+    if (mCore.mCursorB < 0 && Comparing()) {
       CloseComparison();
       return;
     }
-    core_.ClearCursorB();
+    mCore.ClearCursorB();
     SetCursorPair({});
-    client_->update();
+    mClient->update();
   });
 }
 
 void CSolvantaView::ScrollAction(display::ScrollCode code) {
-  Scroll(code, bar_->value());
-  Scroll(display::ScrollCode::EndScroll, bar_->value());
+  Scroll(code, mBar->value());
+  Scroll(display::ScrollCode::EndScroll, mBar->value());
 }
 
 void CSolvantaView::OnWheel(QPoint angleDelta, bool ctrl, int x) {
   // A wheel that tilts sideways scrolls as well; fine-grained wheels and
   // touch pads add up to whole notches (120 eighths of a degree).
-  wheelRest_ += angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
-  const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
-  wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  mWheelRest += angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
+  const int notches = mWheelRest / QWheelEvent::DefaultDeltasPerStep;
+  mWheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
   if (notches == 0) return;
   if (ctrl) {
     Command([&] {
-      if (!core_.ZoomAt(x, client_->width(), notches)) return;
-      bar_->setValue(core_.Thumb());
-      client_->update();
+      if (!mCore.ZoomAt(x, mClient->width(), notches)) return;
+      mBar->setValue(mCore.Thumb());
+      mClient->update();
     });
     return;
   }
   // Away from the user (up) goes back in time, as on the bar's left arrow.
   const auto code = notches > 0 ? display::ScrollCode::LineLeft : display::ScrollCode::LineRight;
-  for (int i = 0; i < std::abs(notches); ++i) Scroll(code, bar_->value());
-  Scroll(display::ScrollCode::EndScroll, bar_->value());
+  for (int i = 0; i < std::abs(notches); ++i) Scroll(code, mBar->value());
+  Scroll(display::ScrollCode::EndScroll, mBar->value());
 }
 
 void CSolvantaView::OnHome() { ScrollAction(display::ScrollCode::LeftEdge); }
 
 void CSolvantaView::OnEnd() {
   Command([&] {
-    if (!core_.ShowEnd()) return;
+    if (!mCore.ShowEnd()) return;
     KeepReadingsInView();
-    bar_->setValue(core_.Thumb());
-    client_->update();
+    mBar->setValue(mCore.Thumb());
+    mClient->update();
   });
 }
 
@@ -678,8 +678,8 @@ void CSolvantaView::OnPageDown() { ScrollAction(display::ScrollCode::PageRight);
 
 void CSolvantaView::OnRButtonDown() {
   Command([&] {
-    core_.OnRButtonDown();
+    mCore.OnRButtonDown();
     SetStatus("");
-    client_->update();
+    mClient->update();
   });
 }

@@ -45,24 +45,24 @@ class CSolvantaView final : public QWidget {
   ~CSolvantaView() override;
 
   // Where the status texts go (the main frame's message pane).
-  void SetStatusSink(TextSink sink) { statusSink_ = std::move(sink); }
+  void SetStatusSink(TextSink sink) { mStatusSink = std::move(sink); }
   // Where the second cursor's pane text goes.
-  void SetCursorPairSink(TextSink sink) { pairSink_ = std::move(sink); }
+  void SetCursorPairSink(TextSink sink) { mPairSink = std::move(sink); }
   // Where the document's title goes (the main frame composes its caption).
-  void SetTitleSink(TextSink sink) { titleSink_ = std::move(sink); }
+  void SetTitleSink(TextSink sink) { mTitleSink = std::move(sink); }
   // Where a passing note for the status bar goes (a range widened).
-  void SetNoteSink(TextSink sink) { noteSink_ = std::move(sink); }
+  void SetNoteSink(TextSink sink) { mNoteSink = std::move(sink); }
   // Told the folder of every log loaded (for the recent folders).
-  void SetLoadedSink(TextSink sink) { loadedSink_ = std::move(sink); }
+  void SetLoadedSink(TextSink sink) { mLoadedSink = std::move(sink); }
   // Replaces the log folder dialog (tests, tools); an empty runner restores it.
-  void SetOpenDialog(OpenDialogRunner runner) { openDialog_ = std::move(runner); }
+  void SetOpenDialog(OpenDialogRunner runner) { mOpenDialog = std::move(runner); }
   COpenFld& OpenDialog() { return mOpenDlg; }
 
-  display::ViewCore& Core() { return core_; }
-  viewer::ViewerSession& Session() { return session_; }
+  display::ViewCore& Core() { return mCore; }
+  viewer::ViewerSession& Session() { return mSession; }
   CScaleDlg& ScaleDialog() { return mScaleDlg; }
   QWidget* ClientArea() const;
-  QScrollBar* ScrollBar() const { return bar_; }
+  QScrollBar* ScrollBar() const { return mBar; }
 
   // A scroll bar notification; what the bar's signals are mapped to.
   void Scroll(display::ScrollCode code, int position);
@@ -89,12 +89,12 @@ class CSolvantaView final : public QWidget {
   // right edge. Turned off, it reads the folder once more in full. It stops
   // by itself at a load that fails with a message.
   void SetFollow(bool on);
-  bool Following() const { return followTimer_.isActive(); }
+  bool Following() const { return mFollowTimer.isActive(); }
   // Polling, not file change notices, so that it works on network shares.
   static constexpr int kFollowInterval = 5000;
-  void SetFollowInterval(int ms) { followTimer_.setInterval(ms); }
+  void SetFollowInterval(int ms) { mFollowTimer.setInterval(ms); }
   // The log folder shown, to read again; empty before the first load.
-  const std::string& Folder() const { return session_.Folder(); }
+  const std::string& Folder() const { return mSession.Folder(); }
   void OnCursorLeft();
   void OnCursorRight();
 
@@ -128,7 +128,7 @@ class CSolvantaView final : public QWidget {
   bool CompareWith(const std::string& folder, const analysis::Alignment& how);
   // File › Close Comparison.
   void OnCloseComparison();
-  bool Comparing() const { return compare_ != nullptr; }
+  bool Comparing() const { return mCompare != nullptr; }
   // View › Notes: the list, then the view at the note chosen; with no notes
   // a message says so.
   void OnNotes();
@@ -139,8 +139,8 @@ class CSolvantaView final : public QWidget {
   CCompareDlg& CompareDialog();
   CSpanThresholdDlg& SpanThresholdDialog();
   // Where the comparison's pane and the figures pane texts go.
-  void SetComparePaneSink(TextSink sink) { comparePaneSink_ = std::move(sink); }
-  void SetSpanPaneSink(TextSink sink) { spanPaneSink_ = std::move(sink); }
+  void SetComparePaneSink(TextSink sink) { mComparePaneSink = std::move(sink); }
+  void SetSpanPaneSink(TextSink sink) { mSpanPaneSink = std::move(sink); }
   // Home and End: the log's start at the left edge, its newest reading at
   // the right one; Page Up and Page Down: a plot's width earlier or later.
   void OnHome();
@@ -184,7 +184,7 @@ class CSolvantaView final : public QWidget {
   // After Reload, Follow and End: new readings outside the range bring it
   // back into view; a widened user range is noted in the status bar.
   void KeepReadingsInView();
-  // The caption and the recent folders after a log was loaded from folder_.
+  // The caption and the recent folders after a log was loaded from mFolder.
   void AnnounceLoaded();
   void SetCursorPair(const std::string& text);
   // The plot's accessible description: the status text and the cursors' pane.
@@ -199,33 +199,33 @@ class CSolvantaView final : public QWidget {
   void AfterRunLoaded(bool newLog);
   void CloseComparison();
 
-  CSolvantaDoc& doc_;
-  platform::UserPrompts& prompts_;
+  CSolvantaDoc& mDoc;
+  platform::UserPrompts& mPrompts;
   COpenFld mOpenDlg;
   CScaleDlg mScaleDlg;
-  display::ViewCore core_;
-  PlotClient* client_ = nullptr;
-  QScrollBar* bar_ = nullptr;
-  OpenDialogRunner openDialog_;
-  TextSink statusSink_;
-  TextSink pairSink_;
-  TextSink titleSink_;
-  TextSink noteSink_;
-  TextSink loadedSink_;
-  QImage frame_;        // the plot drawn off screen
-  std::string status_;  // the last status text and cursor pair text written
-  std::string pair_;
-  bool endScrollQueued_ = false;
-  bool reportQueued_ = false;
-  int wheelRest_ = 0;  // wheel movement short of a whole notch
-  viewer::ViewerSession session_;
-  QTimer followTimer_;
+  display::ViewCore mCore;
+  PlotClient* mClient = nullptr;
+  QScrollBar* mBar = nullptr;
+  OpenDialogRunner mOpenDialog;
+  TextSink mStatusSink;
+  TextSink mPairSink;
+  TextSink mTitleSink;
+  TextSink mNoteSink;
+  TextSink mLoadedSink;
+  QImage mFrame;        // the plot drawn off screen
+  std::string mStatus;  // the last status text and cursor pair text written
+  std::string mPair;
+  bool mEndScrollQueued = false;
+  bool mReportQueued = false;
+  int mWheelRest = 0;  // wheel movement short of a whole notch
+  viewer::ViewerSession mSession;
+  QTimer mFollowTimer;
   // The reference run on the log's time axis, and its dialogs.
-  std::unique_ptr<CSolvantaDoc> compare_;
-  std::unique_ptr<CCompareDlg> compareDlg_;
-  std::unique_ptr<CSpanThresholdDlg> spanThresholdDlg_;
-  analysis::SpanFiguresCache spanFigures_;
-  TextSink comparePaneSink_;
-  TextSink spanPaneSink_;
-  int unreadNotesTold_ = 0;  // told once per log and count, not at every Follow
+  std::unique_ptr<CSolvantaDoc> mCompare;
+  std::unique_ptr<CCompareDlg> mCompareDlg;
+  std::unique_ptr<CSpanThresholdDlg> mSpanThresholdDlg;
+  analysis::SpanFiguresCache mSpanFigures;
+  TextSink mComparePaneSink;
+  TextSink mSpanPaneSink;
+  int mUnreadNotesTold = 0;  // told once per log and count, not at every Follow
 };

@@ -22,17 +22,17 @@ void Run(platform::UserPrompts& prompts, Handler&& handler) {
 }  // namespace
 
 CCompareDlg& CSolvantaView::CompareDialog() {
-  if (!compareDlg_) compareDlg_ = std::make_unique<CCompareDlg>(prompts_, this);
-  return *compareDlg_;
+  if (!mCompareDlg) mCompareDlg = std::make_unique<CCompareDlg>(mPrompts, this);
+  return *mCompareDlg;
 }
 
 CSpanThresholdDlg& CSolvantaView::SpanThresholdDialog() {
-  if (!spanThresholdDlg_) spanThresholdDlg_ = std::make_unique<CSpanThresholdDlg>(prompts_, this);
-  return *spanThresholdDlg_;
+  if (!mSpanThresholdDlg) mSpanThresholdDlg = std::make_unique<CSpanThresholdDlg>(mPrompts, this);
+  return *mSpanThresholdDlg;
 }
 
 void CSolvantaView::OnCompareWith() {
-  Run(prompts_, [&] {
+  Run(mPrompts, [&] {
     CCompareDlg& dialog = CompareDialog();
     if (dialog.exec() != QDialog::Accepted) return;
     const std::string folder = QFile::encodeName(QString::fromStdString(dialog.mFolder)).toStdString();
@@ -42,24 +42,24 @@ void CSolvantaView::OnCompareWith() {
 
 bool CSolvantaView::CompareWith(const std::string& folder, const analysis::Alignment& how) {
   bool compared = false;
-  Run(prompts_, [&] {
-    if (!core_.HasData()) return;
+  Run(mPrompts, [&] {
+    if (!mCore.HasData()) return;
     viewer::ReferenceRun run;
     {
-      LoadProgressDialog progress(this, prompts_);
-      run = session_.LoadReference(folder, how, progress.Prompts(), progress.Callback());
+      LoadProgressDialog progress(this, mPrompts);
+      run = mSession.LoadReference(folder, how, progress.Prompts(), progress.Callback());
     }
     if (!run.aligned) {
       if (!run.error.empty()) {
-        prompts_.ShowMessage(run.error, display::kAppTitle, platform::MessageIcon::Warning);
+        mPrompts.ShowMessage(run.error, display::kAppTitle, platform::MessageIcon::Warning);
       }
       return;
     }
-    compare_ = std::move(run.aligned);
-    core_.SetCompare(compare_.get());
+    mCompare = std::move(run.aligned);
+    mCore.SetCompare(mCompare.get());
     // A range of the user's own stays; a fitted one takes the reference in.
     UpdatePlotBand();
-    if (!core_.UserRange()) core_.FitRange();
+    if (!mCore.UserRange()) mCore.FitRange();
     compared = true;
     emit comparingChanged(true);
     ClientArea()->update();
@@ -68,28 +68,28 @@ bool CSolvantaView::CompareWith(const std::string& folder, const analysis::Align
 }
 
 void CSolvantaView::CloseComparison() {
-  if (!compare_) return;
-  core_.SetCompare(nullptr);
-  compare_.reset();
-  if (comparePaneSink_) comparePaneSink_({});
+  if (!mCompare) return;
+  mCore.SetCompare(nullptr);
+  mCompare.reset();
+  if (mComparePaneSink) mComparePaneSink({});
   emit comparingChanged(false);
   ClientArea()->update();
 }
 
 void CSolvantaView::OnCloseComparison() {
-  Run(prompts_, [&] { CloseComparison(); });
+  Run(mPrompts, [&] { CloseComparison(); });
 }
 
 void CSolvantaView::OnNotes() {
-  Run(prompts_, [&] {
-    if (!core_.HasData()) return;
-    const std::vector<logformat::Note>& notes = doc_.m_runFiles.notes;
+  Run(mPrompts, [&] {
+    if (!mCore.HasData()) return;
+    const std::vector<logformat::Note>& notes = mDoc.m_runFiles.notes;
     if (notes.empty()) {
-      prompts_.ShowMessage(platform::TranslateResource(display::kNoNotesText), display::kAppTitle,
+      mPrompts.ShowMessage(platform::TranslateResource(display::kNoNotesText), display::kAppTitle,
                            platform::MessageIcon::Information);
       return;
     }
-    CNotesDlg dialog(notes, doc_.GetStartTime() * 1000, this);
+    CNotesDlg dialog(notes, mDoc.GetStartTime() * 1000, this);
     if (dialog.exec() != QDialog::Accepted || dialog.mSelected < 0) return;
     JumpToNote(static_cast<size_t>(dialog.mSelected));
   });
@@ -97,10 +97,10 @@ void CSolvantaView::OnNotes() {
 
 bool CSolvantaView::JumpToNote(size_t index) {
   bool jumped = false;
-  Run(prompts_, [&] {
-    const std::vector<logformat::Note>& notes = doc_.m_runFiles.notes;
-    if (index >= notes.size() || !core_.JumpTo(notes[index].calendarMs)) return;
-    bar_->setValue(core_.Thumb());
+  Run(mPrompts, [&] {
+    const std::vector<logformat::Note>& notes = mDoc.m_runFiles.notes;
+    if (index >= notes.size() || !mCore.JumpTo(notes[index].calendarMs)) return;
+    mBar->setValue(mCore.Thumb());
     ClientArea()->update();
     jumped = true;
   });
@@ -108,7 +108,7 @@ bool CSolvantaView::JumpToNote(size_t index) {
 }
 
 void CSolvantaView::OnSpanThreshold() {
-  Run(prompts_, [&] {
+  Run(mPrompts, [&] {
     if (SpanThresholdDialog().exec() == QDialog::Accepted) ClientArea()->update();
   });
 }
@@ -116,28 +116,28 @@ void CSolvantaView::OnSpanThreshold() {
 void CSolvantaView::UpdateRunPanes() {
   std::string compare;
   std::string span;
-  if (core_.HasData()) {
-    compare = core_.CompareText();
-    if (const std::optional<display::ViewCore::Span> s = core_.FiguresSpan()) {
+  if (mCore.HasData()) {
+    compare = mCore.CompareText();
+    if (const std::optional<display::ViewCore::Span> s = mCore.FiguresSpan()) {
       std::optional<double> threshold;
-      if (spanThresholdDlg_ && spanThresholdDlg_->mThreshold) threshold = *spanThresholdDlg_->mThreshold;
-      span = display::SpanFiguresText(spanFigures_.Figures(doc_, s->fromMs, s->toMs, threshold));
+      if (mSpanThresholdDlg && mSpanThresholdDlg->mThreshold) threshold = *mSpanThresholdDlg->mThreshold;
+      span = display::SpanFiguresText(mSpanFigures.Figures(mDoc, s->fromMs, s->toMs, threshold));
     }
   }
-  if (comparePaneSink_) comparePaneSink_(QString::fromStdString(compare));
-  if (spanPaneSink_) spanPaneSink_(QString::fromStdString(span));
+  if (mComparePaneSink) mComparePaneSink(QString::fromStdString(compare));
+  if (mSpanPaneSink) mSpanPaneSink(QString::fromStdString(span));
 }
 
 void CSolvantaView::AfterRunLoaded(bool newLog) {
   // A reference laid over another log would be laid wrongly.
   if (newLog) {
     CloseComparison();
-    unreadNotesTold_ = 0;
+    mUnreadNotesTold = 0;
   }
-  const int unread = doc_.m_runFiles.unreadNoteLines;
-  if (unread > 0 && unread != unreadNotesTold_ && noteSink_) {
-    noteSink_(QString::fromStdString(platform::Translate("viewer::RunFiles", viewer::kUnreadNotesText)) +
+  const int unread = mDoc.m_runFiles.unreadNoteLines;
+  if (unread > 0 && unread != mUnreadNotesTold && mNoteSink) {
+    mNoteSink(QString::fromStdString(platform::Translate("viewer::RunFiles", viewer::kUnreadNotesText)) +
               QString::number(unread));
   }
-  unreadNotesTold_ = unread;
+  mUnreadNotesTold = unread;
 }

@@ -8,23 +8,23 @@
 #include "viewer/resources/resource_ids.h"
 
 CSpanThresholdDlg::CSpanThresholdDlg(platform::UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), prompts_(prompts) {
+    : QDialog(parent), mPrompts(prompts) {
   const platform::DialogControls controls =
       platform::BuildDialog(this, display::resources::kSpanThresholdDialog);
-  edit_ = controls.Get<QLineEdit>(display::IDC_SPAN_THRESHOLD);
+  mEdit = controls.Get<QLineEdit>(display::IDC_SPAN_THRESHOLD);
 }
 
 bool CSpanThresholdDlg::Exchange(bool toMembers) {
   if (!toMembers) {
-    edit_->setText(mThreshold ? QString::number(*mThreshold) : QString());
+    mEdit->setText(mThreshold ? QString::number(*mThreshold) : QString());
     return true;
   }
-  if (edit_->text().trimmed().isEmpty()) {
+  if (mEdit->text().trimmed().isEmpty()) {
     mThreshold.reset();
     return true;
   }
   int value = mThreshold.value_or(0);
-  if (!platform::ExchangeInt(edit_, value, true, prompts_, display::kAppTitle)) return false;
+  if (!platform::ExchangeInt(mEdit, value, true, mPrompts, display::kAppTitle)) return false;
   mThreshold = value;
   return true;
 }
@@ -32,8 +32,8 @@ bool CSpanThresholdDlg::Exchange(bool toMembers) {
 void CSpanThresholdDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Exchange(false);
-  edit_->setFocus();
-  edit_->selectAll();
+  mEdit->setFocus();
+  mEdit->selectAll();
 }
 
 void CSpanThresholdDlg::accept() {

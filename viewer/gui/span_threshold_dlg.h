@@ -18,7 +18,7 @@ class CSpanThresholdDlg : public QDialog {
   // Field <-> member; towards the member it stops at a field that is neither
   // empty nor an integer (prompt, focus, select).
   bool Exchange(bool toMembers);
-  QLineEdit* Edit() const { return edit_; }
+  QLineEdit* Edit() const { return mEdit; }
 
  public slots:
   void accept() override;
@@ -27,6 +27,6 @@ class CSpanThresholdDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  platform::UserPrompts& prompts_;
-  QLineEdit* edit_ = nullptr;
+  platform::UserPrompts& mPrompts;
+  QLineEdit* mEdit = nullptr;
 };
