@@ -555,8 +555,9 @@ def keyboard_scale_and_screen_reader():
 
 
 def print_to_pdf_file():
-    """File › Print… (Ctrl+P) through Qt's print dialog: with no printer on
-    the machine it offers printing to a PDF file; named in a folder of the
+    """File › Print… (Ctrl+P) through Qt's print dialog (in Russian, as the
+    rest of the program): with no printer on the machine it offers printing
+    to a PDF file; named in a folder of the
     user's, the page is written there whole, with the log's folder, its
     comment and the status text, and poppler renders it."""
     with Desktop() as d:
@@ -567,9 +568,10 @@ def print_to_pdf_file():
         v = Viewer(d, logs)
         load(v, "[ramp]")
         d.key("ctrl+p")
-        _, dialog = v.dialog("Print")
+        # Qt's own dialog speaks the programs' language: Russian outside English locales.
+        _, dialog = v.dialog("Печать")
         printer = wait_find(dialog, pyatspi.ROLE_COMBO_BOX, None, "the printer box")
-        check(printer.name == "Print to File (PDF)", "the printer offered is %r" % printer.name)
+        check(printer.name == "Печать в файл (PDF)", "the printer offered is %r" % printer.name)
         field = wait_until(lambda: next((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and
                                          n.getState().contains(pyatspi.STATE_EDITABLE) and
                                          n.getState().contains(pyatspi.STATE_SHOWING)), None), "the output file field")
@@ -578,8 +580,8 @@ def print_to_pdf_file():
         d.key("ctrl+a", "BackSpace")
         d.type(path)
         wait_until(lambda: text_of(field) == path, lambda: "the output file %r" % text_of(field))
-        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Print")))
-        d.wait_gone("Print")
+        d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Печать")))
+        d.wait_gone("Печать")
 
         def complete():
             # Written aside and renamed over: once there, it is whole.
