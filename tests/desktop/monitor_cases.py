@@ -12,7 +12,7 @@ import time
 
 import pyatspi
 
-from desktop import (Desktop, centre, check, dialog_tab_cycle, find, focusable, focused, run_cases, tab_walk,
+from desktop import (Desktop, Failure, centre, check, dialog_tab_cycle, find, focusable, focused, run_cases, tab_walk,
                      text_of, wait_find, wait_until, walk)
 
 QUORREL = os.environ["QUORREL_BIN"]
@@ -249,6 +249,13 @@ def tab_walk_child_dialogs():
         for button, title, order in dialogs:
             if button == "Настройки":
                 d.key("alt+Cyrillic_en")  # the button's letter, Н
+                # On a loaded machine xdotool may lose a Cyrillic key (see
+                # desktop.py); then the button is pressed as before.
+                try:
+                    wait_until(lambda: d.title(d.active_window()) == title, "the settings window", cap=15)
+                except Failure:
+                    print("alt+Н was not delivered; pressing the button instead")
+                    m.press(button)
             elif button == "About Quorrel":  # the small "?" button, named for what it does
                 d.click(*centre(wait_until(lambda: next((n for n in walk(m.app) if n.getRole() ==
                                                         pyatspi.ROLE_PUSH_BUTTON and
