@@ -67,8 +67,8 @@ def main():
         skipped.add(args[1])
         args = args[2:]
     failures = 0
-    for spec in args:
-        ts, folders = spec.split(":", 1)
+    for entry in args:
+        ts, folders = entry.split(":", 1)
         known = ts_sources(os.path.join(root, ts))
         with open(os.path.join(root, ts), encoding="utf-8") as f:
             for translation in re.findall(r"<translation>(.*?)</translation>", f.read(), re.S):

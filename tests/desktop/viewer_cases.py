@@ -817,11 +817,22 @@ def compare_with_two_folders():
         open_and_wait(v, "[melt-7]")
         check(d.count_colour(v.frame, COMPARE) == 0, "the reference's colour before any comparison")
 
-        def compare(folder, crossing=None):
+        def compare(folder, crossing=None, browse=False):
             v.menu("File", "Compare With...")
             window, dialog = v.dialog(COMPARE_TITLE)
-            # The folder field has the focus, its text selected.
-            d.type(folder)
+            if browse:
+                # Обзор... asks for the folder in Qt's folder dialog, under the same caption.
+                field = next(n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT)
+                d.click(*centre(wait_find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Обзор...")))
+                wait_until(lambda: len(d.windows(COMPARE_TITLE)) == 2, "the folder dialog")
+                # Its name field has the focus: a whole path there chooses that folder.
+                d.type(folder)
+                d.key("Return")
+                wait_until(lambda: len(d.windows(COMPARE_TITLE)) == 1, "the folder dialog closed")
+                wait_until(lambda: text_of(field) == folder, lambda: "the folder field %r" % text_of(field))
+            else:
+                # The folder field has the focus, its text selected.
+                d.type(folder)
             if crossing is not None:
                 d.click(*centre(wait_find(dialog, pyatspi.ROLE_RADIO_BUTTON, "по первому переходу через, °C:")))
                 edits = sorted((n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT),
@@ -835,7 +846,7 @@ def compare_with_two_folders():
                        lambda: "the reference's curve drawn: %d pixels, windows %s, status %r" % (
                            d.count_colour(v.frame, COMPARE), d.describe(), v.status()))
 
-        compare(reference)
+        compare(reference, browse=True)
         d.click(*plot_point(v, 0.5))  # the cursor about 150 s in
         pane = wait_until(lambda: compare_pane(v), lambda: "the comparison's pane: %r" % v.status())
         fields = pane.split()
